@@ -1,0 +1,44 @@
+#include "engine/core/Ref.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++mRefCount; }
+
+void Ref::release()
+{
+    assert(mRefCount > 0);
+    if (--mRefCount == 0) delete this;
+}
+
+Ref* Ref::autorelease()
+{
+    AutoreleasePool::shared().addObject(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::shared()
+{
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) { mObjects.push_back(object); }
+
+void AutoreleasePool::drain()
+{
+    std::vector<Ref*> batch;
+    batch.swap(mObjects);
+    for (Ref* object : batch) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const
+{
+    return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
+}
+
+} // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/platform/FileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<FileUtils>& slot()
+{
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string currentDir()
+{
+    char buf[4096];
+    if (::getcwd(buf, sizeof buf)) return withSlash(buf);
+    return "./";
+}
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    auto& s = slot();
+    if (!s) s = std::make_unique<FileUtils>();
+    return s.get();
+}
+
+void FileUtils::setInstance(std::unique_ptr<FileUtils> replacement)
+{
+    auto& s = slot();
+    if (!replacement) return;
+    if (s) {
+        replacement->mResourceRoot = s->mResourceRoot;
+        replacement->mSearchPaths = s->mSearchPaths;
+        replacement->mWritablePath = s->mWritablePath;
+    }
+    s = std::move(replacement);
+}
+
+FileUtils::FileUtils() : mResourceRoot(currentDir()) {}
+FileUtils::~FileUtils() = default;
+
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+void FileUtils::setResourceRoot(const std::string& dir)
+{
+    mResourceRoot = dir.empty() ? currentDir() : withSlash(isAbsolutePath(dir) ? dir : currentDir() + dir);
+}
+
+void FileUtils::addSearchPath(const std::string& path)
+{
+    std::string full = isAbsolutePath(path) ? path : mResourceRoot + path;
+    mSearchPaths.push_back(withSlash(full));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    mSearchPaths.clear();
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const
+{
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    for (const auto& dir : mSearchPaths) {
+        std::string candidate = dir + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = mResourceRoot + filename;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char>& out, bool asText)
+{
+    out.clear();
+    FILE* f = std::fopen(path.c_str(), asText ? "r" : "rb");
+    if (!f) return false;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename)
+{
+    std::string full = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (full.empty() || !readWholeFile(full, bytes)) return Data();
+    return Data(std::move(bytes));
+}
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, size_t* size)
+{
+    if (size) *size = 0;
+    if (filename.empty() || !mode) return nullptr;
+    std::string full = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (full.empty() || !readWholeFile(full, bytes)) return nullptr;
+    auto* buffer = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+    if (!buffer) return nullptr;
+    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+    if (size) *size = bytes.size();
+    return buffer;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename)
+{
+    std::string full = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (full.empty() || !readWholeFile(full, bytes)) return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    if (!mWritablePath.empty()) return mWritablePath;
+    return currentDir();
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    mWritablePath = dir.empty() ? "" : withSlash(dir);
+    if (!mWritablePath.empty()) ::mkdir(mWritablePath.c_str(), 0755);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* bytes, size_t size)
+{
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(::fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

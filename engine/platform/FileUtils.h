@@ -1,0 +1,60 @@
+#pragma once
+// File access: resource root, search paths, whole-file reads and the writable
+// directory. The game may install a replacement (its deciphering reader)
+// with setInstance; every image, sheet, skeleton, table and scene read goes
+// through getDataFromFile or getFileData, which are the overridable reads.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Data.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Replaces the process-wide file access (takes ownership). The new object
+    /// inherits the resource root, search paths and writable path of the old one.
+    static void setInstance(std::unique_ptr<FileUtils> replacement);
+
+    FileUtils();
+    virtual ~FileUtils();
+
+    /// Folder that relative search paths and file names are resolved against.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return mResourceRoot; }
+
+    /// Appends a search path (relative to the resource root unless absolute).
+    void addSearchPath(const std::string& path);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return mSearchPaths; }
+
+    /// Absolute path of an existing file: tried as given (absolute), then in each
+    /// search path in order, then against the resource root. "" when not found.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    /// Whole file as bytes; the null Data when missing or empty.
+    virtual Data getDataFromFile(const std::string& filename);
+    /// Whole file into a new malloc'd buffer (caller frees) with its length, or null.
+    virtual unsigned char* getFileData(const std::string& filename, const char* mode, size_t* size);
+    /// Whole file as text; never deciphered by a replacement reader.
+    virtual std::string getStringFromFile(const std::string& filename);
+
+    /// Directory for saves and the key-value store, with a trailing '/'.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    /// Writes bytes to a path atomically (temporary file in the same folder, flush, rename).
+    static bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+    static bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, bool asText = false);
+    static bool isAbsolutePath(const std::string& path);
+
+protected:
+    std::string mResourceRoot;
+    std::vector<std::string> mSearchPaths;
+    std::string mWritablePath;
+};
+
+} // namespace engine
