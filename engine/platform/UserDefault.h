@@ -1,0 +1,44 @@
+#pragma once
+// Persistent text key-value store in the writable directory. Writes stay in
+// memory until flush(), which replaces the file atomically so an interrupted
+// flush leaves the previous contents intact.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    /// Forgets the in-memory state; the next getInstance() reloads from disk (tests).
+    static void destroyInstance();
+    /// File name inside the writable directory.
+    static void setFileName(const std::string& name);
+    static std::string getFilePath();
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    bool hasKey(const std::string& key) const { return mValues.count(key) != 0; }
+    void deleteValueForKey(const std::string& key);
+    /// Writes everything to disk; false when the file could not be replaced.
+    bool flush();
+
+    /// Text form of the whole store (also the file's contents).
+    static std::string serialize(const std::map<std::string, std::string>& values);
+    /// Reads the file form; false (and what was readable) on malformed text.
+    static bool parse(const std::string& text, std::map<std::string, std::string>& out);
+
+private:
+    UserDefault();
+    std::map<std::string, std::string> mValues;
+};
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// The render view: frame size in pixels, design resolution and policy, and the
+// input entry points a host calls between frames (pixels, y down) or that
+// tests call at design coordinates. It has no window of its own; a host
+// subclass adds one.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Event.h"
+
+namespace engine {
+
+class Touch;
+
+enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH, UNKNOWN };
+
+class View : public Ref {
+public:
+    static View* create(const std::string& name = "kestrafin");
+    ~View() override;
+
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return mFrameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// With FIXED_WIDTH/HEIGHT this is the design size widened to the frame's aspect.
+    Size getDesignResolutionSize() const { return mDesignSize; }
+    ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return mScaleX; }
+    float getScaleY() const { return mScaleY; }
+    /// Pixel rectangle (y down) the design area is drawn into.
+    Rect getViewportRect() const { return mViewport; }
+    /// Maps design coordinates (y up) to frame pixels (y down).
+    AffineTransform getDesignToPixelTransform() const;
+    Vec2 pixelToDesign(const Vec2& pixelYDown) const;
+    Vec2 designToPixel(const Vec2& design) const;
+
+    void setViewName(const std::string& name) { mViewName = name; }
+    const std::string& getViewName() const { return mViewName; }
+
+    // --- input from the host (pixels, y down) ----------------------------
+    void handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]);
+    void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]);
+    void handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]);
+    void handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]);
+    void handleMouseDown(int button, float x, float y);
+    void handleMouseUp(int button, float x, float y);
+    void handleMouseMove(int button, float x, float y);
+    void handleMouseScroll(float x, float y, float scrollX, float scrollY);
+    void handleKey(KeyCode key, bool pressed);
+
+    // --- the same at design coordinates (tests, scripted input) ----------
+    void injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design);
+    void injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
+    /// Touches currently down.
+    size_t getActiveTouchCount() const { return mTouches.size(); }
+
+    // --- host window --------------------------------------------------------
+    virtual bool isOpen() const { return mOpen; }
+    /// Delivers pending window events; the headless view has none.
+    virtual void pollEvents() {}
+    virtual void end() { mOpen = false; }
+    virtual void swapBuffers() {}
+
+protected:
+    View() = default;
+    void updateLayout();
+    void dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[]);
+    void dispatchMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
+
+    std::string mViewName;
+    Size mFrameSize;
+    Size mRequestedDesign, mDesignSize;
+    ResolutionPolicy mPolicy = ResolutionPolicy::UNKNOWN;
+    float mScaleX = 1.f, mScaleY = 1.f;
+    Rect mViewport;
+    bool mOpen = true;
+    std::map<intptr_t, Touch*> mTouches;  ///< retained while down
+    int mNextTouchId = 0;
+    std::map<intptr_t, int> mTouchIds;  ///< host id -> small id (lowest free first)
+};
+
+} // namespace engine
