@@ -1,0 +1,124 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SheetPlist.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+// Frames are looked up without their image extension.
+std::string stripExtension(const std::string& name)
+{
+    for (const char* ext : {".png", ".jpg"}) {
+        size_t n = std::char_traits<char>::length(ext);
+        if (name.size() > n && name.compare(name.size() - n, n, ext) == 0) return name.substr(0, name.size() - n);
+    }
+    return name;
+}
+
+std::string dirOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+} // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance()
+{
+    static SpriteFrameCache* instance = new SpriteFrameCache();
+    return instance;
+}
+
+std::string SpriteFrameCache::keyFor(const std::string& plist) const
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    return full.empty() ? plist : full;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
+{
+    return mFilesToNames.count(keyFor(plist)) != 0;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    Data data = FileUtils::getInstance()->getDataFromFile(plist);
+    SheetDef def;
+    if (data.isNull() || !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+        return false;
+    if (def.image.empty()) return false;
+    Texture2D* tex = TextureCache::getInstance()->addImage(dirOf(plist) + def.image);
+    return addSpriteFramesWithFile(plist, tex);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& image)
+{
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    return addSpriteFramesWithFile(plist, TextureCache::getInstance()->addImage(image));
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+{
+    const std::string key = keyFor(plist);
+    if (mFilesToNames.count(key)) return true;
+    if (!texture) return false;
+    Data data = FileUtils::getInstance()->getDataFromFile(plist);
+    SheetDef def;
+    if (data.isNull() || !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+        return false;
+    std::vector<std::string>& names = mFilesToNames[key];
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    for (const SheetFrameDef& f : def.frames) {
+        // A region outside the image would sample garbage: keep only what fits.
+        if (f.rect.getMaxX() > tw || f.rect.getMaxY() > th) continue;
+        std::string name = stripExtension(f.name);
+        if (mFrames.count(name)) continue;
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect);
+        frame->retain();
+        mFrames[name] = frame;
+        names.push_back(name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame) return;
+    std::string key = stripExtension(name);
+    if (mFrames.count(key)) return;
+    frame->retain();
+    mFrames[key] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+{
+    auto it = mFrames.find(stripExtension(name));
+    return it == mFrames.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    auto it = mFrames.find(stripExtension(name));
+    if (it == mFrames.end()) return;
+    it->second->release();
+    mFrames.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrames(const std::string& plist)
+{
+    auto it = mFilesToNames.find(keyFor(plist));
+    if (it == mFilesToNames.end()) return;
+    for (const std::string& n : it->second) removeSpriteFrameByName(n);
+    mFilesToNames.erase(it);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames()
+{
+    for (auto& kv : mFrames) kv.second->release();
+    mFrames.clear();
+    mFilesToNames.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance()
+{
+    static TextureCache* instance = new TextureCache();
+    return instance;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    if (path.empty()) return nullptr;
+    const std::string key = keyFor(path);
+    auto it = mTextures.find(key);
+    if (it != mTextures.end()) return it->second;
+    // Read through the (possibly replaced) file access so enciphered images decode.
+    Data data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) return nullptr;
+    Texture2D* tex = Texture2D::createWithImageData(data.getBytes(), data.getSize());
+    if (!tex) return nullptr;
+    ++mDecodes;
+    tex->retain();
+    tex->setPath(key);
+    mTextures[key] = tex;
+    return tex;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture)
+{
+    if (!texture || key.empty()) return;
+    auto it = mTextures.find(key);
+    if (it != mTextures.end()) {
+        if (it->second == texture) return;
+        it->second->release();
+    }
+    texture->retain();
+    mTextures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const
+{
+    auto it = mTextures.find(keyFor(path));
+    if (it == mTextures.end()) it = mTextures.find(path);
+    return it == mTextures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            mTextures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path)
+{
+    auto it = mTextures.find(keyFor(path));
+    if (it == mTextures.end()) it = mTextures.find(path);
+    if (it == mTextures.end()) return;
+    it->second->release();
+    mTextures.erase(it);
+}
+
+void TextureCache::removeAllTextures()
+{
+    for (auto& kv : mTextures) kv.second->release();
+    mTextures.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// One texture per resolved path: images are read through FileUtils (so a
+// replaced reader deciphers them first) and decoded once.
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    /// The cached texture for the path, or read and decoded now; null when missing or undecodable.
+    /// The cache keeps one reference; callers retain what they keep.
+    Texture2D* addImage(const std::string& path);
+    /// Registers an already made texture under a key (kept by the cache).
+    void addTexture(const std::string& key, Texture2D* texture);
+    Texture2D* getTextureForKey(const std::string& path) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    size_t size() const { return mTextures.size(); }
+    /// Number of images decoded since start (tests check once-only decoding).
+    size_t decodeCount() const { return mDecodes; }
+
+private:
+    std::string keyFor(const std::string& path) const;
+    std::unordered_map<std::string, Texture2D*> mTextures;
+    size_t mDecodes = 0;
+};
+
+} // namespace engine
