@@ -1,0 +1,104 @@
+#include "framework/ResourceManager.h"
+
+#include <vector>
+
+#include "engine/core/StringUtils.h"
+#include "framework/YmUtils.h"
+
+std::map<std::string, bool> ResourceManager::mSkeletonFolder;
+
+int ResourceManager::GetIDType(int id)
+{
+    return id < 100 ? 0 : id / 100;
+}
+
+std::string ResourceManager::GetIconName(int id)
+{
+    switch (GetIDType(id)) {
+    case 0:
+        if (id == 1) return "Global_Gold";
+        if (id == 2) return "Global_Gem";
+        if (id == 3) return "Global_RMB";
+        return "";
+    case 1: return engine::format("Icon_Weapon_%d", id);
+    case 2: return engine::format("Icon_Item_%d", id);
+    case 3: return engine::format("Icon_Ship_%d", id);
+    case 4: return engine::format("Icon_Pet_%d", id);
+    default: return id == 1000 ? "Global_SlotItem" : "";
+    }
+}
+
+int ResourceManager::GetAreaByLevel(int level)
+{
+    return (level - 1) / 10 + 1;
+}
+
+namespace {
+
+struct PkgRow {
+    const char* name;
+    int objectId;
+};
+
+// Indexed by EPkgType - 11.
+const PkgRow kPkgTable[] = {
+    {"Pkg_Weapon_104", 104}, {"Pkg_Weapon_105", 105}, {"Pkg_Weapon_102", 102}, {"Pkg_Weapon_103", 103},
+    {"Pkg_Pet", 0},          {"Pkg_Gem", 0},          {"Pkg_Prop", 0},          {"Pkg_Weapon_Group", 0},
+    {"Pkg_Gold", 0},         {"Pkg_FullLevel", 0},    {"Pkg_Roll5Times", 0},    {"Pkg_RollGetAll", 0},
+    {"Pkg_UnlockItems", 0},  {"", 0},                 {"", 0},                  {"Pkg_Failed", 105},
+    {"Pkg_HonorFree", 0},    {"Pkg_CarnivalFree", 0}, {"Pkg_WealthGoldFree", 0}, {"Pkg_AssistsFree", 0},
+};
+
+const PkgRow* FindPkg(EPkgType type)
+{
+    int index = static_cast<int>(type) - Pkg_Weapon_104;
+    if (index < 0 || index >= static_cast<int>(sizeof(kPkgTable) / sizeof(kPkgTable[0])))
+        return nullptr;
+    return &kPkgTable[index];
+}
+
+} // namespace
+
+int ResourceManager::GetPkgObjectID(EPkgType type)
+{
+    const PkgRow* row = FindPkg(type);
+    return row ? row->objectId : 0;
+}
+
+std::string ResourceManager::GetPkgJsonName(EPkgType type)
+{
+    const PkgRow* row = FindPkg(type);
+    return row ? row->name : "";
+}
+
+int ResourceManager::PreloadSkeletonsFolder(const std::string& folder)
+{
+    if (mSkeletonFolder.count(folder))
+        return 0;
+    // Marked even when the folder is missing: later armature builds just fail.
+    mSkeletonFolder[folder] = true;
+    YmUtils::LoadSkeletonFolder(folder);
+    return 1;
+}
+
+void ResourceManager::PreloadSkeletonsGame()
+{
+    static const char* const kFolders[] = {
+        "Animation/PlayerShip_301", "Animation/ComboAward", "Animation/GoldEffect", "Animation/Enemy",
+        "Animation/Enemy2",         "Animation/Enemy8",     "Animation/Pet",        "Animation/Boom",
+        "Animation/HealEffect",     "Animation/SelectEffect", "Animation/LevelEffect", "Animation/WinEffect",
+        "Animation/Freeze",         "Animation/Laser",      "Animation/RollAward",
+    };
+    for (const char* f : kFolders)
+        PreloadSkeletonsFolder(f);
+}
+
+void ResourceManager::PreloadSkeletonsUI()
+{
+    static const char* const kFolders[] = {
+        "Animation/UIEffect", "Animation/PkgEffect", "Animation/RollAward",
+        "Animation/MapFx",    "Animation/BtnFx_1",   "Animation/BtnFx_2",
+    };
+    for (const char* f : kFolders)
+        PreloadSkeletonsFolder(f);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Base of every game behaviour attached to a node: the Start/Update lifecycle,
+// arguments by key, node lookups by path and the component side of the bus.
+#include <cstdarg>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "framework/MessageBinder.h"
+
+class YmComponent : public engine::Component {
+public:
+    ~YmComponent() override;
+    bool init() override { return true; }
+    /// Attach: clears mStarted and installs the owner's enter/exit callbacks.
+    void onAdd() override;
+    /// Detach: leaves the current scene's listener list.
+    void onRemove() override;
+    /// Runs Start once after each attach, then stores dt and runs Update.
+    void update(float dt) override;
+
+    virtual void Start() {}
+    virtual void Update(float dt) {}
+    virtual void LateUpdate() {}
+    virtual void OnOwnerEnter() {}
+    virtual void OnOwnerExit() {}
+
+    /// The argument stored under key, or the null value.
+    engine::Value args(const std::string& key) const;
+    bool hasArg(const std::string& key) const { return mArgs.find(key) != mArgs.end(); }
+
+    /// The owner when its name is path, else the first match of "//path" below the owner.
+    engine::Node* findChildNode(const std::string& path) const;
+    /// The first match of "//path" below mRootNode (the whole current scene when null).
+    engine::Node* findParentNode(const std::string& path) const;
+    template <class T> T* findChildNode(const std::string& path) const { return dynamic_cast<T*>(findChildNode(path)); }
+    template <class T> T* findParentNode(const std::string& path) const { return dynamic_cast<T*>(findParentNode(path)); }
+    template <class T> void fillSelfChildNode(T*& out, const std::string& path) const { out = findChildNode<T>(path); }
+    template <class T> void fillChildNode(T*& out, const std::string& path) const { out = findParentNode<T>(path); }
+    template <class T> T* getArgsNode(const std::string& name) const
+    {
+        auto it = mArgsNodes.find(name);
+        return it == mArgsNodes.end() ? nullptr : dynamic_cast<T*>(it->second);
+    }
+
+    /// Adds node under the owner; nothing without an owner.
+    void AddChild(engine::Node* node);
+    float posX() const;
+    float posY() const;
+    engine::Vec2 pos() const;
+
+    /// Appends a handler for name; a name already bound keeps its first handler.
+    void BindMessage(const std::string& name, YmMsgHandler handler);
+    template <class T> void BindMessage(const std::string& name, void (T::*handler)(va_list))
+    {
+        BindMessage(name, static_cast<YmMsgHandler>(handler));
+    }
+    /// Joins / leaves the listener list of the engine's current scene.
+    void ListenMessage();
+    void UnListenMessage();
+    /// Runs this component's own handler for name (not the bus). Arguments: ints, pointers, C strings.
+    template <class... A> void SendMessage(const std::string& name, A... a) { SendMessageVa(name.c_str(), a...); }
+    void SendMessageVa(const char* name, ...);
+    void SendMessageValist(const std::string& name, va_list args);
+    bool HasBinder(const std::string& name) const;
+
+    /// Owner-node callbacks: act on every component of the owner.
+    void onOwnerEnter();
+    void onOwnerExit();
+
+    bool mStarted = false;
+    float mDeltaTime = 0.f;
+    std::map<std::string, engine::Node*> mArgsNodes;  ///< not owning
+    engine::Node* mRootNode = nullptr;  ///< top node of the scene file that created this; not owning
+    std::unordered_map<std::string, engine::Value> mArgs;
+    std::vector<MessageBinder> mBinders;
+
+protected:
+    YmComponent() = default;
+};
+
+/// The create() every component class carries: construct, init, autorelease, name after the class.
+#define YM_CREATE_FUNC(Class)                       \
+    static Class* create()                          \
+    {                                               \
+        Class* c = new Class();                     \
+        if (!c->init()) {                           \
+            delete c;                               \
+            return nullptr;                         \
+        }                                           \
+        c->autorelease();                           \
+        c->setName(#Class);                         \
+        return c;                                   \
+    }

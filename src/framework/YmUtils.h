@@ -1,0 +1,44 @@
+#pragma once
+// One-line helpers over the engine and the animation runtime: delayed calls,
+// music and sounds, pausing subtrees, one-shot animations, point conversion,
+// string splitting, calendar-day differences and weighted picks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine { class Node; class Sprite; }
+
+class YmUtils {
+public:
+    /// Calls func on node after delay seconds (waits while paused; dropped if the node's actions stop).
+    static void Invoke(engine::Node* node, float delay, std::function<void()> func);
+    /// Music and sounds play on Android builds only; elsewhere these do nothing.
+    static void PlayMusic(const std::string& file);
+    static void StopMusic();
+    static void PlaySound(const std::string& file);
+    /// Pauses (or resumes) every descendant, then the node itself: updates and actions.
+    static void PauseNode(engine::Node* node, bool pause);
+
+    static void LoadSkeletonFolder(const std::string& folder);
+    /// An armature node named name, or null when it cannot be built.
+    static engine::Node* BuildSkeletonArmature(const std::string& name);
+    /// The armature playing animation once at point, removing itself when done; not yet added anywhere.
+    static engine::Node* CreateOnceSkeletonAnimation(const engine::Vec2& point, const std::string& armature,
+                                                     const std::string& animation);
+
+    /// point in from's anchor-relative space into to's anchor-relative space.
+    static engine::Vec2 TransPoint(engine::Node* to, engine::Node* from, const engine::Vec2& point);
+    /// point rotated counter-clockwise by degrees about center.
+    static engine::Vec2 RotatePoint(const engine::Vec2& center, const engine::Vec2& point, float degrees);
+    /// A tiling sprite of region (0,0,w,h), scaled so one image spans tileW x tileH.
+    static engine::Sprite* CreateRepeatSprite(const std::string& file, float w, float h, float tileW, float tileH);
+
+    /// Pieces between separators, empty pieces included; the last piece always included.
+    static std::vector<std::string> SpliteString(const std::string& text, const std::string& separator);
+    /// Whole days from date b to date a ("y-m-d"); -99999 when a is empty, 99999 when b is.
+    static int DateDiffDay(const std::string& a, const std::string& b);
+    /// Index picked with probability proportional to its weight; -1 when nothing can be picked.
+    static int RandomChoose(const std::vector<float>& weights);
+};
