@@ -1,0 +1,30 @@
+#pragma once
+// Small, lenient JSON text codec over engine::Value. Decoding never fails
+// loudly: bad input gives null, empty containers or a truncated value, and
+// the position of a top-level failure is kept. Encoding gives "" for what
+// has no JSON form. Single-threaded (module-wide last-decode state).
+#include <string>
+
+#include "engine/core/Value.h"
+
+class MiniJson {
+public:
+    enum class Token { None, CurlyOpen, CurlyClose, SquaredOpen, SquaredClose, Colon, Comma, String, Number, True, False, Null };
+
+    static std::string lastDecode;  ///< copy of the text most recently decoded
+    static int lastErrorIndex;      ///< -1 after a successful decode
+    static const std::string StringNull;
+    static const engine::Value ValueNull;
+    static const engine::ValueMap ValueMapNull;
+    static const engine::ValueVector ValueVectorNull;
+
+    static engine::Value jsonDecode(const std::string& text);
+    static std::string jsonEncode(const engine::ValueMap& map);
+    static std::string jsonEncode(const engine::Value& value);
+    static std::string jsonEncode(const engine::ValueVector& vector);
+
+    static bool lastDecodeSuccessful() { return lastErrorIndex == -1; }
+    static int getLastErrorIndex() { return lastErrorIndex; }
+    /// Up to 5 characters before and 15 after the failure position; "" after a success.
+    static std::string getLastErrorSnippet();
+};

@@ -1,0 +1,64 @@
+#include "data/YmFileUtils.h"
+
+#include <memory>
+#include <vector>
+
+#include "data/GameConfig.h"
+#include "data/YmFileUtilsAndroid.h"
+#include "engine/platform/FileUtils.h"
+
+bool YmFileUtils::mHasEncrypt = false;
+
+const char* const YmFileUtils::kDefaultResourceKey =
+    "xicx*j/.17ivEd%}M'uHd'+aedg&tGM+~8BzXId$.ub+s^!%]=lOuWGsB/)$nH-fl1lp2zZT_j@SSU7FBq`u7YKi#y";
+
+namespace {
+std::string& key()
+{
+    static std::string k = YmFileUtils::kDefaultResourceKey;
+    return k;
+}
+} // namespace
+
+const std::string& YmFileUtils::GetKey() { return key(); }
+
+void YmFileUtils::SetKey(const std::string& k)
+{
+    if (!k.empty()) key() = k;
+}
+
+void YmFileUtils::SetFileUtils()
+{
+    auto* current = engine::FileUtils::getInstance();
+    // Against the resource root only, and read plain whatever reader is installed.
+    std::string full = current->getResourceRoot() + "res/resconfig.txt";
+    std::vector<unsigned char> bytes;
+    bool ok = engine::FileUtils::readWholeFile(full, bytes);
+    mHasEncrypt = !ok || bytes.empty() || bytes[0] != '8';
+
+    SetKey(GameConfig::getInstance()->Get("ResourceKey", kDefaultResourceKey));
+    engine::FileUtils::setInstance(std::make_unique<YmFileUtilsAndroid>());
+}
+
+void YmFileUtils::EncryptData(unsigned char* data, long length)
+{
+    if (!data || length <= 0) return;
+    const std::string& k = key();
+    const size_t n = k.size();
+    size_t j = 0;
+    for (long i = 0; i < length; ++i) {
+        data[i] ^= static_cast<unsigned char>(k[j]);
+        if (++j == n) j = 0;
+    }
+}
+
+bool YmFileUtils::canEncrypt(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    static const char* const kinds[] = {".png", ".xml", ".plist", ".txt", ".json", ".jpg"};
+    for (const char* kind : kinds)
+        if (lower.find(kind) != std::string::npos) return true;
+    return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The game's file access: the engine's reader with whole-file byte reads
+// deciphered for the enciphered resource kinds. String reads stay the
+// engine's and are never deciphered.
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+
+class YmFileUtilsAndroid : public engine::FileUtils {
+public:
+    engine::Data getDataFromFile(const std::string& filename) override;
+    unsigned char* getFileData(const std::string& filename, const char* mode, size_t* size) override;
+
+    /// Common reader behind getDataFromFile; the null Data when nothing was read.
+    engine::Data getData(const std::string& filename, bool asText);
+
+    /// A package path with its leading "assets/" dropped.
+    static std::string PackagePath(const std::string& fullPath);
+
+protected:
+    /// Full path of a name; a result not starting with '/' lies inside the application package.
+    virtual std::string resolvePath(const std::string& filename) const;
+    /// Reads a file from the application package (path already without "assets/").
+    virtual bool readPackageFile(const std::string& relativePath, std::vector<unsigned char>& out);
+
+private:
+    bool readResolved(const std::string& filename, bool asText, std::vector<unsigned char>& out);
+};
