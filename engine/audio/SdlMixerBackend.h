@@ -1,0 +1,45 @@
+#pragma once
+// SDL_mixer playback: music streamed from a kept copy of the file bytes,
+// effects decoded once per path and played on free channels.
+#include <map>
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+
+typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    /// Null when no audio device can be opened.
+    static std::unique_ptr<SdlMixerBackend> open();
+    ~SdlMixerBackend() override;
+
+    bool playMusic(const std::string& path, std::vector<unsigned char> bytes, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+    int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch, float pan,
+                   float gain) override;
+    void stopEffect(int id) override;
+    void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
+    bool preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes) override;
+    void unloadEffect(const std::string& path) override;
+
+private:
+    SdlMixerBackend() = default;
+    Mix_Chunk* chunkFor(const std::string& path, const std::vector<unsigned char>& bytes);
+    Mix_Music* mMusic = nullptr;
+    std::vector<unsigned char> mMusicBytes;  ///< SDL_mixer streams from this buffer
+    std::map<std::string, Mix_Chunk*> mChunks;
+    std::map<int, int> mIdToChannel;
+    int mNextId = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Version of the parameters last uploaded, packed beside the SDL texture.
+struct Handle {
+    SDL_Texture* texture;
+    unsigned version;
+};
+} // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
+
+SdlRenderBackend::~SdlRenderBackend() { releaseAllHandles(); }
+
+void SdlRenderBackend::releaseAllHandles()
+{
+    for (Texture2D* t : mTextures) {
+        if (auto* h = static_cast<Handle*>(t->getBackendHandle(this))) {
+            SDL_DestroyTexture(h->texture);
+            delete h;
+        }
+        t->dropBackendHandle(this);
+    }
+    mTextures.clear();
+}
+
+void SdlRenderBackend::destroyTextureHandle(void* handle)
+{
+    auto* h = static_cast<Handle*>(handle);
+    if (!h) return;
+    SDL_DestroyTexture(h->texture);
+    delete h;
+    // The texture is dying or switching owners; find it and forget it.
+    for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
+        if ((*it)->getBackendHandle(this) == handle) {
+            mTextures.erase(it);
+            break;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)
+{
+    if (!texture || !texture->getSurface()) return nullptr;
+    auto* h = static_cast<Handle*>(texture->getBackendHandle(this));
+    if (!h) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, texture->getSurface());
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        h = new Handle{t, texture->getVersion() + 1};
+        texture->setBackendHandle(this, h);
+        mTextures.insert(texture);
+    }
+    if (h->version != texture->getVersion()) {
+        const TexParams& p = texture->getTexParameters();
+        SDL_SetTextureScaleMode(h->texture, p.magFilter == TextureFilter::Linear ? SDL_ScaleModeLinear
+                                                                                  : SDL_ScaleModeNearest);
+        h->version = texture->getVersion();
+    }
+    return h->texture;
+}
+
+void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel, const Color4B& clear)
+{
+    mFrameSize = frameSize;
+    mDesignToPixel = designToPixel;
+    mDrawCalls = 0;
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(mRenderer);
+}
+
+void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
+{
+    if (batch.count == 0 || !mRenderer) return;
+    if (batch.scissored) {
+        Rect r = mDesignToPixel.apply(batch.scissor);
+        int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
+        int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
+        if (x1 <= x0 || y1 <= y0) return;  // clipped away entirely
+        SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(mRenderer, &clip);
+    } else {
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+    }
+    SDL_Texture* tex = textureFor(batch.texture);
+    const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(mRenderer, mode);
+
+    mVertices.resize(batch.count * 4);
+    mIndices.resize(batch.count * 6);
+    const AffineTransform& m = mDesignToPixel;
+    for (size_t i = 0; i < batch.count; ++i) {
+        const Quad& q = quads[batch.first + i];
+        SDL_Vertex* out = &mVertices[i * 4];
+        for (int k = 0; k < 4; ++k) {
+            const Vertex& v = q.v[k];
+            out[k].position.x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
+            out[k].position.y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
+            out[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            out[k].tex_coord.x = v.u;
+            out[k].tex_coord.y = v.v;
+        }
+        int base = int(i * 4);
+        int* idx = &mIndices[i * 6];
+        idx[0] = base; idx[1] = base + 1; idx[2] = base + 2;
+        idx[3] = base; idx[4] = base + 2; idx[5] = base + 3;
+    }
+    SDL_RenderGeometry(mRenderer, tex, mVertices.data(), int(mVertices.size()), mIndices.data(), int(mIndices.size()));
+    ++mDrawCalls;
+}
+
+void SdlRenderBackend::endFrame()
+{
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    if (mPresent) SDL_RenderPresent(mRenderer);
+}
+
+// --- software ---------------------------------------------------------------
+
+SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : SdlRenderBackend(nullptr)
+{
+    mPresent = false;
+    resize(std::max(1, width), std::max(1, height));
+}
+
+SoftwareRenderBackend::~SoftwareRenderBackend()
+{
+    releaseAllHandles();
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mSurface) SDL_FreeSurface(mSurface);
+    mRenderer = nullptr;
+}
+
+void SoftwareRenderBackend::resize(int width, int height)
+{
+    if (mSurface && mSurface->w == width && mSurface->h == height) return;
+    // Device textures belong to the renderer being replaced.
+    releaseAllHandles();
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mSurface) SDL_FreeSurface(mSurface);
+    mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    mRenderer = mSurface ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
+}
+
+void SoftwareRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                                       const Color4B& clear)
+{
+    int w = std::max(1, int(std::lround(frameSize.width))), h = std::max(1, int(std::lround(frameSize.height)));
+    resize(w, h);
+    if (!mRenderer) return;
+    SdlRenderBackend::beginFrame(frameSize, designToPixel, clear);
+}
+
+void SoftwareRenderBackend::endFrame()
+{
+    if (mRenderer) SDL_RenderSetClipRect(mRenderer, nullptr);
+}
+
+Color4B SoftwareRenderBackend::getPixel(int x, int y) const
+{
+    if (!mSurface || x < 0 || y < 0 || x >= mSurface->w || y >= mSurface->h) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool SoftwareRenderBackend::savePNG(const std::string& path) const
+{
+    return mSurface && IMG_SavePNG(mSurface, path.c_str()) == 0;
+}
+
+} // namespace engine
