@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -16,7 +17,10 @@ float num(const pugi::xml_node& n, const char* name, float fallback)
 {
     pugi::xml_attribute a = n.attribute(name);
     if (!a) return fallback;
-    float v = a.as_float(fallback);
+    const char* text = a.value();
+    char* end = nullptr;
+    float v = std::strtof(text, &end);
+    if (end == text) return fallback;
     if (!std::isfinite(v) || std::fabs(v) > 1e7f) return fallback;
     return v;
 }

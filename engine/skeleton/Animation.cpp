@@ -1,0 +1,133 @@
+#include "engine/skeleton/Animation.h"
+
+#include <algorithm>
+
+#include "engine/skeleton/Timeline.h"
+
+namespace skeleton {
+
+Animation::Animation(const ArmatureData* data) : mData(data) {}
+
+AnimationState* Animation::play(const std::string& name, float fadeInTime, float duration, int playTimes, int layer,
+                                const std::string& group)
+{
+    const AnimationData* clip = mData->findAnimation(name);
+    if (!clip) return nullptr;
+    float fade = fadeInTime < 0 ? clip->fadeInTime : fadeInTime;
+    float length = duration < 0 ? clip->duration : duration;
+    int times = playTimes < 0 ? clip->playTimes : playTimes;
+
+    for (auto& s : mStates)
+        if (s->getLayer() == layer && s->getGroup() == group) s->fadeOut(fade, &mPending);
+    mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
+                                 [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),
+                  mStates.end());
+
+    mLast = std::make_shared<AnimationState>(clip, fade, length, times, layer, group);
+    mStates.push_back(mLast);
+    return mLast.get();
+}
+
+void Animation::stop()
+{
+    for (auto& s : mStates) s->stop();
+}
+
+void Animation::clear()
+{
+    mStates.clear();
+    mLast.reset();
+    mPending.clear();
+}
+
+bool Animation::isPlaying() const { return mLast && mLast->isPlaying(); }
+
+bool Animation::isComplete() const { return mLast && mLast->isComplete(); }
+
+AnimationState* Animation::getState(const std::string& name) const
+{
+    for (auto it = mStates.rbegin(); it != mStates.rend(); ++it)
+        if ((*it)->getName() == name) return it->get();
+    return nullptr;
+}
+
+std::vector<std::string> Animation::getAnimationNames() const
+{
+    std::vector<std::string> names;
+    for (const AnimationData& a : mData->animations) names.push_back(a.name);
+    return names;
+}
+
+void Animation::advanceTime(float dt, std::vector<AnimationEventRecord>* events)
+{
+    if (events) {
+        events->insert(events->end(), mPending.begin(), mPending.end());
+    }
+    mPending.clear();
+    float step = dt * mTimeScale;
+    // Iterate over a copy of the pointers' count: states are never added during advance.
+    for (size_t i = 0; i < mStates.size(); ++i) mStates[i]->advance(step, events);
+    mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
+                                 [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),
+                  mStates.end());
+}
+
+void Animation::computePose(Pose& pose) const
+{
+    const size_t nb = mData->bones.size(), ns = mData->slots.size();
+    pose.bones.assign(nb, Transform());
+    pose.slotDisplay.resize(ns);
+    pose.slotColor.resize(ns);
+    for (size_t i = 0; i < ns; ++i) {
+        pose.slotDisplay[i] = mData->slots[i].displayIndex;
+        pose.slotColor[i] = mData->slots[i].color;
+    }
+    if (mStates.empty()) return;
+
+    // Weighted sums of the offsets; scale is summed as (scale - 1).
+    thread_local std::vector<float> weight;
+    thread_local std::vector<float> slotWeight;
+    weight.assign(nb, 0.f);
+    slotWeight.assign(ns, -1.f);
+    for (size_t i = 0; i < nb; ++i) pose.bones[i].scaleX = pose.bones[i].scaleY = 0;
+    for (const auto& s : mStates) {
+        float w = s->getWeight();
+        if (w <= 0) continue;
+        float t = s->getCurrentTime();
+        const AnimationData* clip = s->getData();
+        for (const BoneTimeline& tl : clip->boneTimelines) {
+            Transform o = sampleBoneTimeline(tl, t);
+            Transform& p = pose.bones[static_cast<size_t>(tl.bone)];
+            p.x += o.x * w;
+            p.y += o.y * w;
+            p.rotation += o.rotation * w;
+            p.scaleX += (o.scaleX - 1) * w;
+            p.scaleY += (o.scaleY - 1) * w;
+            weight[static_cast<size_t>(tl.bone)] += w;
+        }
+        // Displays and colours come from the heaviest clip (the later one on a tie).
+        for (const SlotTimeline& tl : clip->slotTimelines) {
+            size_t si = static_cast<size_t>(tl.slot);
+            if (w < slotWeight[si]) continue;
+            SlotSample smp = sampleSlotTimeline(tl, t);
+            pose.slotDisplay[si] = smp.displayIndex;
+            pose.slotColor[si] = smp.color;
+            slotWeight[si] = w;
+        }
+    }
+    for (size_t i = 0; i < nb; ++i) {
+        Transform& p = pose.bones[i];
+        if (weight[i] > 1) {
+            float k = 1 / weight[i];
+            p.x *= k;
+            p.y *= k;
+            p.rotation *= k;
+            p.scaleX *= k;
+            p.scaleY *= k;
+        }
+        p.scaleX += 1;
+        p.scaleY += 1;
+    }
+}
+
+} // namespace skeleton
