@@ -58,7 +58,6 @@ public:
 
 protected:
     float mElapsed = 0.f;
-    bool mFirstTick = true;
 };
 
 /// Zero-duration action that fires once on its first step.

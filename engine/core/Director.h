@@ -81,7 +81,7 @@ private:
     ~Director();
     void applySceneSwitch();
 
-    Scene* mRunningScene = nullptr;  ///< retained through mSceneStack
+    Scene* mRunningScene = nullptr;  ///< retained (its own reference, apart from the stack)
     Scene* mNextScene = nullptr;     ///< retained while pending
     bool mSwitchPending = false;
     bool mCleanupRunning = false;

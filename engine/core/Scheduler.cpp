@@ -1,22 +1,213 @@
 #include "engine/core/Scheduler.h"
 
+#include <algorithm>
+
 namespace engine {
 
+// Entries removed during an update are only marked; sweep() frees them once
+// no update is walking the lists, so callbacks may unschedule anything.
+
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() { unscheduleAll(); }
-void Scheduler::scheduleUpdate(Ref*, int, bool, std::function<void(float)>) {}
-void Scheduler::unscheduleUpdate(Ref*) {}
-bool Scheduler::isUpdateScheduled(Ref*) const { return false; }
-void Scheduler::schedule(std::function<void(float)>, Ref*, float, unsigned, float, bool, const std::string&) {}
-void Scheduler::unschedule(const std::string&, Ref*) {}
-bool Scheduler::isScheduled(const std::string&, Ref*) const { return false; }
-void Scheduler::unscheduleAllForTarget(Ref*) {}
-void Scheduler::unscheduleAll() {}
-void Scheduler::pauseTarget(Ref*) {}
-void Scheduler::resumeTarget(Ref*) {}
-bool Scheduler::isTargetPaused(Ref*) const { return false; }
-void Scheduler::update(float) {}
-void Scheduler::insertUpdate(UpdateEntry*) {}
-void Scheduler::sweep() {}
+
+Scheduler::~Scheduler()
+{
+    for (UpdateEntry* e : mUpdates) delete e;
+    for (UpdateEntry* e : mPendingUpdates) delete e;
+    for (Timer* t : mTimers) delete t;
+}
+
+void Scheduler::insertUpdate(UpdateEntry* entry)
+{
+    auto pos = std::upper_bound(mUpdates.begin(), mUpdates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
+        return a->priority < b->priority || (a->priority == b->priority && a->seq < b->seq);
+    });
+    mUpdates.insert(pos, entry);
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback)
+{
+    if (!target || !callback) return;
+    unscheduleUpdate(target);
+    auto* entry = new UpdateEntry{target, priority, mSeq++, std::move(callback)};
+    mUpdateByTarget[target] = entry;
+    mTargets[target].paused = paused;
+    // Joining mid-frame: it starts running next frame.
+    if (mUpdating) {
+        mPendingUpdates.push_back(entry);
+    } else {
+        insertUpdate(entry);
+    }
+}
+
+void Scheduler::unscheduleUpdate(Ref* target)
+{
+    auto it = mUpdateByTarget.find(target);
+    if (it == mUpdateByTarget.end()) return;
+    it->second->removed = true;
+    mUpdateByTarget.erase(it);
+    mNeedsSweep = true;
+    if (!mUpdating) sweep();
+}
+
+bool Scheduler::isUpdateScheduled(Ref* target) const { return mUpdateByTarget.count(target) != 0; }
+
+void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key)
+{
+    if (!callback) return;
+    unschedule(key, target);
+    auto* timer = new Timer{target, key, std::move(callback), std::max(0.f, interval), std::max(0.f, delay), 0.f, repeat};
+    // Without a delay the first call comes after one interval (or next frame).
+    timer->started = timer->delay <= 0.f;
+    mTimers.push_back(timer);
+    auto state = mTargets.find(target);
+    if (state == mTargets.end()) {
+        mTargets[target].paused = paused;
+    } else if (!isUpdateScheduled(target)) {
+        state->second.paused = paused;
+    }
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target)
+{
+    for (Timer* t : mTimers) {
+        if (!t->removed && t->target == target && t->key == key) {
+            t->removed = true;
+            mNeedsSweep = true;
+        }
+    }
+    if (!mUpdating) sweep();
+}
+
+bool Scheduler::isScheduled(const std::string& key, Ref* target) const
+{
+    for (const Timer* t : mTimers)
+        if (!t->removed && t->target == target && t->key == key) return true;
+    return false;
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target)
+{
+    unscheduleUpdate(target);
+    for (Timer* t : mTimers) {
+        if (t->target == target && !t->removed) {
+            t->removed = true;
+            mNeedsSweep = true;
+        }
+    }
+    mTargets.erase(target);
+    if (!mUpdating) sweep();
+}
+
+void Scheduler::unscheduleAll()
+{
+    for (UpdateEntry* e : mUpdates) e->removed = true;
+    for (UpdateEntry* e : mPendingUpdates) e->removed = true;
+    for (Timer* t : mTimers) t->removed = true;
+    mUpdateByTarget.clear();
+    mTargets.clear();
+    mNeedsSweep = true;
+    if (!mUpdating) sweep();
+}
+
+void Scheduler::pauseTarget(Ref* target) { mTargets[target].paused = true; }
+
+void Scheduler::resumeTarget(Ref* target)
+{
+    auto it = mTargets.find(target);
+    if (it != mTargets.end()) it->second.paused = false;
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const
+{
+    auto it = mTargets.find(target);
+    return it != mTargets.end() && it->second.paused;
+}
+
+void Scheduler::sweep()
+{
+    if (!mNeedsSweep) return;
+    auto dropEntry = [](UpdateEntry* e) {
+        if (!e->removed) return false;
+        delete e;
+        return true;
+    };
+    mUpdates.erase(std::remove_if(mUpdates.begin(), mUpdates.end(), dropEntry), mUpdates.end());
+    mPendingUpdates.erase(std::remove_if(mPendingUpdates.begin(), mPendingUpdates.end(), dropEntry),
+                          mPendingUpdates.end());
+    mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(),
+                                 [](Timer* t) {
+                                     if (!t->removed) return false;
+                                     delete t;
+                                     return true;
+                                 }),
+                  mTimers.end());
+    mNeedsSweep = false;
+}
+
+void Scheduler::update(float dt)
+{
+    dt *= mTimeScale;
+    mUpdating = true;
+
+    // Per-frame updates: the list is stable during the walk (new entries wait in mPendingUpdates).
+    for (size_t i = 0; i < mUpdates.size(); ++i) {
+        UpdateEntry* e = mUpdates[i];
+        if (e->removed) continue;
+        auto state = mTargets.find(e->target);
+        if (state != mTargets.end() && state->second.paused) continue;
+        e->callback(dt);
+    }
+
+    // Timers added during this walk are appended and run from the next frame.
+    size_t timerCount = mTimers.size();
+    for (size_t i = 0; i < timerCount; ++i) {
+        Timer* t = mTimers[i];
+        if (t->removed) continue;
+        if (t->target) {
+            auto state = mTargets.find(t->target);
+            if (state != mTargets.end() && state->second.paused) continue;
+        }
+        t->elapsed += dt;
+        if (!t->started) {
+            if (t->elapsed < t->delay) continue;
+            float over = t->elapsed - t->delay;
+            t->started = true;
+            t->elapsed = over;
+            ++t->timesRun;
+            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
+            if (last) t->removed = true, mNeedsSweep = true;
+            // Pass the time since the timer was last due (the delay for the first call).
+            t->callback(t->delay + over);
+            continue;
+        }
+        if (t->interval <= 0.f) {
+            ++t->timesRun;
+            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
+            if (last) t->removed = true, mNeedsSweep = true;
+            t->callback(dt);
+            t->elapsed = 0;
+            continue;
+        }
+        while (!t->removed && t->elapsed >= t->interval) {
+            t->elapsed -= t->interval;
+            ++t->timesRun;
+            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
+            if (last) t->removed = true, mNeedsSweep = true;
+            t->callback(t->interval);
+        }
+    }
+
+    mUpdating = false;
+    for (UpdateEntry* e : mPendingUpdates) {
+        if (e->removed) {
+            delete e;
+        } else {
+            insertUpdate(e);
+        }
+    }
+    mPendingUpdates.clear();
+    sweep();
+}
 
 } // namespace engine

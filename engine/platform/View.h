@@ -80,7 +80,6 @@ protected:
     Rect mViewport;
     bool mOpen = true;
     std::map<intptr_t, Touch*> mTouches;  ///< retained while down
-    int mNextTouchId = 0;
     std::map<intptr_t, int> mTouchIds;  ///< host id -> small id (lowest free first)
 };
 

@@ -1,0 +1,178 @@
+#include "engine/action/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+
+namespace engine {
+
+// Removal during update only nulls the slot or marks the element; sweep()
+// compacts once the outermost update returns, so actions and callbacks may
+// stop anything (their own action included) or destroy targets.
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+    sweep();
+    for (Element* e : mElements) delete e;
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const
+{
+    auto it = mByTarget.find(target);
+    return it == mByTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) return;
+    Element* e = find(target);
+    if (!e) {
+        e = new Element{target, {}, paused};
+        mElements.push_back(e);
+        mByTarget[target] = e;
+    }
+    action->retain();
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element* e, size_t index)
+{
+    Action* action = e->actions[index];
+    if (!action) return;
+    e->actions[index] = nullptr;
+    action->stop();
+    action->release();
+    if (mUpdateDepth == 0) sweep();
+}
+
+void ActionManager::removeAllActions()
+{
+    for (Element* e : std::vector<Element*>(mElements))
+        if (!e->removed) removeAllActionsFromTarget(e->target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    mByTarget.erase(target);
+    e->removed = true;
+    ++mUpdateDepth;  // hold the element while stop() callbacks run
+    for (size_t i = 0; i < e->actions.size(); ++i) removeAt(e, i);
+    --mUpdateDepth;
+    if (mUpdateDepth == 0) sweep();
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) return;
+    for (Element* e : mElements) {
+        if (e->removed) continue;
+        auto it = std::find(e->actions.begin(), e->actions.end(), action);
+        if (it != e->actions.end()) {
+            removeAt(e, static_cast<size_t>(it - e->actions.begin()));
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            removeAt(e, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    ++mUpdateDepth;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->getTag() == tag) removeAt(e, i);
+    --mUpdateDepth;
+    if (mUpdateDepth == 0) sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    Element* e = find(target);
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    Element* e = find(target);
+    if (!e) return 0;
+    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Element* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Element* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const
+{
+    Element* e = find(target);
+    return e && e->paused;
+}
+
+void ActionManager::sweep()
+{
+    if (mUpdateDepth != 0) return;
+    size_t out = 0;
+    for (Element* e : mElements) {
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        if (e->removed || e->actions.empty()) {
+            auto it = mByTarget.find(e->target);
+            if (it != mByTarget.end() && it->second == e) mByTarget.erase(it);
+            delete e;
+            continue;
+        }
+        mElements[out++] = e;
+    }
+    mElements.resize(out);
+}
+
+void ActionManager::update(float dt)
+{
+    ++mUpdateDepth;
+    // Elements and actions added during the walk start stepping next frame.
+    size_t elementCount = mElements.size();
+    for (size_t i = 0; i < elementCount; ++i) {
+        Element* e = mElements[i];
+        if (e->removed || e->paused) continue;
+        size_t actionCount = e->actions.size();
+        for (size_t j = 0; j < actionCount && !e->removed; ++j) {
+            Action* action = e->actions[j];
+            if (!action) continue;
+            action->retain();
+            action->step(dt);
+            // step() may have removed it (or destroyed its target).
+            if (!e->removed && j < e->actions.size() && e->actions[j] == action && action->isDone()) removeAt(e, j);
+            action->release();
+        }
+    }
+    --mUpdateDepth;
+    sweep();
+}
+
+} // namespace engine

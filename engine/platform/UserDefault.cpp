@@ -1,0 +1,182 @@
+#include "engine/platform/UserDefault.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<UserDefault>& instanceSlot()
+{
+    static std::unique_ptr<UserDefault> instance;
+    return instance;
+}
+std::string& fileName()
+{
+    static std::string name = "UserDefault.txt";
+    return name;
+}
+
+const char kHeader[] = "kestrafin-store 1\n";
+
+void escapeInto(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+bool unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size()) return false;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+UserDefault* UserDefault::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new UserDefault());
+    return slot.get();
+}
+
+void UserDefault::destroyInstance() { instanceSlot().reset(); }
+
+void UserDefault::setFileName(const std::string& name)
+{
+    // Only a plain file name: the store never leaves the writable directory.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+        name == "..")
+        return;
+    fileName() = name;
+}
+
+std::string UserDefault::getFilePath() { return FileUtils::getInstance()->getWritablePath() + fileName(); }
+
+UserDefault::UserDefault()
+{
+    std::vector<unsigned char> bytes;
+    // A leftover temporary file from an interrupted flush is ignored: the main file is the last complete one.
+    if (FileUtils::readWholeFile(getFilePath(), bytes, true)) {
+        parse(std::string(bytes.begin(), bytes.end()), mValues);
+    }
+}
+
+std::string UserDefault::serialize(const std::map<std::string, std::string>& values)
+{
+    std::string out = kHeader;
+    for (const auto& kv : values) {
+        escapeInto(out, kv.first);
+        out += '\t';
+        escapeInto(out, kv.second);
+        out += '\n';
+    }
+    return out;
+}
+
+bool UserDefault::parse(const std::string& text, std::map<std::string, std::string>& out)
+{
+    const std::string header = kHeader;
+    if (text.compare(0, header.size(), header) != 0) return false;
+    bool ok = true;
+    size_t pos = header.size();
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) return false;  // a cut-off last line is not trusted
+        std::string line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        size_t tab = line.find('\t');
+        std::string key, value;
+        if (tab == std::string::npos || !unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) {
+            ok = false;
+            continue;
+        }
+        out[key] = value;
+    }
+    return ok;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue)
+{
+    auto it = mValues.find(key);
+    return it == mValues.end() ? defaultValue : it->second;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
+{
+    auto it = mValues.find(key);
+    return it == mValues.end() ? defaultValue : std::atoi(it->second.c_str());
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue)
+{
+    auto it = mValues.find(key);
+    return it == mValues.end() ? defaultValue : it->second == "true";
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
+{
+    auto it = mValues.find(key);
+    return it == mValues.end() ? defaultValue : std::strtof(it->second.c_str(), nullptr);
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
+{
+    auto it = mValues.find(key);
+    return it == mValues.end() ? defaultValue : std::strtod(it->second.c_str(), nullptr);
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { mValues[key] = value; }
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) { mValues[key] = std::to_string(value); }
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { mValues[key] = value ? "true" : "false"; }
+
+void UserDefault::setFloatForKey(const std::string& key, float value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", value);
+    mValues[key] = buf;
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    mValues[key] = buf;
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) { mValues.erase(key); }
+
+bool UserDefault::flush()
+{
+    std::string text = serialize(mValues);
+    return FileUtils::writeFileAtomically(getFilePath(), text.data(), text.size());
+}
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/platform/View.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+View* View::create(const std::string& name)
+{
+    auto* view = new View();
+    view->mViewName = name;
+    view->autorelease();
+    return view;
+}
+
+View::~View()
+{
+    for (auto& entry : mTouches) entry.second->release();
+}
+
+void View::setFrameSize(float width, float height)
+{
+    mFrameSize = Size(width, height);
+    updateLayout();
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+{
+    if (width <= 0 || height <= 0) return;
+    mRequestedDesign = Size(width, height);
+    mPolicy = policy;
+    updateLayout();
+}
+
+void View::updateLayout()
+{
+    mDesignSize = mRequestedDesign;
+    if (mRequestedDesign.width <= 0 || mRequestedDesign.height <= 0 || mFrameSize.width <= 0 ||
+        mFrameSize.height <= 0) {
+        mScaleX = mScaleY = 1.f;
+        if (mDesignSize.width <= 0) mDesignSize = mFrameSize;
+        mViewport = Rect(0, 0, mFrameSize.width, mFrameSize.height);
+        return;
+    }
+    float sx = mFrameSize.width / mRequestedDesign.width;
+    float sy = mFrameSize.height / mRequestedDesign.height;
+    switch (mPolicy) {
+    case ResolutionPolicy::EXACT_FIT: break;
+    case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
+    case ResolutionPolicy::SHOW_ALL:
+    case ResolutionPolicy::UNKNOWN: sx = sy = std::min(sx, sy); break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        sx = sy;
+        mDesignSize.width = mFrameSize.width / sx;
+        break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        sy = sx;
+        mDesignSize.height = mFrameSize.height / sy;
+        break;
+    }
+    mScaleX = sx;
+    mScaleY = sy;
+    float w = mDesignSize.width * sx, h = mDesignSize.height * sy;
+    mViewport = Rect((mFrameSize.width - w) * 0.5f, (mFrameSize.height - h) * 0.5f, w, h);
+}
+
+Size View::getVisibleSize() const
+{
+    if (mPolicy == ResolutionPolicy::NO_BORDER && mScaleX > 0 && mScaleY > 0)
+        return Size(mFrameSize.width / mScaleX, mFrameSize.height / mScaleY);
+    return mDesignSize;
+}
+
+Vec2 View::getVisibleOrigin() const
+{
+    if (mPolicy == ResolutionPolicy::NO_BORDER && mScaleX > 0 && mScaleY > 0) {
+        Size visible = getVisibleSize();
+        return Vec2((mDesignSize.width - visible.width) * 0.5f, (mDesignSize.height - visible.height) * 0.5f);
+    }
+    return Vec2();
+}
+
+AffineTransform View::getDesignToPixelTransform() const
+{
+    // Design y up -> pixel y down, into the viewport (which may be letterboxed).
+    float bottom = mViewport.origin.y + mViewport.size.height;
+    return {mScaleX, 0, 0, -mScaleY, mViewport.origin.x, bottom};
+}
+
+Vec2 View::pixelToDesign(const Vec2& pixelYDown) const { return getDesignToPixelTransform().inverse().apply(pixelYDown); }
+
+Vec2 View::designToPixel(const Vec2& design) const { return getDesignToPixelTransform().apply(design); }
+
+// --- touches -----------------------------------------------------------------
+
+void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[])
+{
+    std::vector<Touch*> touches;
+    std::vector<Touch*> ended;
+    for (int i = 0; i < num; ++i) {
+        intptr_t hostId = ids[i];
+        auto it = mTouches.find(hostId);
+        if (code == EventTouch::EventCode::BEGAN) {
+            if (it != mTouches.end()) continue;  // already down: a repeated begin is ignored
+            // Small ids, lowest free first: the first finger is 0, the second 1, ...
+            int id = 0;
+            for (bool used = true; used; ++id) {
+                used = false;
+                for (auto& e : mTouchIds)
+                    if (e.second == id) used = true;
+                if (!used) break;
+            }
+            auto* touch = new Touch();
+            touch->setTouchInfo(id, designs[i]);
+            mTouches[hostId] = touch;
+            mTouchIds[hostId] = id;
+            touches.push_back(touch);
+        } else {
+            if (it == mTouches.end()) continue;  // never began (or already ended)
+            Touch* touch = it->second;
+            touch->moveTo(designs[i]);
+            touches.push_back(touch);
+            if (code != EventTouch::EventCode::MOVED) {
+                ended.push_back(touch);
+                mTouches.erase(it);
+                mTouchIds.erase(hostId);
+            }
+        }
+    }
+    if (!touches.empty()) {
+        EventTouch event(code);
+        event.setTouches(touches);
+        Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    }
+    for (Touch* t : ended) t->release();
+}
+
+namespace {
+constexpr int kMaxTouches = 16;
+}
+
+void View::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[])
+{
+    num = std::min(num, kMaxTouches);
+    Vec2 designs[kMaxTouches];
+    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+    dispatchTouches(EventTouch::EventCode::BEGAN, num, ids, designs);
+}
+
+void View::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[])
+{
+    num = std::min(num, kMaxTouches);
+    Vec2 designs[kMaxTouches];
+    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+    dispatchTouches(EventTouch::EventCode::MOVED, num, ids, designs);
+}
+
+void View::handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[])
+{
+    num = std::min(num, kMaxTouches);
+    Vec2 designs[kMaxTouches];
+    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+    dispatchTouches(EventTouch::EventCode::ENDED, num, ids, designs);
+}
+
+void View::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[])
+{
+    num = std::min(num, kMaxTouches);
+    Vec2 designs[kMaxTouches];
+    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+    dispatchTouches(EventTouch::EventCode::CANCELLED, num, ids, designs);
+}
+
+void View::injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design)
+{
+    dispatchTouches(code, 1, &id, &design);
+}
+
+// --- mouse and keys ----------------------------------------------------------
+
+void View::dispatchMouse(EventMouse::MouseEventType type, int button, const Vec2& design)
+{
+    EventMouse event(type);
+    event.setMouseButton(button);
+    event.setCursorPosition(design.x, design.y);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void View::handleMouseDown(int button, float x, float y)
+{
+    dispatchMouse(EventMouse::MouseEventType::MOUSE_DOWN, button, pixelToDesign(Vec2(x, y)));
+}
+
+void View::handleMouseUp(int button, float x, float y)
+{
+    dispatchMouse(EventMouse::MouseEventType::MOUSE_UP, button, pixelToDesign(Vec2(x, y)));
+}
+
+void View::handleMouseMove(int button, float x, float y)
+{
+    dispatchMouse(EventMouse::MouseEventType::MOUSE_MOVE, button, pixelToDesign(Vec2(x, y)));
+}
+
+void View::handleMouseScroll(float x, float y, float scrollX, float scrollY)
+{
+    EventMouse event(EventMouse::MouseEventType::MOUSE_SCROLL);
+    Vec2 design = pixelToDesign(Vec2(x, y));
+    event.setCursorPosition(design.x, design.y);
+    event.setScrollData(scrollX, scrollY);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void View::injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design)
+{
+    dispatchMouse(type, button, design);
+}
+
+void View::handleKey(KeyCode key, bool pressed)
+{
+    EventKeyboard event(key, pressed);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+} // namespace engine

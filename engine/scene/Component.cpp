@@ -1,0 +1,7 @@
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+} // namespace engine

@@ -1,0 +1,569 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace {
+uint32_t sGlobalOrderOfArrival = 1;
+
+bool childLess(const Node* a, int az, uint32_t aOrder, const Node* b, int bz, uint32_t bOrder)
+{
+    (void)a;
+    (void)b;
+    return az < bz || (az == bz && aOrder < bOrder);
+}
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+} // namespace
+
+Node::Node() = default;
+
+Node* Node::create()
+{
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::~Node()
+{
+    // A destroyed node must leave nothing behind that still points at it.
+    scheduler()->unscheduleAllForTarget(this);
+    actions()->removeAllActionsFromTarget(this);
+    for (Node* child : mChildren) {
+        child->mParent = nullptr;
+        child->release();
+    }
+    mChildren.clear();
+    std::vector<Component*> components;
+    components.swap(mComponents);
+    for (Component* component : components) {
+        component->onRemove();
+        component->setOwner(nullptr);
+        component->release();
+    }
+    if (mUserObject) mUserObject->release();
+}
+
+// --- children --------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0); }
+
+void Node::addChild(Node* child, int localZOrder)
+{
+    if (!child || child == this || child->mParent) return;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    if (!child || child == this || child->mParent) return;
+    child->mTag = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
+    if (!child || child == this || child->mParent) return;
+    child->mName = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder)
+{
+    child->retain();
+    child->mParent = this;
+    child->mLocalZOrder = localZOrder;
+    child->mOrderOfArrival = sGlobalOrderOfArrival++;
+    // Kept sorted on insert: arrival is the newest, so it goes after every equal z.
+    auto pos = std::upper_bound(mChildren.begin(), mChildren.end(), localZOrder,
+                                [](int z, const Node* n) { return z < n->mLocalZOrder; });
+    mChildren.insert(pos, child);
+    if (mCascadeOpacity) child->updateDisplayedOpacity(mDisplayedOpacity);
+    if (mCascadeColor) child->updateDisplayedColor(mDisplayedColor);
+    if (mRunning) child->onEnter();
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child) return;
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) return;
+    detachChild(child, static_cast<size_t>(it - mChildren.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup)
+{
+    // Keep the child alive through its exit callbacks even if they drop references.
+    child->retain();
+    if (mRunning) child->onExit();
+    if (cleanup) child->cleanup();
+    // The exit callbacks may have reordered or removed children: look again.
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it != mChildren.end()) {
+        (void)index;
+        mChildren.erase(it);
+        child->mParent = nullptr;
+        child->release();
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (!mChildren.empty()) detachChild(mChildren.back(), mChildren.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (mParent) mParent->removeChild(this, cleanup);
+}
+
+const std::vector<Node*>& Node::getChildren()
+{
+    if (mChildrenDirty) sortAllChildren();
+    return mChildren;
+}
+
+void Node::sortAllChildren()
+{
+    std::sort(mChildren.begin(), mChildren.end(), [](const Node* a, const Node* b) {
+        return childLess(a, a->mLocalZOrder, a->mOrderOfArrival, b, b->mLocalZOrder, b->mOrderOfArrival);
+    });
+    mChildrenDirty = false;
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (Node* child : mChildren)
+        if (child->mTag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    if (name.empty()) return nullptr;
+    for (Node* child : mChildren)
+        if (child->mName == name) return child;
+    return nullptr;
+}
+
+namespace {
+// At each node its direct children are tested in order before descending into them.
+Node* findInSubtree(Node* node, const std::string& name)
+{
+    const auto& children = node->getChildren();
+    for (Node* child : children)
+        if (child->getName() == name) return child;
+    for (Node* child : children)
+        if (Node* found = findInSubtree(child, name)) return found;
+    return nullptr;
+}
+} // namespace
+
+Node* Node::getChildByPath(const std::string& path)
+{
+    std::string rest = path;
+    bool anywhere = false;
+    if (rest.compare(0, 2, "//") == 0) {
+        anywhere = true;
+        rest.erase(0, 2);
+    }
+    if (rest.empty()) return nullptr;
+    Node* current = this;
+    bool first = true;
+    size_t start = 0;
+    while (current && start <= rest.size()) {
+        size_t slash = rest.find('/', start);
+        std::string segment = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (segment.empty()) return nullptr;
+        if (first && anywhere) {
+            current = findInSubtree(current, segment);
+        } else {
+            if (current->mChildrenDirty) current->sortAllChildren();
+            current = current->getChildByName(segment);
+        }
+        first = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return current;
+}
+
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (!child || child->mParent != this) return;
+    child->mLocalZOrder = localZOrder;
+    child->mOrderOfArrival = sGlobalOrderOfArrival++;
+    sortAllChildren();
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (mParent) {
+        mParent->reorderChild(this, z);
+    } else {
+        mLocalZOrder = z;
+    }
+}
+
+// --- transform ---------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position)
+{
+    mPosition = position;
+    transformChanged();
+}
+
+void Node::setScale(float scale)
+{
+    mScaleX = mScaleY = scale;
+    transformChanged();
+}
+
+void Node::setScale(float sx, float sy)
+{
+    mScaleX = sx;
+    mScaleY = sy;
+    transformChanged();
+}
+
+void Node::setScaleX(float sx)
+{
+    mScaleX = sx;
+    transformChanged();
+}
+
+void Node::setScaleY(float sy)
+{
+    mScaleY = sy;
+    transformChanged();
+}
+
+void Node::setRotation(float degreesClockwise)
+{
+    mRotation = degreesClockwise;
+    transformChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor)
+{
+    mAnchorPoint = anchor;
+    transformChanged();
+}
+
+Vec2 Node::getAnchorPointInPoints() const
+{
+    return Vec2(mAnchorPoint.x * mContentSize.width, mAnchorPoint.y * mContentSize.height);
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    mIgnoreAnchorPointForPosition = ignore;
+    transformChanged();
+}
+
+void Node::setContentSize(const Size& size)
+{
+    mContentSize = size;
+    transformChanged();
+}
+
+Rect Node::getBoundingBox() const
+{
+    return getNodeToParentTransform().apply(Rect(0, 0, mContentSize.width, mContentSize.height));
+}
+
+AffineTransform Node::getNodeToParentTransform() const
+{
+    float a = mScaleX, b = 0, c = 0, d = mScaleY;
+    if (mRotation != 0.f) {
+        // Clockwise in a y-up space.
+        float radians = mRotation * 3.14159265358979323846f / 180.f;
+        float cs = std::cos(radians), sn = std::sin(radians);
+        a = cs * mScaleX;
+        b = -sn * mScaleX;
+        c = sn * mScaleY;
+        d = cs * mScaleY;
+    }
+    Vec2 anchor = getAnchorPointInPoints();
+    float tx = mPosition.x - (a * anchor.x + c * anchor.y);
+    float ty = mPosition.y - (b * anchor.x + d * anchor.y);
+    if (mIgnoreAnchorPointForPosition) {
+        tx += anchor.x;
+        ty += anchor.y;
+    }
+    return {a, b, c, d, tx, ty};
+}
+
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+
+AffineTransform Node::getNodeToWorldTransform() const
+{
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = mParent; p; p = p->mParent) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+// --- appearance ----------------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity)
+{
+    mRealOpacity = opacity;
+    uint8_t parentOpacity = (mParent && mParent->mCascadeOpacity) ? mParent->mDisplayedOpacity : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    mDisplayedOpacity = static_cast<uint8_t>(mRealOpacity * parentOpacity / 255);
+    if (mCascadeOpacity)
+        for (Node* child : mChildren) child->updateDisplayedOpacity(mDisplayedOpacity);
+}
+
+void Node::setColor(const Color3B& color)
+{
+    mRealColor = color;
+    Color3B parentColor = (mParent && mParent->mCascadeColor) ? mParent->mDisplayedColor : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor)
+{
+    mDisplayedColor = Color3B(static_cast<unsigned char>(mRealColor.r * parentColor.r / 255),
+                              static_cast<unsigned char>(mRealColor.g * parentColor.g / 255),
+                              static_cast<unsigned char>(mRealColor.b * parentColor.b / 255));
+    if (mCascadeColor)
+        for (Node* child : mChildren) child->updateDisplayedColor(mDisplayedColor);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    if (mCascadeOpacity == enabled) return;
+    mCascadeOpacity = enabled;
+    uint8_t pass = enabled ? mDisplayedOpacity : 255;
+    for (Node* child : mChildren) child->updateDisplayedOpacity(pass);
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    if (mCascadeColor == enabled) return;
+    mCascadeColor = enabled;
+    Color3B pass = enabled ? mDisplayedColor : Color3B::WHITE;
+    for (Node* child : mChildren) child->updateDisplayedColor(pass);
+}
+
+// --- lifecycle -----------------------------------------------------------------
+
+namespace {
+// Callbacks may add or remove children while we walk them.
+std::vector<Node*> retainedCopy(const std::vector<Node*>& children)
+{
+    std::vector<Node*> copy(children);
+    for (Node* n : copy) n->retain();
+    return copy;
+}
+void releaseAll(std::vector<Node*>& nodes)
+{
+    for (Node* n : nodes) n->release();
+}
+} // namespace
+
+void Node::onEnter()
+{
+    if (mRunning) return;
+    retain();
+    if (mOnEnterCallback) mOnEnterCallback();
+    std::vector<Node*> children = retainedCopy(mChildren);
+    for (Node* child : children)
+        if (child->mParent == this) child->onEnter();
+    releaseAll(children);
+    mRunning = true;
+    resume();
+    release();
+}
+
+void Node::onExit()
+{
+    if (!mRunning) return;
+    retain();
+    if (mOnExitCallback) mOnExitCallback();
+    pause();
+    mRunning = false;
+    std::vector<Node*> children = retainedCopy(mChildren);
+    for (Node* child : children)
+        if (child->mParent == this) child->onExit();
+    releaseAll(children);
+    release();
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<Node*> children = retainedCopy(mChildren);
+    for (Node* child : children) child->cleanup();
+    releaseAll(children);
+}
+
+// --- scheduling ----------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    scheduler()->scheduleUpdate(this, priority, !mRunning, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::update(float dt)
+{
+    if (mComponents.empty()) return;
+    // A component may detach itself or others during its update.
+    std::vector<Component*> components(mComponents);
+    for (Component* c : components) c->retain();
+    for (Component* c : components)
+        if (c->getOwner() == this && c->isEnabled()) c->update(dt);
+    for (Component* c : components) c->release();
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key)
+{
+    scheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !mRunning, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key)
+{
+    scheduler()->schedule(std::move(callback), this, 0.f, 0, delay, !mRunning, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause()
+{
+    scheduler()->pauseTarget(this);
+    actions()->pauseTarget(this);
+}
+
+void Node::resume()
+{
+    scheduler()->resumeTarget(this);
+    actions()->resumeTarget(this);
+}
+
+// --- actions -------------------------------------------------------------------
+
+Action* Node::runAction(Action* action)
+{
+    if (!action) return nullptr;
+    actions()->addAction(action, this, !mRunning);
+    return action;
+}
+
+void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { actions()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+
+void Node::stopAllActionsByTag(int tag) { actions()->removeAllActionsByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) { return actions()->getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+
+// --- components ----------------------------------------------------------------
+
+bool Node::addComponent(Component* component)
+{
+    if (!component || component->getOwner()) return false;
+    if (getComponent(component->getName())) return false;
+    component->retain();
+    component->setOwner(this);
+    mComponents.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const
+{
+    for (Component* c : mComponents)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) { return removeComponent(getComponent(name)); }
+
+bool Node::removeComponent(Component* component)
+{
+    auto it = std::find(mComponents.begin(), mComponents.end(), component);
+    if (!component || it == mComponents.end()) return false;
+    component->onRemove();
+    // onRemove may have changed the list.
+    it = std::find(mComponents.begin(), mComponents.end(), component);
+    if (it != mComponents.end()) mComponents.erase(it);
+    component->setOwner(nullptr);
+    component->release();
+    return true;
+}
+
+void Node::removeAllComponents()
+{
+    while (!mComponents.empty()) removeComponent(mComponents.back());
+}
+
+// --- drawing -------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!mVisible) return;
+    AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    if (mChildrenDirty) sortAllChildren();
+    size_t i = 0, n = mChildren.size();
+    for (; i < n && mChildren[i]->mLocalZOrder < 0; ++i) mChildren[i]->visit(renderer, nodeToWorld);
+    draw(renderer, nodeToWorld);
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, nodeToWorld);
+}
+
+void Node::setUserObject(Ref* object)
+{
+    if (object) object->retain();
+    if (mUserObject) mUserObject->release();
+    mUserObject = object;
+}
+
+} // namespace engine

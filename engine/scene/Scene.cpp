@@ -1,0 +1,30 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Scene::Scene()
+{
+    mIgnoreAnchorPointForPosition = true;
+    mAnchorPoint = Vec2(0.5f, 0.5f);
+}
+
+Scene* Scene::create()
+{
+    auto* scene = new Scene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool Scene::init()
+{
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+} // namespace engine
