@@ -1,0 +1,29 @@
+#pragma once
+// TrueType faces by (file, size, outline), opened once from bytes read
+// through FileUtils and kept for the process. System font names map to an
+// installed face (DejaVu) or one bundled in the resources ("fonts/...").
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+struct TtfFace {
+    TTF_Font* font = nullptr;
+    std::vector<unsigned char> bytes;  ///< SDL_ttf reads glyphs from this buffer lazily
+    int size = 0, outline = 0;
+    int lineSkip = 0;
+    float measure(const std::string& utf8) const;
+};
+
+class FontCache {
+public:
+    /// file: a resource path or an absolute path. Null when it cannot be opened.
+    static TtfFace* getFace(const std::string& file, int size, int outline = 0);
+    /// The file behind a system font name ("" and unknown names: the default sans face).
+    static std::string systemFontFile(const std::string& name);
+    static void purge();
+};
+
+} // namespace engine
