@@ -1,0 +1,57 @@
+#include "framework/AppDelegate.h"
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "framework/RegAllComponents.h"
+#include "framework/SceneManager.h"
+#include "framework/StartupSteps.h"
+#include "framework/YmAutoScale.h"
+
+using engine::Director;
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs()
+{
+    engine::GLContextAttrs attrs;
+    attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    engine::Application::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    Director* director = Director::getInstance();
+    if (!director->getView()) {
+        // Only a bare desktop start lacks a view; the hosts normally install one.
+        engine::View* view = engine::View::create("My Game");
+        view->setFrameSize(1136, 640);
+        view->retain();  // lives for the process
+        director->setView(view);
+    }
+    YmAutoScale::ScaleScreen(FixWidth, 1024, 768);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 45.0);
+    StartupSteps::InstallResourceReader();
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    engine::FileUtils::getInstance()->addSearchPath("res/Assets");
+    RegAllComponents();
+    StartupSteps::CheckAllTables();
+    StartupSteps::ReadProfile();
+    StartupSteps::PostLoginEvent();
+    SceneManager::getInstance()->LoadScene(ESceneName::Title);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+}

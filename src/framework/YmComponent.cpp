@@ -1,0 +1,155 @@
+#include "framework/YmComponent.h"
+
+#include "framework/YmEngine.h"
+#include "framework/YmScene.h"
+
+using engine::Node;
+using engine::Value;
+
+namespace {
+
+// Both callbacks act on every component of the node, so whichever component
+// installed them last does not matter.
+void ForEachYmComponent(Node* owner, void (YmComponent::*hook)())
+{
+    // A hook may attach or detach components; walk a retained snapshot.
+    std::vector<engine::RefPtr<engine::Component>> snapshot(owner->getComponents().begin(),
+                                                            owner->getComponents().end());
+    for (auto& c : snapshot) {
+        if (c->getOwner() != owner)
+            continue;
+        if (auto* ym = dynamic_cast<YmComponent*>(c.get()))
+            (ym->*hook)();
+    }
+}
+
+} // namespace
+
+YmComponent::~YmComponent() = default;
+
+void YmComponent::onAdd()
+{
+    mStarted = false;
+    Node* owner = mOwner;
+    if (!owner)
+        return;
+    owner->setOnEnterCallback([owner]() {
+        owner->scheduleUpdate();
+        ForEachYmComponent(owner, &YmComponent::OnOwnerEnter);
+    });
+    owner->setOnExitCallback([owner]() { ForEachYmComponent(owner, &YmComponent::OnOwnerExit); });
+}
+
+void YmComponent::onRemove()
+{
+    UnListenMessage();
+}
+
+void YmComponent::update(float dt)
+{
+    if (!mStarted) {
+        mStarted = true;
+        Start();
+    }
+    mDeltaTime = dt;
+    Update(dt);
+}
+
+void YmComponent::onOwnerEnter()
+{
+    if (!mOwner)
+        return;
+    mOwner->scheduleUpdate();
+    ForEachYmComponent(mOwner, &YmComponent::OnOwnerEnter);
+}
+
+void YmComponent::onOwnerExit()
+{
+    if (mOwner)
+        ForEachYmComponent(mOwner, &YmComponent::OnOwnerExit);
+}
+
+Value YmComponent::args(const std::string& key) const
+{
+    auto it = mArgs.find(key);
+    return it == mArgs.end() ? Value() : it->second;
+}
+
+Node* YmComponent::findChildNode(const std::string& path) const
+{
+    if (!mOwner)
+        return nullptr;
+    if (mOwner->getName() == path)
+        return mOwner;
+    YmScene* scene = YmEngine::getInstance()->getCurrentScene();
+    if (!scene)
+        return mOwner->getChildByPath("//" + path);
+    return scene->findNode("//" + path, mOwner);
+}
+
+Node* YmComponent::findParentNode(const std::string& path) const
+{
+    YmScene* scene = YmEngine::getInstance()->getCurrentScene();
+    if (!scene)
+        return mRootNode ? mRootNode->getChildByPath("//" + path) : nullptr;
+    return scene->findNode("//" + path, mRootNode);
+}
+
+void YmComponent::AddChild(Node* node)
+{
+    if (mOwner && node)
+        mOwner->addChild(node);
+}
+
+float YmComponent::posX() const { return mOwner ? mOwner->getPositionX() : 0.f; }
+float YmComponent::posY() const { return mOwner ? mOwner->getPositionY() : 0.f; }
+engine::Vec2 YmComponent::pos() const { return mOwner ? mOwner->getPosition() : engine::Vec2(); }
+
+void YmComponent::BindMessage(const std::string& name, YmMsgHandler handler)
+{
+    if (HasBinder(name))
+        return;
+    mBinders.emplace_back(handler, name, this);
+}
+
+bool YmComponent::HasBinder(const std::string& name) const
+{
+    for (const auto& b : mBinders)
+        if (b.mName == name)
+            return true;
+    return false;
+}
+
+void YmComponent::ListenMessage()
+{
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
+        scene->addListenComponent(this);
+}
+
+void YmComponent::UnListenMessage()
+{
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
+        scene->removeListenComponent(this);
+}
+
+void YmComponent::SendMessageVa(const char* name, ...)
+{
+    va_list args;
+    va_start(args, name);
+    SendMessageValist(name, args);
+    va_end(args);
+}
+
+void YmComponent::SendMessageValist(const std::string& name, va_list args)
+{
+    // Re-read the count each step: a handler may bind more.
+    for (size_t i = 0; i < mBinders.size(); ++i) {
+        if (mBinders[i].mName != name)
+            continue;
+        MessageBinder binder = mBinders[i];  // the vector may grow under the call
+        va_list copy;
+        va_copy(copy, args);
+        (binder.mTarget->*binder.mHandler)(copy);
+        va_end(copy);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Turns the input layer's slot-0 flags into press, click and cancelled-click
+// events for its own node (the topmost collider under the finger).
+#include "engine/core/Geometry.h"
+#include "framework/YmComponent.h"
+
+class YmInputChecker : public YmComponent {
+public:
+    /// A click is released at most this far (after truncation) from where it was pressed.
+    static constexpr int kClickSlop = 4;
+
+    void onAdd() override;
+    void Update(float dt) override;
+
+    virtual void OnClick() {}
+    virtual void OnDoubleClick() {}
+    virtual void OnPress() {}
+    virtual void OnCancelClick() {}
+    virtual void OnDrag(const engine::Vec2& delta) {}
+
+    bool mPressing = false;
+    engine::Vec2 mPressPos;
+
+protected:
+    YmInputChecker() = default;
+};
