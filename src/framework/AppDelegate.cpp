@@ -29,7 +29,6 @@ bool AppDelegate::applicationDidFinishLaunching()
         // Only a bare desktop start lacks a view; the hosts normally install one.
         engine::View* view = engine::View::create("My Game");
         view->setFrameSize(1136, 640);
-        view->retain();  // lives for the process
         director->setView(view);
     }
     YmAutoScale::ScaleScreen(FixWidth, 1024, 768);
