@@ -1,0 +1,69 @@
+#include <cstdio>
+#include <map>
+
+#include "Host.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+#include "engine/render/SdlRenderBackend.h"
+
+namespace host {
+
+bool launch(engine::Application& app, const HostOptions& options)
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (options.width > 0 && options.height > 0 && !director->getView()) {
+        engine::View* view = engine::View::create("My Game");
+        view->retain();  // lives as long as the process
+        view->setFrameSize(float(options.width), float(options.height));
+        director->setView(view);
+    }
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) return false;
+    if (!director->getView()) {
+        // A game that makes no view still gets the usual frame.
+        engine::View* view = engine::View::create("My Game");
+        view->retain();
+        view->setFrameSize(1136, 640);
+        director->setView(view);
+    }
+    return true;
+}
+
+int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlayer* script)
+{
+    if (!launch(app, options)) {
+        std::fprintf(stderr, "kestrafin: the game did not start\n");
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getView();
+    const int frames = headlessFrameCount(options);
+    const float dt = 1.f / 45.f;
+    std::multimap<int, std::string> shots;
+    for (const auto& s : options.screenshots) shots.emplace(std::max(1, s.first), s.second);
+    // Draw for real only on the frames that are photographed.
+    engine::SoftwareRenderBackend* software = shots.empty() ? nullptr : new engine::SoftwareRenderBackend();
+    int failures = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (script && view) script->deliver(frame, *view);
+        const bool shoot = shots.count(frame) != 0;
+        director->setRenderBackend(shoot ? software : nullptr);
+        director->mainLoop(dt);
+        if (!shoot) continue;
+        auto range = shots.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (software->savePNG(it->second)) {
+                std::printf("screenshot %d -> %s\n", frame, it->second.c_str());
+            } else {
+                std::fprintf(stderr, "kestrafin: cannot write %s\n", it->second.c_str());
+                ++failures;
+            }
+        }
+    }
+    director->setRenderBackend(nullptr);
+    delete software;
+    return failures ? 1 : 0;
+}
+
+} // namespace host

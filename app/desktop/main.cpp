@@ -1,0 +1,76 @@
+// The desktop host: parses the options, prepares file access and the random
+// engine, then runs the game in a window or headless.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "Host.h"
+#include "engine/core/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "framework/AppDelegate.h"
+
+namespace {
+bool makeDirs(const std::string& dir)
+{
+    std::string path;
+    for (size_t i = 0; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/') {
+            if (!path.empty()) ::mkdir(path.c_str(), 0755);
+        }
+        if (i < dir.size()) path += dir[i];
+    }
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    host::HostOptions options;
+    std::string error;
+    if (!host::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "kestrafin: %s\n%s", error.c_str(), host::usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(host::usage().c_str(), stdout);
+        return 0;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options.resourceRoot.empty()) files->setResourceRoot(options.resourceRoot);
+    if (!options.saveDir.empty()) {
+        if (!makeDirs(options.saveDir)) {
+            std::fprintf(stderr, "kestrafin: cannot use save directory %s\n", options.saveDir.c_str());
+            return 2;
+        }
+        files->setWritablePath(options.saveDir);
+    }
+    if (options.hasSeed) engine::Random::seed(options.seed);
+
+    std::unique_ptr<host::ScriptPlayer> script;
+    if (!options.script.empty()) {
+        std::vector<unsigned char> bytes;
+        std::vector<host::ScriptEvent> events;
+        if (!engine::FileUtils::readWholeFile(options.script, bytes, true)) {
+            std::fprintf(stderr, "kestrafin: cannot read script %s\n", options.script.c_str());
+            return 2;
+        }
+        if (!host::parseScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+            std::fprintf(stderr, "kestrafin: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::make_unique<host::ScriptPlayer>(std::move(events));
+    }
+
+    AppDelegate app;
+    int code = -1;
+    if (!options.headless) {
+        code = host::runWindow(app, options, script.get());
+        if (code < 0) std::printf("kestrafin: no display; running headless\n");
+    }
+    if (code < 0) code = host::runHeadless(app, options, script.get());
+    SDL_Quit();
+    return code;
+}
