@@ -39,6 +39,7 @@ void YmScene::addListenComponent(YmComponent* component)
         return;
     component->retain();
     mListeners.push_back(component);
+    ++mListenerChanges;
 }
 
 void YmScene::removeListenComponent(YmComponent* component)
@@ -47,6 +48,7 @@ void YmScene::removeListenComponent(YmComponent* component)
     if (it == mListeners.end())
         return;
     mListeners.erase(it);
+    ++mListenerChanges;
     component->release();
 }
 
@@ -82,7 +84,7 @@ void YmScene::sendMessageToComponentVa(const char* component, const char* name, 
 void YmScene::sendMessageToAllValist(const std::string& name, va_list args)
 {
     RefPtr<YmScene> keepScene(this);  // a handler may switch screens
-    const size_t startCount = mListeners.size();
+    const unsigned long long start = mListenerChanges;
     // Held until the delivery ends, so a handler that tears its dialog down
     // frees nothing that the walk still compares against.
     std::vector<RefPtr<YmComponent>> delivered;
@@ -104,17 +106,20 @@ void YmScene::sendMessageToAllValist(const std::string& name, va_list args)
         va_copy(copy, args);
         listener->SendMessageValist(name, copy);
         va_end(copy);
-        i = (mListeners.size() != startCount) ? 0 : i + 1;
+        // Once the list has changed, every later delivery walks it again from the top.
+        i = (mListenerChanges != start) ? 0 : i + 1;
     }
 }
 
 namespace {
 
 template <class Match>
-void DeliverTargeted(std::vector<YmComponent*>& listeners, const std::string& name, va_list args, Match match)
+void DeliverTargeted(const std::vector<YmComponent*>& listeners, const unsigned long long& changes,
+                     const std::string& name, va_list args, Match match)
 {
-    const size_t startCount = listeners.size();
-    for (size_t i = 0; i < startCount && i < listeners.size(); ++i) {
+    const unsigned long long start = changes;
+    const size_t end = listeners.size();
+    for (size_t i = 0; i < end; ++i) {
         YmComponent* listener = listeners[i];
         if (!match(listener))
             continue;
@@ -123,7 +128,7 @@ void DeliverTargeted(std::vector<YmComponent*>& listeners, const std::string& na
         va_copy(copy, args);
         listener->SendMessageValist(name, copy);
         va_end(copy);
-        if (listeners.size() != startCount)
+        if (changes != start)
             return;
     }
 }
@@ -135,13 +140,13 @@ void YmScene::sendMessageToNodeValist(Node* node, const std::string& name, va_li
     if (!node)
         return;
     RefPtr<YmScene> keepScene(this);
-    DeliverTargeted(mListeners, name, args, [node](YmComponent* c) { return c->getOwner() == node; });
+    DeliverTargeted(mListeners, mListenerChanges, name, args, [node](YmComponent* c) { return c->getOwner() == node; });
 }
 
 void YmScene::sendMessageToComponentValist(const std::string& component, const std::string& name, va_list args)
 {
     RefPtr<YmScene> keepScene(this);
-    DeliverTargeted(mListeners, name, args, [&component](YmComponent* c) { return c->getName() == component; });
+    DeliverTargeted(mListeners, mListenerChanges, name, args, [&component](YmComponent* c) { return c->getName() == component; });
 }
 
 Node* YmScene::findNode(const std::string& path, Node* start)

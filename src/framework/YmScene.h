@@ -62,4 +62,6 @@ protected:
 private:
     std::vector<YmCollider*> mColliders;
     std::vector<YmComponent*> mListeners;
+    /// Bumped on every join and leave, so a leave plus a join still counts as a change.
+    unsigned long long mListenerChanges = 0;
 };
