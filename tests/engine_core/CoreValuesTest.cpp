@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Value.h"
+
+using namespace engine;
+
+TEST(Value, ConversionsTable)
+{
+    struct Case {
+        Value v;
+        int i;
+        float f;
+        bool b;
+        const char* s;
+    };
+    const Case cases[] = {
+        {Value(), 0, 0.f, false, ""},
+        {Value("42abc"), 42, 42.f, true, "42abc"},
+        {Value("-7"), -7, -7.f, true, "-7"},
+        {Value("3.75x"), 3, 3.75f, true, "3.75x"},
+        {Value("abc"), 0, 0.f, true, "abc"},
+        {Value(""), 0, 0.f, true, ""},
+        {Value("0"), 0, 0.f, false, "0"},
+        {Value("false"), 0, 0.f, false, "false"},
+        {Value("true"), 0, 0.f, true, "true"},
+        {Value(5), 5, 5.f, true, "5"},
+        {Value(0), 0, 0.f, false, "0"},
+        {Value(2.5f), 2, 2.5f, true, "2.500000"},
+        {Value(-1.25), -1, -1.25f, true, "-1.250000"},
+        {Value(true), 1, 1.f, true, "true"},
+        {Value(static_cast<unsigned char>(200)), 200, 200.f, true, "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        EXPECT_EQ(c.v.asInt(), c.i);
+        EXPECT_FLOAT_EQ(c.v.asFloat(), c.f);
+        EXPECT_EQ(c.v.asBool(), c.b);
+        EXPECT_EQ(c.v.asString(), c.s);
+    }
+}
+
+TEST(Value, ContainersCopyDeeplyAndCompare)
+{
+    ValueMap m;
+    m["list"] = Value(ValueVector{Value(1), Value("two")});
+    m["inner"] = Value(ValueMap{{"k", Value(3.5)}});
+    Value a(m);
+    Value b = a;
+    b.asValueMap()["list"].asValueVector().push_back(Value(3));
+    EXPECT_EQ(a.asValueMap().at("list").asValueVector().size(), 2u);
+    EXPECT_EQ(b.asValueMap().at("list").asValueVector().size(), 3u);
+    EXPECT_NE(a, b);
+    Value moved(std::move(b));
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(moved.asValueMap().at("inner").asValueMap().at("k").asDouble(), 3.5);
+    // Asking a scalar for a container gives an empty one rather than failing.
+    const Value scalar(7);
+    EXPECT_TRUE(scalar.asValueVector().empty());
+    EXPECT_TRUE(scalar.asValueMap().empty());
+}
+
+TEST(Geometry, TextFormsRoundTripAndMalformedGivesZero)
+{
+    EXPECT_EQ(PointFromString("{12.5,-3}"), Vec2(12.5f, -3.f));
+    EXPECT_EQ(SizeFromString("{ 100 , 40 }"), Size(100, 40));
+    EXPECT_EQ(RectFromString("{{1,2},{3,4}}"), Rect(1, 2, 3, 4));
+    EXPECT_EQ(RectFromString("{{-1.5,2},{30,0.25}}"), Rect(-1.5f, 2, 30, 0.25f));
+    EXPECT_EQ(PointFromString(StringFromPoint(Vec2(7.25f, -8))), Vec2(7.25f, -8));
+    EXPECT_EQ(RectFromString(StringFromRect(Rect(1, 2, 3, 4))), Rect(1, 2, 3, 4));
+    for (const char* bad : {"", "garbage", "{1}", "{{1,2},{3}}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RectFromString(bad), Rect::ZERO);
+    }
+    EXPECT_EQ(PointFromString("{1}"), Vec2::ZERO);
+}
+
+TEST(Geometry, RectsAndTransforms)
+{
+    Rect a(0, 0, 10, 10), b(5, 5, 10, 10), far(20, 20, 1, 1);
+    EXPECT_EQ(a.intersection(b), Rect(5, 5, 5, 5));
+    EXPECT_EQ(a.intersection(far), Rect::ZERO);
+    EXPECT_EQ(a.unionWith(b), Rect(0, 0, 15, 15));
+    EXPECT_TRUE(a.containsPoint(Vec2(10, 10)));
+    EXPECT_FALSE(a.containsPoint(Vec2(10.01f, 5)));
+
+    AffineTransform t{2, 0, 0, 3, 5, 7};
+    AffineTransform inv = t.inverse();
+    Vec2 p = inv.apply(t.apply(Vec2(1.5f, -2)));
+    EXPECT_NEAR(p.x, 1.5f, 1e-5);
+    EXPECT_NEAR(p.y, -2.f, 1e-5);
+    // concat applies this first, then the other.
+    AffineTransform shift = AffineTransform::translation(1, 0);
+    EXPECT_EQ(shift.concat(t).apply(Vec2()), Vec2(7, 7));
+    EXPECT_EQ(t.concat(shift).apply(Vec2()), Vec2(6, 7));
+}
+
+TEST(Random, SeededSequenceRepeatsAndRangesHold)
+{
+    Random::seed(1234);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i) first.push_back(Random::rangeInt(1, 6));
+    Random::seed(1234);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::rangeInt(1, 6), first[i]);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::rangeInt(-2, 2);
+        ASSERT_GE(v, -2);
+        ASSERT_LE(v, 2);
+        sawMin |= v == -2;
+        sawMax |= v == 2;
+        float f = Random::random01();
+        ASSERT_GE(f, 0.f);
+        ASSERT_LT(f, 1.f);
+    }
+    EXPECT_TRUE(sawMin && sawMax);
+    EXPECT_EQ(Random::rangeInt(5, 3), 5);
+}
+
+TEST(StringUtils, FormatsLongText)
+{
+    EXPECT_EQ(format("%s-%03d-%.2f", "a", 7, 1.5), "a-007-1.50");
+    std::string big(5000, 'x');
+    EXPECT_EQ(format("[%s]", big.c_str()).size(), 5002u);
+}
+
+namespace {
+struct Counted : Ref {
+    static int alive;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+} // namespace
+
+TEST(Ref, AutoreleaseDrainReleasesOnceAndKeepsRetained)
+{
+    AutoreleasePool::shared().drain();
+    auto* kept = new Counted();
+    kept->autorelease();
+    kept->retain();
+    auto* dropped = new Counted();
+    dropped->autorelease();
+    EXPECT_EQ(Counted::alive, 2);
+    EXPECT_TRUE(AutoreleasePool::shared().contains(kept));
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(AutoreleasePool::shared().size(), 0u);
+    {
+        RefPtr<Counted> p(kept);
+        EXPECT_EQ(kept->getReferenceCount(), 2u);
+    }
+    kept->release();
+    EXPECT_EQ(Counted::alive, 0);
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+
+using namespace engine;
+
+namespace {
+// A one-connection-at-a-time HTTP server on 127.0.0.1 for the client to talk to.
+class LoopbackServer {
+public:
+    LoopbackServer()
+    {
+        mListen = socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
+        mPort = ntohs(addr.sin_port);
+        listen(mListen, 8);
+        mThread = std::thread([this] { run(); });
+    }
+    ~LoopbackServer()
+    {
+        mStop = true;
+        mThread.join();
+        close(mListen);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+    std::string lastRequest() const { return mLast; }
+
+private:
+    void run()
+    {
+        while (!mStop) {
+            pollfd p{mListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int c = accept(mListen, nullptr, nullptr);
+            if (c < 0) continue;
+            serve(c);
+            close(c);
+        }
+    }
+    void serve(int c)
+    {
+        std::string req;
+        char buf[4096];
+        size_t need = std::string::npos;
+        while (!mStop) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t n = read(c, buf, sizeof buf);
+            if (n <= 0) return;
+            req.append(buf, static_cast<size_t>(n));
+            size_t head = req.find("\r\n\r\n");
+            if (head != std::string::npos && need == std::string::npos) {
+                size_t cl = req.find("Content-Length: ");
+                size_t body = cl == std::string::npos ? 0 : std::stoul(req.substr(cl + 16));
+                need = head + 4 + body;
+            }
+            if (need != std::string::npos && req.size() >= need) break;
+        }
+        mLast = req;
+        std::string path = req.substr(req.find(' ') + 1);
+        path = path.substr(0, path.find(' '));
+        if (path == "/slow") {
+            while (!mStop) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // never answers
+            return;
+        }
+        std::string body = path == "/echo" ? req.substr(req.find("\r\n\r\n") + 4) : "nope";
+        std::string status = path == "/echo" ? "200 OK" : "404 Not Found";
+        std::string resp = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nConnection: close\r\n\r\n" + body;
+        (void)!write(c, resp.data(), resp.size());
+    }
+
+    int mListen = -1;
+    int mPort = 0;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+    std::string mLast;
+};
+
+struct Result {
+    bool done = false, ok = false;
+    long code = -1;
+    std::string body, error;
+};
+
+HttpRequest* makeRequest(const std::string& url, HttpRequest::Type type, Result* out, float timeout = 5.f)
+{
+    auto* r = new HttpRequest();
+    r->autorelease();
+    r->setUrl(url);
+    r->setRequestType(type);
+    r->setTimeout(timeout);
+    r->setResponseCallback([out](HttpClient*, HttpResponse* resp) {
+        out->done = true;
+        out->ok = resp->isSucceed();
+        out->code = resp->getResponseCode();
+        out->body = resp->getResponseDataString();
+        out->error = resp->getErrorBuffer();
+    });
+    return r;
+}
+
+// Steps frames (which poll the client) until done or the deadline passes; returns seconds taken.
+double pumpUntil(const Result& r, double limitSeconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (!r.done && elapsed() < limitSeconds) {
+        Director::getInstance()->mainLoop(1.f / 45);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return elapsed();
+}
+} // namespace
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::getInstance()->reset(); }
+    void TearDown() override { HttpClient::destroyInstance(); }
+};
+
+TEST_F(HttpClientTest, PostBodyAndHeadersReachTheServerAndTheAnswerTheCallback)
+{
+    LoopbackServer server;
+    Result r;
+    HttpRequest* req = makeRequest(server.url("/echo"), HttpRequest::Type::POST, &r);
+    const std::string body = "a=1&b=two";
+    req->setRequestData(body.data(), body.size());
+    req->setHeaders({"Content-Type: application/x-www-form-urlencoded", "X-Kestrafin: yes"});
+    HttpClient::getInstance()->send(req);
+    EXPECT_FALSE(r.done);  // never called back from inside send
+    pumpUntil(r, 10);
+    ASSERT_TRUE(r.done);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(r.body, body);
+    EXPECT_NE(server.lastRequest().find("POST /echo"), std::string::npos);
+    EXPECT_NE(server.lastRequest().find("X-Kestrafin: yes"), std::string::npos);
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsNotSuccess)
+{
+    LoopbackServer server;
+    Result r;
+    HttpClient::getInstance()->send(makeRequest(server.url("/missing"), HttpRequest::Type::GET, &r));
+    pumpUntil(r, 10);
+    ASSERT_TRUE(r.done);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, 404);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOut)
+{
+    LoopbackServer server;
+    Result r;
+    HttpClient::getInstance()->send(makeRequest(server.url("/slow"), HttpRequest::Type::GET, &r, 0.3f));
+    double took = pumpUntil(r, 10);
+    ASSERT_TRUE(r.done);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_GE(took, 0.25);
+    EXPECT_LT(took, 3.0);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionAndBadUrlsReachTheCallback)
+{
+    // A port that was just free and is now closed: the connection is refused.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = ntohs(addr.sin_port);
+    close(s);
+
+    struct Case {
+        std::string url;
+    };
+    const Case cases[] = {{"http://127.0.0.1:" + std::to_string(port) + "/"}, {""}, {"file:///etc/passwd"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Result r;
+        HttpClient::getInstance()->send(makeRequest(c.url, HttpRequest::Type::GET, &r, 2.f));
+        pumpUntil(r, 5);
+        ASSERT_TRUE(r.done);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.body.empty());
+    }
+}
