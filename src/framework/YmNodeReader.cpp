@@ -1,16 +1,21 @@
 #include "framework/YmNodeReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "data/MiniJson.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
+#include "framework/YmUtils.h"
 
 using namespace engine;
 
@@ -86,12 +91,80 @@ bool RegisterSheet(const std::string& atlas)
     return SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas + ".plist", atlas);
 }
 
+// "r,g,b,a" with integers 0-255.
+Color4B ColorFromText(const std::string& text)
+{
+    std::vector<std::string> parts = YmUtils::SpliteString(text, ",");
+    unsigned char c[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < 4 && i < parts.size(); ++i)
+        c[i] = static_cast<unsigned char>(std::strtol(parts[i].c_str(), nullptr, 10) & 0xFF);
+    return Color4B(c[0], c[1], c[2], c[3]);
+}
+
+// The anchor doubles as the text alignment: x 0/0.5/1 is left/centre/right,
+// y 0/0.5/1 is top/centre/bottom; any other value keeps left/top.
+TextHAlignment HAlignFor(float ax)
+{
+    if (ax == 0.5f) return TextHAlignment::CENTER;
+    if (ax == 1.f) return TextHAlignment::RIGHT;
+    return TextHAlignment::LEFT;
+}
+
+TextVAlignment VAlignFor(float ay)
+{
+    if (ay == 0.5f) return TextVAlignment::CENTER;
+    if (ay == 1.f) return TextVAlignment::BOTTOM;
+    return TextVAlignment::TOP;
+}
+
+Label* CreateLabel(const rapidjson::Value& value)
+{
+    std::string text = StringOf(value, "text", "");
+    std::string font = StringOf(value, "fontPath", "");
+    std::string kind = StringOf(value, "fontType", "");
+    float size = static_cast<float>(IntOf(value, "size", 0));
+    Label* label = nullptr;
+    if (kind == "system")
+        label = Label::createWithSystemFont(text, font, size);
+    else if (kind == "ttf")
+        label = Label::createWithTTF(text, font, size);
+    else if (kind == "bmfont")
+        label = Label::createWithBMFont(font, text);
+    if (!label)
+        return nullptr;
+
+    std::string dimension = StringOf(value, "dimension", "");
+    if (!dimension.empty()) {
+        Size box = SizeFromString(dimension);
+        label->setDimensions(box.width, box.height);
+    }
+    float ax = static_cast<float>(NumberOf(value, "anchorX", 0.5));
+    float ay = static_cast<float>(NumberOf(value, "anchorY", 0.5));
+    label->setAlignment(HAlignFor(ax), VAlignFor(ay));
+    label->setAnchorPoint(Vec2(ax, ay));
+
+    std::string effect = StringOf(value, "effect", "");
+    if (effect == "Shadow" || effect == "Outline") {
+        Color4B color = ColorFromText(StringOf(value, "efColor", ""));
+        Size distance = SizeFromString(StringOf(value, "efDistance", ""));
+        if (effect == "Shadow")
+            label->enableShadow(color, distance, 0);
+        else
+            label->enableOutline(color, static_cast<int>(std::min(distance.width, distance.height)));
+    }
+    return label;
+}
+
 Node* CreateForType(const std::string& type, const rapidjson::Value& value)
 {
     if (type == "null")
         return Node::create();
     if (type == "UIAnchor")
         return Node::create();
+    if (type == "RectClipPanel")
+        return ClippingRectangleNode::create(RectFromString(StringOf(value, "rect", "")));
+    if (type == "UILabel")
+        return CreateLabel(value);
     if (type == "UITexture") {
         Sprite* s = Sprite::create(StringOf(value, "texturePath", ""));
         if (s)

@@ -25,25 +25,7 @@ std::string MakeTempDir()
 
 } // namespace
 
-std::string Harness::BuiltRoot()
-{
-#ifdef KESTRAFIN_ROOT_DIR
-    return KESTRAFIN_ROOT_DIR;
-#else
-    return "";
-#endif
-}
-
-std::string Harness::FixtureDir(const std::string& sub)
-{
-#ifdef KESTRAFIN_TEST_DIR
-    return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/" + sub;
-#else
-    return "tests/fixtures/" + sub;
-#endif
-}
-
-Harness::Harness(const HarnessOptions& options)
+Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
 {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
@@ -54,7 +36,7 @@ Harness::Harness(const HarnessOptions& options)
     engine::FileUtils::setInstance(std::make_unique<engine::FileUtils>());
     engine::FileUtils* fu = engine::FileUtils::getInstance();
     fu->setSearchPaths({});
-    fu->setResourceRoot(options.resourceRoot.empty() ? BuiltRoot() : options.resourceRoot);
+    fu->setResourceRoot(options.resourceRoot.empty() ? builtRoot : options.resourceRoot);
     for (const auto& p : options.searchPaths)
         fu->addSearchPath(p);
     mWritableDir = MakeTempDir();

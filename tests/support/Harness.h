@@ -27,7 +27,8 @@ class Harness {
 public:
     static constexpr float kFrame = 1.f / 45.f;
 
-    explicit Harness(const HarnessOptions& options = HarnessOptions());
+    explicit Harness(const HarnessOptions& options = HarnessOptions()) : Harness(options, BuiltRoot()) {}
+    Harness(const HarnessOptions& options, const std::string& builtRoot);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -45,10 +46,25 @@ public:
     engine::View* GetView() const { return mView; }
     const std::string& WritableDir() const { return mWritableDir; }
 
+    // Inline: the folder macros are defined for the test executables only.
     /// The built runtime tree (ROOT with res/ inside).
-    static std::string BuiltRoot();
+    static std::string BuiltRoot()
+    {
+#ifdef KESTRAFIN_ROOT_DIR
+        return KESTRAFIN_ROOT_DIR;
+#else
+        return "";
+#endif
+    }
     /// tests/fixtures/<sub>.
-    static std::string FixtureDir(const std::string& sub);
+    static std::string FixtureDir(const std::string& sub)
+    {
+#ifdef KESTRAFIN_TEST_DIR
+        return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/" + sub;
+#else
+        return "tests/fixtures/" + sub;
+#endif
+    }
 
 private:
     engine::View* mView = nullptr;
