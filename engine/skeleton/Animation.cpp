@@ -78,6 +78,7 @@ void Animation::computePose(Pose& pose) const
     pose.bones.assign(nb, Transform());
     pose.slotDisplay.resize(ns);
     pose.slotColor.resize(ns);
+    pose.slotAnimated.assign(ns, 0);
     for (size_t i = 0; i < ns; ++i) {
         pose.slotDisplay[i] = mData->slots[i].displayIndex;
         pose.slotColor[i] = mData->slots[i].color;
@@ -112,6 +113,7 @@ void Animation::computePose(Pose& pose) const
             SlotSample smp = sampleSlotTimeline(tl, t);
             pose.slotDisplay[si] = smp.displayIndex;
             pose.slotColor[si] = smp.color;
+            pose.slotAnimated[si] = 1;
             slotWeight[si] = w;
         }
     }

@@ -15,6 +15,7 @@ struct Pose {
     std::vector<Transform> bones;  ///< offsets: x, y, rotation added; scale multiplies
     std::vector<int> slotDisplay;  ///< display index per slot
     std::vector<ColorTransform> slotColor;
+    std::vector<uint8_t> slotAnimated;  ///< 1 where a clip has keys for the slot
 };
 
 class Animation {
