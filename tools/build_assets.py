@@ -245,15 +245,20 @@ def cmd_font(outdir, desc_path):
     cell_w, cell_h = desc["cell"]
     base = desc["base"]
     glyphs = []
+    leads = {}
     with tempfile.TemporaryDirectory() as td:
         for i, (ch, spec) in enumerate(sorted(desc["glyphs"].items())):
-            body = spec.get("svg") or desc["text"].replace("{ch}", _xml_text(ch))
-            img = render_svg_text(wrap_svg(cell_w, cell_h, body, desc.get("defs", "")), td, "g%d" % i)
+            # A glyph may be a whole word ("k" draws a word) and so take a wider cell.
+            gw = spec.get("w", cell_w)
+            text = _xml_text(spec.get("text", ch))
+            body = spec.get("svg") or desc["text"].replace("{ch}", text).replace("{cx}", str(gw // 2))
+            img = render_svg_text(wrap_svg(gw, cell_h, body, desc.get("defs", "")), td, "g%d" % i)
             bounds = img.alpha_bounds()
             if bounds is None:
                 fail("glyph %r renders empty" % ch)
-            x0, x1 = max(0, bounds[0] - 1), min(cell_w, bounds[2] + 1)
+            x0, x1 = max(0, bounds[0] - 1), min(gw, bounds[2] + 1)
             glyphs.append((ch, img.crop(x0, 0, x1 - x0, cell_h)))
+            leads["%d" % ord(ch)] = spec.get("lead", 0)
     page = name + ".png"
     w, h, placed = save_sheet(os.path.join(outdir, page), [("%d" % ord(c), im) for c, im in glyphs])
     spacing = desc.get("spacing", -2)
@@ -262,8 +267,9 @@ def cmd_font(outdir, desc_path):
            "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (cell_h, base, w, h),
            'page id=0 file="%s"' % page, "chars count=%d" % len(placed)]
     for cid, x, y, gw, gh in sorted(placed, key=lambda p: int(p[0])):
-        out.append("char id=%s x=%d y=%d width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15" % (
-            cid, x, y, gw, gh, gw + spacing))
+        lead = leads[cid]
+        out.append("char id=%s x=%d y=%d width=%d height=%d xoffset=%d yoffset=0 xadvance=%d page=0 chnl=15" % (
+            cid, x, y, gw, gh, lead, gw + spacing + lead))
     out.append("kernings count=0\n")
     write_if_changed(os.path.join(outdir, name + ".fnt"), "\n".join(out))
 
