@@ -89,6 +89,10 @@ Node* YmComponent::findChildNode(const std::string& path) const
 
 Node* YmComponent::findParentNode(const std::string& path) const
 {
+    // The file's top node itself counts too: it usually carries the screen's
+    // manager, the common target of the file's buttons.
+    if (mRootNode && mRootNode->getName() == path)
+        return mRootNode;
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
     if (!scene)
         return mRootNode ? mRootNode->getChildByPath("//" + path) : nullptr;

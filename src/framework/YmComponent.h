@@ -35,7 +35,7 @@ public:
 
     /// The owner when its name is path, else the first match of "//path" below the owner.
     engine::Node* findChildNode(const std::string& path) const;
-    /// The first match of "//path" below mRootNode (the whole current scene when null).
+    /// mRootNode when its name is path, else the first match of "//path" below it (the whole current scene when null).
     engine::Node* findParentNode(const std::string& path) const;
     template <class T> T* findChildNode(const std::string& path) const { return dynamic_cast<T*>(findChildNode(path)); }
     template <class T> T* findParentNode(const std::string& path) const { return dynamic_cast<T*>(findParentNode(path)); }

@@ -90,11 +90,11 @@ void YmInput::registerListeners()
     mMouseListener->retain();
     mMouseListener->onMouseDown = [this](EventMouse* e) {
         position = e->getLocation();
-        press(e->getMouseButton());
+        PressSlot(e->getMouseButton());
     };
     mMouseListener->onMouseUp = [this](EventMouse* e) {
         position = e->getLocation();
-        release(e->getMouseButton());
+        ReleaseSlot(e->getMouseButton());
     };
     mMouseListener->onMouseMove = [this](EventMouse* e) { position = e->getLocation(); };
 
@@ -189,7 +189,7 @@ void YmInput::refreshPosition()
         position = mTouches.front()->getLocation();
 }
 
-void YmInput::press(int slot)
+void YmInput::PressSlot(int slot)
 {
     if (slot >= 0 && slot < kSlotCount) {
         mSlots[slot].down = 1;
@@ -198,7 +198,7 @@ void YmInput::press(int slot)
     mDirty = true;
 }
 
-void YmInput::release(int slot)
+void YmInput::ReleaseSlot(int slot)
 {
     if (slot >= 0 && slot < kSlotCount) {
         mSlots[slot].held = 0;
@@ -214,7 +214,7 @@ void YmInput::onTouchBegan(Touch* touch)
         mTouches.push_back(touch);
     }
     refreshPosition();
-    press(touch->getID());
+    PressSlot(touch->getID());
 }
 
 void YmInput::onTouchEnded(Touch* touch)
@@ -228,5 +228,5 @@ void YmInput::onTouchEnded(Touch* touch)
         touch->release();
     }
     refreshPosition();
-    release(touch->getID());
+    ReleaseSlot(touch->getID());
 }

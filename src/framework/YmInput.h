@@ -62,8 +62,8 @@ protected:
     void registerListeners();
     void unregisterListeners();
     void refreshPosition();
-    void press(int slot);
-    void release(int slot);
+    void PressSlot(int slot);
+    void ReleaseSlot(int slot);
     void onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
 };

@@ -135,6 +135,7 @@ TEST_F(ComponentTest, PathLookupsFollowTheWalkOrder)
     p->mRootNode = a;
     EXPECT_EQ(p->findParentNode("X")->getTag(), 1);
     EXPECT_EQ(p->findParentNode("B"), nullptr);
+    EXPECT_EQ(p->findParentNode("A"), a);  // the file's top node itself
     EXPECT_EQ(p->findChildNode<engine::Node>("C"), c);
 }
 

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "framework/RegAllComponents.h"
+#include "framework/YmButtonScale.h"
+#include "framework/YmCollider.h"
+#include "framework/YmEngine.h"
+#include "framework/YmInput.h"
+#include "framework/YmScene.h"
+#include "support/Harness.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::vector<std::string> gReceived;
+
+// The screen's manager in the fixture file: listens and records what buttons send.
+class FixtureReceiver : public YmComponent {
+public:
+    YM_CREATE_FUNC(FixtureReceiver)
+    bool init() override
+    {
+        for (const char* m : {"OnStartGame", "OnHold", "Low", "High", "First", "Second", "Lost"})
+            BindMessage(m, &FixtureReceiver::OnOwn);
+        BindMessage("YmButtonMessage", &FixtureReceiver::OnYmButtonMessage);
+        return true;
+    }
+    void OnOwnerEnter() override { ListenMessage(); }
+    void OnOwnerExit() override { UnListenMessage(); }
+    void OnOwn(va_list args)
+    {
+        Node* button = va_arg(args, Node*);
+        gReceived.push_back("own@" + button->getName());
+    }
+    void OnYmButtonMessage(va_list args)
+    {
+        const char* name = va_arg(args, const char*);
+        Node* button = va_arg(args, Node*);
+        gReceived.push_back(std::string(name) + "@" + button->getName());
+    }
+};
+
+kftest::HarnessOptions FixtureTree()
+{
+    kftest::HarnessOptions opt;
+    opt.resourceRoot = kftest::Harness::FixtureDir("framework");
+    opt.searchPaths = {"res"};
+    return opt;
+}
+
+// Design positions of the fixture's nodes (the file's root sits at the window centre, 512 x 288).
+const Vec2 kStart(60, 536);
+const Vec2 kHold(612, 288);
+const Vec2 kZones(312, 288);
+const Vec2 kEqualZones(812, 288);
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gReceived.clear();
+        RegAllComponents();
+        YmEngine::getInstance()->addComponentFunc("FixtureReceiver", []() -> YmComponent* { return FixtureReceiver::create(); });
+        YmEngine::getInstance()->loadLevel("Jsons/Buttons.json");
+        h.Step(2);  // shown, and the input layer made by the first button update
+        scene = YmEngine::getInstance()->getCurrentScene();
+        ASSERT_NE(scene->findNode("//Btn_Start"), nullptr);
+    }
+    Node* Find(const std::string& name) { return scene->findNode("//" + name); }
+    void Press(const Vec2& at)
+    {
+        h.TouchDown(at);
+        h.Step();
+    }
+    void Release(const Vec2& at)
+    {
+        h.TouchMove(at);
+        h.TouchUp(at);
+        h.Step();
+    }
+    kftest::Harness h{FixtureTree()};
+    YmScene* scene = nullptr;
+};
+
+TEST_F(InputTest, ClickSendsTheOwnMessageThenTheButtonMessage)
+{
+    Press(kStart);
+    Release(kStart);
+    EXPECT_EQ(gReceived, (std::vector<std::string>{"own@Btn_Start", "OnStartGame@Btn_Start"}));
+}
+
+TEST_F(InputTest, ClickSlopIsFourUnitsAfterTruncation)
+{
+    struct Case {
+        float dx;
+        bool clicks;
+    };
+    for (Case c : {Case{0.f, true}, Case{4.9f, true}, Case{5.0f, false}, Case{-7.f, false}}) {
+        SCOPED_TRACE(c.dx);
+        gReceived.clear();
+        Press(kStart);
+        h.Step();
+        EXPECT_LT(Find("Btn_Start")->getScaleX(), 1.f);  // pressed feedback under way
+        Release(kStart + Vec2(c.dx, 0));
+        EXPECT_EQ(gReceived.size(), c.clicks ? 2u : 0u);
+        h.Step(10);
+        EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleX(), 1.f);  // restored either way
+        EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleY(), 1.f);
+    }
+}
+
+TEST_F(InputTest, PressedScaleIsReachedWhileHeld)
+{
+    Press(kStart);
+    h.Step(10);
+    EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleY(), 0.8f);
+}
+
+TEST_F(InputTest, DraggedOffAndBackStillClicks)
+{
+    Press(kStart);
+    h.TouchMove(Vec2(400, 100));
+    h.Step();
+    h.TouchMove(kStart);
+    h.Step();
+    Release(kStart);
+    EXPECT_EQ(gReceived.size(), 2u);
+}
+
+TEST_F(InputTest, TapWithinOneFrameGapDoesNotClick)
+{
+    h.TouchDown(kStart);
+    h.TouchUp(kStart);
+    YmInput* input = YmInput::getInstance();
+    EXPECT_TRUE(input->getMouseButtonDown(0));
+    EXPECT_TRUE(input->getMouseButtonUp(0));
+    EXPECT_FALSE(input->getMouseButton(0));
+    h.Step(2);
+    EXPECT_TRUE(gReceived.empty());
+    EXPECT_FALSE(input->getMouseButtonDown(0));  // seen by exactly one frame
+}
+
+TEST_F(InputTest, PressTriggerSendsOnDownAndNothingOnUp)
+{
+    Press(kHold);
+    EXPECT_EQ(gReceived, (std::vector<std::string>{"own@Btn_Hold", "OnHold@Btn_Hold"}));
+    Release(kHold);
+    EXPECT_EQ(gReceived.size(), 2u);
+}
+
+TEST_F(InputTest, TopmostColliderByZOrderThenEntryOrder)
+{
+    Press(kZones);
+    Release(kZones);
+    Press(kEqualZones);
+    Release(kEqualZones);
+    EXPECT_EQ(gReceived, (std::vector<std::string>{"own@Zone_High", "High@Zone_High", "own@Zone_First", "First@Zone_First"}));
+    // The list itself: highest z first, equal z in joining order.
+    std::vector<int> z;
+    for (YmCollider* c : scene->getColliders())
+        z.push_back(c->mZOrder);
+    EXPECT_TRUE(std::is_sorted(z.rbegin(), z.rend()));
+}
+
+TEST_F(InputTest, HiddenColliderStillBlocksButAnInactiveOneDoesNot)
+{
+    Find("Zone_High")->setVisible(false);
+    Press(kZones);
+    Release(kZones);
+    EXPECT_EQ(gReceived.front(), "own@Zone_High");
+    gReceived.clear();
+    static_cast<YmCollider*>(Find("Zone_High")->getComponent("YmCollider"))->mActive = false;
+    Press(kZones);
+    Release(kZones);
+    EXPECT_EQ(gReceived.front(), "own@Zone_Low");
+}
+
+TEST_F(InputTest, SecondFingerNeverStartsAPressAndMissingTargetsDoNothing)
+{
+    h.TouchDown(Vec2(1000, 10), 1);  // first finger far from any button
+    h.Step();
+    h.TouchDown(kStart, 2);  // second finger on the button
+    h.Step();
+    h.TouchUp(kStart, 2);
+    h.Step();
+    EXPECT_TRUE(gReceived.empty());
+    h.TouchUp(Vec2(1000, 10), 1);
+    h.Step();
+    Press(Vec2(512, 88));  // "Orphan": its target does not exist
+    Release(Vec2(512, 88));
+    EXPECT_TRUE(gReceived.empty());
+}
+
+TEST_F(InputTest, TouchesAndPositionFollowTheFirstFinger)
+{
+    YmInput* input = YmInput::getInstance();
+    h.TouchDown(Vec2(10, 20), 1);
+    h.TouchDown(Vec2(30, 40), 2);
+    EXPECT_EQ(input->getTouchCount(), 2);
+    EXPECT_EQ(input->position, Vec2(10, 20));
+    EXPECT_TRUE(input->getMouseButton(0));
+    EXPECT_TRUE(input->getMouseButton(1));
+    h.TouchUp(Vec2(10, 20), 1);
+    EXPECT_EQ(input->position, Vec2(30, 40));
+    h.TouchUp(Vec2(30, 40), 2);
+    EXPECT_EQ(input->getTouchCount(), 0);
+    EXPECT_EQ(input->position, Vec2(30, 40));  // kept after the last finger lifts
+    EXPECT_FALSE(input->getMouseButton(7));
+}
+
+TEST_F(InputTest, EachSceneGetsItsOwnInputLayer)
+{
+    engine::RefPtr<YmInput> first(YmInput::getInstance());
+    EXPECT_EQ(first->getName(), "YmInput");
+    EXPECT_EQ(first->getTag(), 100);
+    EXPECT_EQ(first->getParent(), engine::Director::getInstance()->getRunningScene());
+    YmEngine::getInstance()->loadLevel("Jsons/Buttons.json");
+    h.Step(2);
+    EXPECT_NE(YmInput::getInstance(), first.get());
+    EXPECT_EQ(YmInput::getInstance()->getParent(), engine::Director::getInstance()->getRunningScene());
+    gReceived.clear();
+    Press(kStart);
+    Release(kStart);
+    EXPECT_EQ(gReceived.size(), 2u);  // the new screen's buttons work
+}
+
+} // namespace
