@@ -1,0 +1,42 @@
+// Reads arbitrary bytes as "save.dat" and lays down a profile over them:
+// reading, every typed getter and a save of the result may not crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "data/GameDataCenter.h"
+#include "data/GameSaver.h"
+#include "engine/platform/FileUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string dir = [] {
+        std::string d = "/tmp/kestrafin_fuzz_save_" + std::to_string(::getpid()) + "/";
+        engine::FileUtils::getInstance()->setWritablePath(d);
+        return d;
+    }();
+    GameSaver saver(GameSaver::kDefaultSaveKey);
+    {
+        FILE* f = std::fopen(saver.GetSavePath().c_str(), "wb");
+        if (!f) return 0;
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    GameDataCenter profile(&saver);
+    profile.ReadData();
+    for (const auto& entry : saver.GetDictionary()) {
+        saver.GetInt(entry.first, 0);
+        saver.GetFloat(entry.first, 0);
+        saver.GetBool(entry.first, false);
+        saver.GetString(entry.first, "");
+    }
+    profile.getEnquipWeaponList();
+    profile.getRollGameItems();
+    profile.addGold(profile.getGold());
+    profile.addWeaponLevel(102, 1);
+    profile.addPkgObjCount(51, 1);
+    profile.SaveData();
+    return 0;
+}
