@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/Calendar.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
+
+using namespace engine;
+
+namespace {
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kestrafin_fu_XXXXXX";
+        root = std::string(mkdtemp(pattern)) + "/";
+        mkdir((root + "res").c_str(), 0755);
+        mkdir((root + "res/Assets").c_str(), 0755);
+        write("res/both.txt", "from res");
+        write("res/Assets/both.txt", "from assets");
+        write("res/Assets/only.txt", "only assets");
+        write("top.txt", "at root");
+        auto* fu = FileUtils::getInstance();
+        savedRoot = fu->getResourceRoot();
+        savedPaths = fu->getSearchPaths();
+        fu->setResourceRoot(root);
+        fu->setSearchPaths({"res", "res/Assets"});
+    }
+    void TearDown() override
+    {
+        FileUtils::setInstance(std::make_unique<FileUtils>());
+        auto* fu = FileUtils::getInstance();
+        fu->setResourceRoot(savedRoot);
+        fu->setSearchPaths({});
+        for (const auto& p : savedPaths) fu->addSearchPath(p);
+        std::string cmd = "rm -rf '" + root + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void write(const std::string& rel, const std::string& text)
+    {
+        std::ofstream(root + rel, std::ios::binary) << text;
+    }
+    std::string root, savedRoot;
+    std::vector<std::string> savedPaths;
+};
+
+// Stands in for the game's deciphering reader: every byte read is transformed.
+class UpperReader : public FileUtils {
+public:
+    Data getDataFromFile(const std::string& filename) override
+    {
+        Data d = FileUtils::getDataFromFile(filename);
+        for (unsigned char& c : d.bytes()) c = static_cast<unsigned char>(std::toupper(c));
+        return d;
+    }
+};
+} // namespace
+
+TEST_F(FileUtilsTest, SearchPathsInOrderThenRootThenNothing)
+{
+    auto* fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->fullPathForFilename("both.txt"), root + "res/both.txt");
+    EXPECT_EQ(fu->fullPathForFilename("only.txt"), root + "res/Assets/only.txt");
+    EXPECT_EQ(fu->fullPathForFilename("top.txt"), root + "top.txt");
+    EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename("res"), "");  // folders are not files
+    EXPECT_EQ(fu->fullPathForFilename(root + "top.txt"), root + "top.txt");
+    EXPECT_TRUE(fu->isFileExist("only.txt"));
+    EXPECT_EQ(fu->getStringFromFile("both.txt"), "from res");
+    Data d = fu->getDataFromFile("only.txt");
+    EXPECT_EQ(std::string(d.bytes().begin(), d.bytes().end()), "only assets");
+    EXPECT_TRUE(fu->getDataFromFile("missing.txt").isNull());
+    size_t size = 99;
+    EXPECT_EQ(fu->getFileData("missing.txt", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(FileUtilsTest, ReplacementReaderKeepsPathsAndOverridesByteReads)
+{
+    FileUtils::getInstance()->setWritablePath(root);
+    FileUtils::setInstance(std::make_unique<UpperReader>());
+    auto* fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->fullPathForFilename("both.txt"), root + "res/both.txt");
+    EXPECT_EQ(fu->getWritablePath(), root);
+    Data d = fu->getDataFromFile("both.txt");
+    EXPECT_EQ(std::string(d.bytes().begin(), d.bytes().end()), "FROM RES");
+    EXPECT_EQ(fu->getStringFromFile("both.txt"), "from res");
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFile)
+{
+    std::string path = root + "save.bin";
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "first", 5));
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "2nd", 3));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(FileUtils::readWholeFile(path, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "2nd");
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+    EXPECT_FALSE(FileUtils::writeFileAtomically(root + "no/dir/save.bin", "x", 1));
+}
+
+TEST(Calendar, OverrideAndDayDifferences)
+{
+    Calendar::setOverride({2024, 2, 28});
+    EXPECT_EQ(Calendar::today(), (CalendarDate{2024, 2, 28}));
+    Calendar::clearOverride();
+    CalendarDate now = Calendar::today();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+    struct Case {
+        CalendarDate a, b;
+        int days;
+    };
+    const Case cases[] = {
+        {{2024, 2, 28}, {2024, 3, 1}, 2},     // leap year
+        {{2023, 2, 28}, {2023, 3, 1}, 1},
+        {{2023, 12, 31}, {2024, 1, 1}, 1},
+        {{2024, 1, 1}, {2023, 1, 1}, -365},
+        {{1970, 1, 1}, {2000, 1, 1}, 10957},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Calendar::daysBetween(c.a, c.b), c.days);
+}
+
+TEST(JavaBridge, InstalledHandlerAnswersOtherwiseEmpty)
+{
+    JavaBridge::setHandler(nullptr);
+    EXPECT_EQ(JavaBridge::callStaticStringMethod("org/Foo", "getName", "x"), "");
+    JavaBridge::setHandler([](const std::string& cls, const std::string& method, const std::string& arg) {
+        return cls + "." + method + "(" + arg + ")";
+    });
+    EXPECT_TRUE(JavaBridge::hasHandler());
+    EXPECT_EQ(JavaBridge::callStaticStringMethod("org/Foo", "getName", "x"), "org/Foo.getName(x)");
+    JavaBridge::setHandler(nullptr);
+    EXPECT_FALSE(JavaBridge::hasHandler());
+}
