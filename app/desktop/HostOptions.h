@@ -1,6 +1,9 @@
 #pragma once
 // Command-line options of the desktop host (the game library takes none).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +22,111 @@ struct HostOptions {
     uint32_t seed = 0;
 };
 
-/// False with a message on a bad option.
-bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error);
-std::string usage();
-/// Frames a headless run lasts: --frames, else --seconds at 45 per second, else
-/// 3 seconds, and never fewer than the last screenshot needs.
-int headlessFrameCount(const HostOptions& options);
+// Header-only so the tests can check the parsing without the host's main().
+namespace detail {
+inline bool toInt(const std::string& s, long lo, long hi, long& out)
+{
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+} // namespace detail
+
+inline std::string usage()
+{
+    return "usage: kestrafin [options]\n"
+           "  --headless             no window: fixed 1/45 s steps, null or software drawing\n"
+           "  --size WxH             frame size in pixels (default: the game's, 1136x640)\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            headless: run S seconds of game time\n"
+           "  --screenshot N:FILE    headless: write a PNG after frame N (repeatable)\n"
+           "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
+           "                         (design units, y up)\n"
+           "  --res DIR              resource root (the folder holding res/)\n"
+           "  --save-dir DIR         writable directory for the save file and settings\n"
+           "  --seed N               seed of the shared random engine\n"
+           "  --help                 this text\n";
+}
+
+inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") out.help = true;
+        else if (arg == "--headless") out.headless = true;
+        else if (arg == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find_first_of("xX");
+            long w = 0, h = 0;
+            if (x == std::string::npos || !detail::toInt(v.substr(0, x), 1, 16384, w) || !detail::toInt(v.substr(x + 1), 1, 16384, h)) {
+                error = "--size wants WxH, e.g. 1136x640";
+                return false;
+            }
+            out.width = int(w);
+            out.height = int(h);
+        } else if (arg == "--frames") {
+            if (!value(v) || !detail::toInt(v, 0, 100000000, n)) {
+                if (error.empty()) error = "--frames wants a count";
+                return false;
+            }
+            out.frames = int(n);
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (*end || !(s >= 0) || s > 1e6) {
+                error = "--seconds wants a number";
+                return false;
+            }
+            out.seconds = float(s);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || !detail::toInt(v.substr(0, colon), 0, 100000000, n) || colon + 1 >= v.size()) {
+                error = "--screenshot wants FRAME:FILE";
+                return false;
+            }
+            out.screenshots.emplace_back(int(n), v.substr(colon + 1));
+        } else if (arg == "--script") {
+            if (!value(out.script)) return false;
+        } else if (arg == "--res") {
+            if (!value(out.resourceRoot)) return false;
+        } else if (arg == "--save-dir") {
+            if (!value(out.saveDir)) return false;
+        } else if (arg == "--seed") {
+            if (!value(v) || !detail::toInt(v, 0, 4294967295L, n)) {
+                if (error.empty()) error = "--seed wants a number";
+                return false;
+            }
+            out.hasSeed = true;
+            out.seed = uint32_t(n);
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+inline int headlessFrameCount(const HostOptions& o)
+{
+    int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(std::ceil(o.seconds * 45.0 - 1e-6)) : 135;
+    if (o.frames < 0)
+        for (const auto& s : o.screenshots) frames = std::max(frames, std::max(1, s.first));
+    return frames;
+}
 
 } // namespace host

@@ -100,7 +100,7 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
     mIndices.resize(batch.count * 6);
     const AffineTransform& m = mDesignToPixel;
     for (size_t i = 0; i < batch.count; ++i) {
-        const Quad& q = quads[batch.first + i];
+        const Quad& q = quads[i];  // the renderer hands over the batch's own quads
         SDL_Vertex* out = &mVertices[i * 4];
         for (int k = 0; k < 4; ++k) {
             const Vertex& v = q.v[k];
@@ -163,7 +163,10 @@ void SoftwareRenderBackend::beginFrame(const Size& frameSize, const AffineTransf
 
 void SoftwareRenderBackend::endFrame()
 {
-    if (mRenderer) SDL_RenderSetClipRect(mRenderer, nullptr);
+    if (!mRenderer) return;
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    // SDL queues draw commands; presenting runs them into the surface.
+    SDL_RenderPresent(mRenderer);
 }
 
 Color4B SoftwareRenderBackend::getPixel(int x, int y) const

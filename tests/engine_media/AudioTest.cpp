@@ -1,0 +1,45 @@
+#include "MediaFixture.h"
+#include "engine/audio/AudioEngine.h"
+
+using namespace engine;
+using media::MediaTest;
+
+TEST_F(MediaTest, AudioRequestsReachTheNullBackend)
+{
+    std::filesystem::create_directories(mRoot + "res/Sound");
+    media::writeText(mRoot + "res/Sound/bgm.ogg", "OggS fake");
+    media::writeText(mRoot + "res/Sound/hit.wav", "RIFF fake");
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setBackend(nullptr);
+    auto* null = dynamic_cast<NullAudioBackend*>(audio->getBackend());
+    ASSERT_NE(null, nullptr);
+
+    audio->playBackgroundMusic("Sound/bgm.ogg", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("Sound/missing.ogg");  // a missing file changes nothing
+    EXPECT_EQ(null->mMusicPath, "Sound/bgm.ogg");
+
+    audio->setEffectsVolume(0.5f);
+    const int id = audio->playEffect("Sound/hit.wav", false, 1.5f, -3.f, 0.8f);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(audio->playEffect("Sound/none.wav"), 0);
+    audio->stopEffect(id);
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    std::vector<std::string> calls;
+    for (const auto& c : null->mCalls) calls.push_back(c.what);
+    EXPECT_EQ(calls, (std::vector<std::string>{"playMusic", "pauseMusic", "resumeMusic", "playEffect", "stopEffect",
+                                               "stopMusic"}));
+    const auto& effect = null->mCalls[3];
+    EXPECT_TRUE(effect.path == "Sound/hit.wav" && !effect.loop);
+    EXPECT_FLOAT_EQ(effect.pitch, 1.5f);
+    EXPECT_FLOAT_EQ(effect.pan, -1.f);   // clamped
+    EXPECT_FLOAT_EQ(effect.gain, 0.4f);  // gain times the effects volume
+    EXPECT_EQ(null->mCalls[4].id, id);
+    audio->setEffectsVolume(1.f);
+}

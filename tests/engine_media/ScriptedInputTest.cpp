@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/desktop/HostOptions.h"
+#include "app/desktop/ScriptedInput.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/View.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+struct Seen { char what; Vec2 at; };
+
+std::vector<Seen> runScript(const Size& frame, const std::string& text)
+{
+    kftest::HarnessOptions o;
+    o.frame = frame;
+    kftest::Harness h(o);
+    // The game's own layout: width 1024, height following the aspect.
+    h.GetView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::FIXED_WIDTH);
+    std::vector<Seen> seen;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) { seen.push_back({'d', t->getLocation()}); return true; };
+    l->onTouchMoved = [&](Touch* t, Event*) { seen.push_back({'m', t->getLocation()}); };
+    l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back({'u', t->getLocation()}); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    std::vector<host::ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(host::parseScript(text, events, error)) << error;
+    host::ScriptPlayer player(events);
+    for (int frame = 1; frame <= 5; ++frame) {
+        player.deliver(frame, *h.GetView());
+        seen.push_back({char('0' + frame), Vec2()});
+        h.Step(1);
+    }
+    Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+    return seen;
+}
+} // namespace
+
+TEST(ScriptedInput, TouchesReachListenersAtDesignCoordinates)
+{
+    const std::string script = "# a drag, then a tap\n2 down 100 200\n3 move 512 300\n3 up 512 300\n4 tap 1000 20 2\n";
+    // 16:9 gives a design height of 576, 4:3 one of 768; the script speaks design units either way.
+    for (Size frame : {Size(1136, 640), Size(800, 600)}) {
+        SCOPED_TRACE(frame.width);
+        std::vector<Seen> seen = runScript(frame, script);
+        std::string order;
+        for (const Seen& s : seen) order += s.what;
+        EXPECT_EQ(order, "1d2mu3d4u5");  // each event just before its frame runs
+        const Vec2 want[] = {{100, 200}, {512, 300}, {512, 300}, {1000, 20}, {1000, 20}};
+        int k = 0;
+        for (const Seen& s : seen) {
+            if (s.what >= '0' && s.what <= '9') continue;
+            EXPECT_NEAR(s.at.x, want[k].x, 1.0f) << k;
+            EXPECT_NEAR(s.at.y, want[k].y, 1.0f) << k;
+            ++k;
+        }
+    }
+}
+
+TEST(ScriptedInput, BadLinesAreReportedWithTheirNumber)
+{
+    const char* bad[] = {"x down 1 2", "1 press 1 2", "1 down 1", "2 key home", "-1 up 0 0"};
+    for (const char* line : bad) {
+        std::vector<host::ScriptEvent> ev;
+        std::string error;
+        EXPECT_FALSE(host::parseScript(std::string("\n") + line, ev, error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+    std::vector<host::ScriptEvent> ev;
+    std::string error;
+    ASSERT_TRUE(host::parseScript("5 key back\n1 down 3 4 7\n", ev, error));
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].frame, 1);  // sorted by frame
+    EXPECT_EQ(ev[0].id, 7);
+    EXPECT_EQ(ev[1].key, KeyCode::KEY_BACK);
+}
+
+TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
+{
+    const char* argv[] = {"kestrafin", "--headless", "--size", "800x600", "--frames", "90", "--screenshot",
+                          "45:/tmp/a.png", "--screenshot", "89:b.png", "--script", "s.txt", "--res", "R",
+                          "--save-dir", "S", "--seed", "42"};
+    host::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(host::parseOptions(int(std::size(argv)), const_cast<char**>(argv), o, error)) << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.frames, 90);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1], std::make_pair(89, std::string("b.png")));
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.resourceRoot, "R");
+    EXPECT_EQ(o.saveDir, "S");
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(host::headlessFrameCount(o), 90);
+
+    host::HostOptions shots;
+    shots.screenshots = {{300, "x.png"}};
+    EXPECT_EQ(host::headlessFrameCount(shots), 300);  // runs long enough for the last picture
+    shots.seconds = 2;
+    EXPECT_EQ(host::headlessFrameCount(shots), 300);
+    shots.screenshots.clear();
+    EXPECT_EQ(host::headlessFrameCount(shots), 90);
+
+    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
+             {"k", "--size", "800"}, {"k", "--size", "0x10"}, {"k", "--frames"}, {"k", "--screenshot", "a.png"},
+             {"k", "--seed", "-1"}, {"k", "--bogus"}}) {
+        host::HostOptions x;
+        std::string e;
+        EXPECT_FALSE(host::parseOptions(int(bad.size()), const_cast<char**>(bad.data()), x, e)) << bad[1];
+        EXPECT_FALSE(e.empty());
+    }
+    EXPECT_NE(host::usage().find("--save-dir"), std::string::npos);
+}
