@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/action/Actions.h"
 #include "engine/core/StringUtils.h"
+#include "engine/render/Sprite.h"
 #include "framework/YmUtils.h"
 
 std::map<std::string, bool> ResourceManager::mSkeletonFolder;
@@ -69,6 +71,22 @@ std::string ResourceManager::GetPkgJsonName(EPkgType type)
 {
     const PkgRow* row = FindPkg(type);
     return row ? row->name : "";
+}
+
+engine::Sprite* ResourceManager::CreateNewUnlockBubble(float scale)
+{
+    using namespace engine;
+    Sprite* bubble = Sprite::create("Other/Tips_Bubble.png");
+    if (!bubble)
+        return nullptr;
+    bubble->setName("UnlockBubble");
+    bubble->setScale(scale);
+    bubble->setPosition(0, 0);
+    float big = 1.2f * scale;
+    bubble->runAction(RepeatForever::create(Sequence::create({
+        ScaleTo::create(0.2f, big), ScaleTo::create(0.25f, scale), ScaleTo::create(0.2f, big),
+        ScaleTo::create(0.25f, scale), DelayTime::create(1.f)})));
+    return bubble;
 }
 
 int ResourceManager::PreloadSkeletonsFolder(const std::string& folder)

@@ -6,7 +6,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Factory.h"
 #if defined(__ANDROID__)
 #include "engine/audio/AudioEngine.h"
 #endif
@@ -58,6 +62,54 @@ void YmUtils::PauseNode(Node* node, bool pause)
         node->pause();
     else
         node->resume();
+}
+
+void YmUtils::LoadSkeletonFolder(const std::string& folder)
+{
+    skeleton::Factory* factory = skeleton::Factory::getInstance();
+    factory->loadSkeletonData(folder + "/skeleton.xml", "");
+    factory->loadTextureAtlas(folder + "/texture.xml", "");
+}
+
+skeleton::Armature* YmUtils::BuildSkeletonArmature(const std::string& name)
+{
+    skeleton::Armature* armature = skeleton::Factory::getInstance()->buildArmature(name);
+    if (armature)
+        armature->setName(name);
+    return armature;
+}
+
+skeleton::Armature* YmUtils::CreateOnceSkeletonAnimation(const Vec2& point, const std::string& armatureName,
+                                                        const std::string& animation)
+{
+    skeleton::Armature* armature = BuildSkeletonArmature(armatureName);
+    if (!armature)
+        return nullptr;
+    armature->getAnimation()->play(animation);
+    armature->setPosition(point);
+    armature->getEventDispatcher()->addEventListener("complete", [armature](const skeleton::Event&) {
+        armature->removeFromParent();
+    });
+    return armature;
+}
+
+Sprite* YmUtils::CreateRepeatSprite(const std::string& file, float w, float h, float tileW, float tileH)
+{
+    Sprite* sprite = Sprite::create(file);
+    if (!sprite || !sprite->getTexture())
+        return nullptr;
+    Texture2D* texture = sprite->getTexture();
+    TexParams params;
+    params.minFilter = params.magFilter = TextureFilter::Linear;
+    params.wrapS = params.wrapT = TextureWrap::Repeat;
+    texture->setTexParameters(params);
+    sprite->setTextureRect(Rect(0, 0, w, h));
+    // Factors kept to two decimals, truncated (0.999 -> 0.99).
+    auto twoDecimals = [](float v) { return static_cast<float>(static_cast<int>(v * 100.f)) / 100.f; };
+    float sx = texture->getPixelsWide() > 0 ? twoDecimals(tileW / texture->getPixelsWide()) : 1.f;
+    float sy = texture->getPixelsHigh() > 0 ? twoDecimals(tileH / texture->getPixelsHigh()) : 1.f;
+    sprite->setScale(sx, sy);
+    return sprite;
 }
 
 Vec2 YmUtils::TransPoint(Node* to, Node* from, const Vec2& point)

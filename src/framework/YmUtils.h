@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 
 namespace engine { class Node; class Sprite; }
+namespace skeleton { class Armature; }
 
 class YmUtils {
 public:
@@ -22,10 +23,10 @@ public:
     static void PauseNode(engine::Node* node, bool pause);
 
     static void LoadSkeletonFolder(const std::string& folder);
-    /// An armature node named name, or null when it cannot be built.
-    static engine::Node* BuildSkeletonArmature(const std::string& name);
+    /// An armature (a node) named name, or null when no loaded data holds it.
+    static skeleton::Armature* BuildSkeletonArmature(const std::string& name);
     /// The armature playing animation once at point, removing itself when done; not yet added anywhere.
-    static engine::Node* CreateOnceSkeletonAnimation(const engine::Vec2& point, const std::string& armature,
+    static skeleton::Armature* CreateOnceSkeletonAnimation(const engine::Vec2& point, const std::string& armature,
                                                      const std::string& animation);
 
     /// point in from's anchor-relative space into to's anchor-relative space.
