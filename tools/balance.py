@@ -292,12 +292,13 @@ def aux_tables():
         roll.append([rid, obj, 1] + [rare] * 12)
     common = [(2001, 1, 200, 30), (2002, 1, 500, 20), (2003, 1, 1000, 10), (2004, 2, 5, 14),
               (2005, 2, 10, 8), (2006, 201, 2, 16), (2007, 202, 2, 14), (2008, 203, 2, 14),
-              (2009, 204, 1, 8), (2010, 4, 1, 6)]
+              (2009, 204, 1, 8), (2010, 2, 3, 12)]
     for rid, obj, amount, w in common:
         # The richest common goods grow rarer with each spin of the day.
         rich = (obj == 1 and amount >= 1000) or (obj == 2 and amount >= 10)
         roll.append([rid, obj, amount] + [max(1, w - i) if rich else w for i in range(12)])
-    special = [(3001, 2, 50, 3), (3002, 4, 3, 3)]
+    # Spin tickets (object 4) have no icon on the wheel, so the wheel never offers them.
+    special = [(3001, 2, 50, 3), (3002, 1, 5000, 3)]
     for rid, obj, amount, w in special:
         roll.append([rid, obj, amount] + [w] * 12)
     write_table("Other/RollGame.txt", header, roll)
