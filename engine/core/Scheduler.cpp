@@ -24,13 +24,20 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
     mUpdates.insert(pos, entry);
 }
 
+Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused)
+{
+    // Node-based map: the state's address survives rehashing.
+    auto inserted = mTargets.try_emplace(target);
+    if (inserted.second) inserted.first->second.paused = paused;
+    return &inserted.first->second;
+}
+
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback)
 {
     if (!target || !callback) return;
     unscheduleUpdate(target);
-    auto* entry = new UpdateEntry{target, priority, mSeq++, std::move(callback)};
+    auto* entry = new UpdateEntry{stateFor(target, paused), target, priority, mSeq++, std::move(callback)};
     mUpdateByTarget[target] = entry;
-    mTargets[target].paused = paused;
     // Joining mid-frame: it starts running next frame.
     if (mUpdating) {
         mPendingUpdates.push_back(entry);
@@ -56,16 +63,11 @@ void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float
 {
     if (!callback) return;
     unschedule(key, target);
-    auto* timer = new Timer{target, key, std::move(callback), std::max(0.f, interval), std::max(0.f, delay), 0.f, repeat};
+    auto* timer = new Timer{stateFor(target, paused), target, key, std::move(callback), std::max(0.f, interval),
+                            std::max(0.f, delay), 0.f, repeat};
     // Without a delay the first call comes after one interval (or next frame).
     timer->started = timer->delay <= 0.f;
     mTimers.push_back(timer);
-    auto state = mTargets.find(target);
-    if (state == mTargets.end()) {
-        mTargets[target].paused = paused;
-    } else if (!isUpdateScheduled(target)) {
-        state->second.paused = paused;
-    }
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target)
@@ -153,9 +155,7 @@ void Scheduler::update(float dt)
     // Per-frame updates: the list is stable during the walk (new entries wait in mPendingUpdates).
     for (size_t i = 0; i < mUpdates.size(); ++i) {
         UpdateEntry* e = mUpdates[i];
-        if (e->removed) continue;
-        auto state = mTargets.find(e->target);
-        if (state != mTargets.end() && state->second.paused) continue;
+        if (e->removed || e->state->paused) continue;
         e->callback(dt);
     }
 
@@ -163,11 +163,7 @@ void Scheduler::update(float dt)
     size_t timerCount = mTimers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Timer* t = mTimers[i];
-        if (t->removed) continue;
-        if (t->target) {
-            auto state = mTargets.find(t->target);
-            if (state != mTargets.end() && state->second.paused) continue;
-        }
+        if (t->removed || t->state->paused) continue;
         t->elapsed += dt;
         if (!t->started) {
             if (t->elapsed < t->delay) continue;

@@ -23,7 +23,8 @@ public:
     ~Scheduler();
 
     /// One update per frame for target (not retained; unschedule before it dies).
-    /// Scheduling a target again replaces its callback and priority.
+    /// Scheduling a target again replaces its callback and priority. paused applies
+    /// only to a target the scheduler does not know yet; a known one keeps its state.
     void scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback);
     void unscheduleUpdate(Ref* target);
     bool isUpdateScheduled(Ref* target) const;
@@ -55,7 +56,11 @@ public:
     void update(float dt);
 
 private:
+    struct TargetState {
+        bool paused = false;
+    };
     struct UpdateEntry {
+        TargetState* state;  ///< node of mTargets; valid while not removed
         Ref* target;
         int priority;
         uint64_t seq;
@@ -63,6 +68,7 @@ private:
         bool removed = false;
     };
     struct Timer {
+        TargetState* state;
         Ref* target;
         std::string key;
         std::function<void(float)> callback;
@@ -71,10 +77,7 @@ private:
         bool started = false;
         bool removed = false;
     };
-    struct TargetState {
-        bool paused = false;
-    };
-
+    TargetState* stateFor(Ref* target, bool paused);
     void insertUpdate(UpdateEntry* entry);
     void sweep();
 

@@ -34,6 +34,25 @@ TEST(Scheduler, UpdatesRunByPriorityThenSchedulingOrderAndSkipPaused)
     EXPECT_EQ(log, (std::vector<std::string>{"p-3", "paused", "p0", "p5 second"}));
 }
 
+TEST(Scheduler, KnownTargetKeepsItsPauseWhenRescheduled)
+{
+    Scheduler s;
+    Target t;
+    int calls = 0;
+    s.scheduleUpdate(&t, 0, false, [&](float) { ++calls; });
+    s.pauseTarget(&t);
+    s.scheduleUpdate(&t, 1, false, [&](float) { ++calls; });
+    s.schedule([&](float) { ++calls; }, &t, 0.f, false, "timer");
+    s.update(0.1f);
+    EXPECT_EQ(calls, 0);
+    s.resumeTarget(&t);
+    s.update(0.1f);
+    EXPECT_EQ(calls, 2);
+    s.unscheduleAllForTarget(&t);
+    s.update(0.1f);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(Scheduler, TimeScaleMultipliesEveryDt)
 {
     Scheduler s;
