@@ -1,5 +1,6 @@
 #include "data/MiniJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -102,6 +103,12 @@ public:
         ValueMap& map = result.asValueMap();
         nextToken();
         if (++depth > kMaxDepth) return failObject();
+        if (depth == 1) {
+            // A document is usually one big object (a save file): size its
+            // table once from the text length instead of rehashing as it grows.
+            size_t remaining = std::strlen(s + pos);
+            map.reserve(std::min<size_t>(remaining / 24, 1u << 16));
+        }
         for (;;) {
             switch (lookAhead()) {
             case Token::None: return failObject();
@@ -156,8 +163,7 @@ public:
         if (s[pos] != '\0') ++pos;  // the opening quote, or whatever stands there
         for (;;) {
             // Copy the plain run up to the next quote, backslash or end at once.
-            size_t run = pos;
-            while (s[run] != '\0' && s[run] != '"' && s[run] != '\\') ++run;
+            size_t run = pos + std::strcspn(s + pos, "\"\\");
             out.append(s + pos, run - pos);
             pos = run;
             char c = s[pos];
