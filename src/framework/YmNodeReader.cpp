@@ -37,7 +37,11 @@ double NumberOf(const rapidjson::Value& obj, const char* key, double def)
     if (!v || !v->IsNumber())
         return def;
     double d = v->GetDouble();
-    return std::isfinite(d) ? d : def;
+    if (!std::isfinite(d))
+        return def;
+    // Far beyond any screen, and still a float after the cast.
+    const double kLimit = 1.0e9;
+    return std::max(-kLimit, std::min(kLimit, d));
 }
 
 int IntOf(const rapidjson::Value& obj, const char* key, int def)
