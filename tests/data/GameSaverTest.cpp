@@ -7,6 +7,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
 #include "data/MiniJson.h"
+#include "data/SaveFileText.h"
 
 namespace {
 
@@ -182,6 +183,28 @@ TEST_F(Saver, SingletonUsesConfiguredDefaultKey)
     EXPECT_EQ(GameSaver::getInstance()->GetCipherKey().size(), 11u);
     EXPECT_EQ(GameSaver("").GetCipherKey(), GameSaver::kDefaultSaveKey);
     EXPECT_EQ(std::string(GameSaver::kDefaultSaveKey).size(), 11u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaveFileTextForm, ReadableRoundTrip)
+{
+    engine::ValueMap m{{"gold", engine::Value("120")}, {"mSaveVersion", engine::Value(1)},
+                       {"Enquip_Weapon_List", engine::Value("101_0_0_0_0")}, {"q", engine::Value("a\"b")}};
+    std::string text = SaveFileText::ToReadable(m);
+    EXPECT_EQ(text,
+              "{\n  \"Enquip_Weapon_List\": \"101_0_0_0_0\",\n  \"gold\": \"120\",\n  \"mSaveVersion\": 1,\n"
+              "  \"q\": \"a\\\"b\"\n}\n");
+    engine::ValueMap back;
+    ASSERT_TRUE(SaveFileText::FromReadable(text, back));
+    EXPECT_EQ(back.at("q"), engine::Value("a\"b"));
+    EXPECT_EQ(back.at("mSaveVersion"), engine::Value(1.0));
+    EXPECT_EQ(back.size(), 4u);
+
+    for (const char* bad : {"", "{}", "[1]", "\"x\"", "garbage"}) EXPECT_FALSE(SaveFileText::FromReadable(bad, back)) << bad;
+    EXPECT_EQ(SaveFileText::ToReadable({{"b", engine::Value(static_cast<unsigned char>(1))}}), "");
 }
 
 } // namespace
