@@ -25,11 +25,16 @@ HttpClient*& slot()
     return instance;
 }
 
+// Answers larger than this are cut off with an error rather than filling memory.
+constexpr size_t kMaxResponseBytes = 16u << 20;
+
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* out = static_cast<std::vector<char>*>(user);
-    out->insert(out->end(), data, data + size * count);
-    return size * count;
+    size_t n = size * count;
+    if (out->size() + n > kMaxResponseBytes) return 0;  // curl reports a write error
+    out->insert(out->end(), data, data + n);
+    return n;
 }
 } // namespace
 
@@ -161,6 +166,7 @@ void HttpClient::poll()
                 if (!r->mSucceed) r->mError = "HTTP status " + std::to_string(code);
             } else {
                 r->mError = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(t->result);
+                r->mData.clear();  // a failed transfer hands over no partial body
             }
             curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
             curl_easy_cleanup(t->easy);

@@ -83,6 +83,16 @@ private:
             while (!mStop) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // never answers
             return;
         }
+        if (path == "/big") {
+            // More than the client accepts; it hangs up part way (no SIGPIPE for us).
+            const size_t total = 20u << 20;
+            std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n";
+            send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            std::string chunk(1 << 16, 'x');
+            for (size_t sent = 0; sent < total && !mStop; sent += chunk.size())
+                if (send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;
+            return;
+        }
         std::string body = path == "/echo" ? req.substr(req.find("\r\n\r\n") + 4) : "nope";
         std::string status = path == "/echo" ? "200 OK" : "404 Not Found";
         std::string resp = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
@@ -168,6 +178,18 @@ TEST_F(HttpClientTest, ErrorStatusIsNotSuccess)
     ASSERT_TRUE(r.done);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.code, 404);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(HttpClientTest, OversizedAnswerIsAnErrorWithoutABody)
+{
+    LoopbackServer server;
+    Result r;
+    HttpClient::getInstance()->send(makeRequest(server.url("/big"), HttpRequest::Type::GET, &r));
+    pumpUntil(r, 10);
+    ASSERT_TRUE(r.done);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.empty());
     EXPECT_FALSE(r.error.empty());
 }
 
