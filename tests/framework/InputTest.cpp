@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdlib>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,7 @@
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmScene.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -228,6 +230,24 @@ TEST_F(InputTest, EachSceneGetsItsOwnInputLayer)
     Press(kStart);
     Release(kStart);
     EXPECT_EQ(gReceived.size(), 2u);  // the new screen's buttons work
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTest, FixtureScreenDrawsItsButtons)
+{
+    std::string png = h.WritableDir() + "buttons.png";
+    ASSERT_TRUE(h.Screenshot(png));
+    engine::SoftwareRenderBackend* sw = h.GetSoftwareBackend();
+    // Frame and design are both 1024 x 576; pixels count y down.
+    engine::Color4B start = sw->getPixel(static_cast<int>(kStart.x), 576 - static_cast<int>(kStart.y));
+    EXPECT_EQ(start, engine::Color4B(255, 180, 80, 255));
+    engine::Color4B empty = sw->getPixel(900, 560);
+    EXPECT_EQ(empty.r, 0);
+    if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
+        h.Screenshot(std::string(keep) + "/framework_buttons.png");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -42,6 +43,9 @@ TEST(Startup, RealSequenceReachesTheTitleScreen)
     EXPECT_EQ(d->getRunningScene(), scene);
     if (engine::FileUtils::getInstance()->isFileExist("Jsons/TitleManager.json"))
         EXPECT_NE(scene->findNode("//TitleManager"), nullptr);
+
+    if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
+        h.Screenshot(std::string(keep) + "/framework_title.png");
 
     app.applicationDidEnterBackground();
     EXPECT_FALSE(d->isAnimating());

@@ -10,6 +10,7 @@
 #include "engine/input/Event.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "framework/YmEngine.h"
 
 namespace kftest {
@@ -60,6 +61,8 @@ Harness::~Harness()
     YmEngine::getInstance()->clearCurrentScene();
     engine::AutoreleasePool::shared().drain();
     director->setView(nullptr);
+    director->setRenderBackend(nullptr);
+    delete mSoftware;
     if (mView)
         mView->release();
     if (!mWritableDir.empty()) {
@@ -72,6 +75,16 @@ void Harness::Step(int frames)
 {
     for (int i = 0; i < frames; ++i)
         engine::Director::getInstance()->mainLoop(kFrame);
+}
+
+bool Harness::Screenshot(const std::string& path)
+{
+    if (!mSoftware) {
+        mSoftware = new engine::SoftwareRenderBackend();
+        engine::Director::getInstance()->setRenderBackend(mSoftware);
+    }
+    Step();
+    return mSoftware->savePNG(path);
 }
 
 void Harness::TouchDown(const engine::Vec2& at, intptr_t id)

@@ -9,7 +9,7 @@
 
 #include "engine/core/Geometry.h"
 
-namespace engine { class View; }
+namespace engine { class View; class SoftwareRenderBackend; }
 
 namespace kftest {
 
@@ -43,6 +43,11 @@ public:
     /// Down, a frame, up, a frame: a tap the game sees over two frames.
     void Tap(const engine::Vec2& at, intptr_t id = 0);
 
+    /// Draws the next frame in software (kept on from then on) and writes it as a PNG.
+    bool Screenshot(const std::string& path);
+    /// The software backend once Screenshot has run, else null.
+    engine::SoftwareRenderBackend* GetSoftwareBackend() const { return mSoftware; }
+
     engine::View* GetView() const { return mView; }
     const std::string& WritableDir() const { return mWritableDir; }
 
@@ -68,6 +73,7 @@ public:
 
 private:
     engine::View* mView = nullptr;
+    engine::SoftwareRenderBackend* mSoftware = nullptr;  ///< owned
     std::string mWritableDir;
 };
 
