@@ -203,6 +203,8 @@ class Checker:
 
     def check_table_contents(self):
         for name, ids in LEVELED.items():
+            if name not in self.tables:
+                continue
             have = {(int(r["mID"]), int(r["mLevel"])) for r in self.recs(name)
                     if re.fullmatch(r"-?\d+", r.get("mID", "")) and re.fullmatch(r"-?\d+", r.get("mLevel", ""))}
             for i in ids:
@@ -243,7 +245,7 @@ class Checker:
             bullet = int(self.num(r, "mBullet"))
             if bullet and bullet not in enemies:
                 self.miss(we, r["_line"], "enemy %d fires unknown enemy %d" % (eid, bullet))
-            if eid not in res:
+            if "ResEnemy" in self.tables and eid not in res:
                 self.miss(self.where("ResEnemy"), 0, "no art record for enemy %d" % eid)
         for eid in (6, 1001, 8888):
             if eid not in enemies:
@@ -260,19 +262,19 @@ class Checker:
         # Exchanges, levels, auxiliary tables.
         ex = self.ids("StoreExchange")
         for i in list(range(2101, 2106)) + list(range(2201, 2206)):
-            if i not in ex:
+            if "StoreExchange" in self.tables and i not in ex:
                 self.miss(self.where("StoreExchange"), 0, "exchange %d is missing" % i)
         for r in self.recs("StoreExchange"):
             if int(r["mID"]) < 2200 and int(self.num(r, "mBuyType")) == 3:
                 self.miss(self.where("StoreExchange"), r["_line"], "a gold exchange cannot be granted at once")
         levels = self.ids("LevelInfo")
         for lv in range(1, 31):
-            if lv not in levels:
+            if "LevelInfo" in self.tables and lv not in levels:
                 self.miss(self.where("LevelInfo"), 0, "level %d has no row" % lv)
         strings = {self.colname(r[self.tables["StringTable"][1][0]]) for r in self.recs("StringTable")} \
             if "StringTable" in self.tables else set()
         for k in STRING_KEYS:
-            if k not in strings:
+            if "StringTable" in self.tables and k not in strings:
                 self.miss(self.where("StringTable"), 0, "string %s is missing" % k)
         if "GameRandomChest" in self.tables:
             where, header, recs = self.tables["GameRandomChest"]
@@ -299,7 +301,7 @@ class Checker:
             groups[g] += 1
             self.need_icon(int(self.num(r, "Object_ID")), where, r["_line"])
         for g, need in ((1, 2), (2, 7), (3, 1)):
-            if groups[g] < need:
+            if "RollGame" in self.tables and groups[g] < need:
                 self.miss(where, 0, "roll group %d has %d goods, the wheel needs %d" % (g, groups[g], need))
         if "Lv5RandomWeapon" in self.tables:
             where, header, recs = self.tables["Lv5RandomWeapon"]
@@ -312,7 +314,7 @@ class Checker:
                     self.miss(where, 1, "level %s offers fewer than two weapons or no pet" % col)
         pk = self.ids("StorePackage")
         for p in range(11, 31):
-            if p not in pk:
+            if "StorePackage" in self.tables and p not in pk:
                 self.miss(self.where("StorePackage"), 0, "package %d has no contents" % p)
         for r in self.recs("StorePackage") + self.recs("LoginAward"):
             obj = int(self.num(r, "mObjID"))
@@ -320,7 +322,7 @@ class Checker:
                 self.miss(self.where("StorePackage"), r["_line"], "unknown object %d" % obj)
         days = self.ids("LoginAward")
         for d in range(1, 8):
-            if d not in days:
+            if "LoginAward" in self.tables and d not in days:
                 self.miss(self.where("LoginAward"), 0, "login day %d has no award" % d)
 
     def need_icon(self, obj, where, line):
@@ -431,15 +433,16 @@ class Checker:
             self.need_frame(f, "(code)", 0)
         self.check_font("Font/KillFont/KillFont.fnt")
         # Objects: icons, bullets, weapon pictures and sounds.
-        for wid in range(101, 106):
+        for wid in (range(101, 106) if "Weapon" in self.tables else []):
             self.need_icon(wid, self.where("Weapon"), 0)
             self.need_frame("Bullet_%d" % wid, self.where("Weapon"), 0)
             self.need_file("Weapons/Weapon_%d.png" % wid, self.where("Weapon"), 0)
             self.need_file("Audio/Sound/Sound_Weapon_%d.mp3" % wid, self.where("Weapon"), 0)
-        for iid in range(201, 205):
+        for iid in (range(201, 205) if "Item" in self.tables else []):
             self.need_icon(iid, self.where("Item"), 0)
             self.need_file("Audio/Sound/Sound_Item_%d.ogg" % iid, self.where("Item"), 0)
-        self.need_icon(301, self.where("Boat"), 0)
+        if "Boat" in self.tables:
+            self.need_icon(301, self.where("Boat"), 0)
         w = self.where("Pet")
         for r in self.recs("Pet"):
             pid = int(r["mID"])

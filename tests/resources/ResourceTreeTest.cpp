@@ -1,0 +1,230 @@
+// The built runtime tree against the checker, and its enciphered twin against
+// the game's own reader: both must give the same tables and title screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/GameConfig.h"
+#include "engine/core/Ref.h"
+#include "data/TableManager.h"
+#include "data/TableRecords.h"
+#include "data/YmFileUtils.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "framework/RegAllComponents.h"
+#include "framework/YmNodeReader.h"
+#include "support/Harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunCommand(const std::string& command)
+{
+    RunResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Tool(const std::string& name) { return std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/" + name; }
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path TempDir(const std::string& tag)
+{
+    fs::path d = fs::temp_directory_path() / ("kestrafin-res-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    return d;
+}
+
+/// The enciphered tree, made once for the whole executable.
+const fs::path& EncipheredRoot()
+{
+    static fs::path root = [] {
+        fs::path d = TempDir("shipping");
+        RunResult r = RunCommand(Tool("encipher.py") + " " + KESTRAFIN_ROOT_DIR + " " + d.string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        return d;
+    }();
+    return root;
+}
+
+/// One line per node: path, kind, name, position, z-order, size and components, children in order.
+void Describe(engine::Node* n, const std::string& indent, std::ostringstream& out)
+{
+    const char* kind = dynamic_cast<engine::Sprite*>(n)        ? "Sprite"
+                       : dynamic_cast<engine::Label*>(n)       ? "Label"
+                       : dynamic_cast<engine::Scale9Sprite*>(n) ? "Scale9"
+                                                                : "Node";
+    out << indent << kind << " " << n->getName() << " @" << n->getPosition().x << "," << n->getPosition().y
+        << " z" << n->getLocalZOrder() << " size " << n->getContentSize().width << "x" << n->getContentSize().height;
+    for (engine::Component* c : n->getComponents()) out << " +" << c->getName();
+    out << "\n";
+    for (engine::Node* child : n->getChildren()) Describe(child, indent + "  ", out);
+}
+
+/// Boots on a tree the way the game does (its reader decides plain or enciphered) and loads the title screen.
+std::string TitleTree(const std::string& root, bool& enciphered)
+{
+    kftest::HarnessOptions opt;
+    opt.resourceRoot = root;
+    kftest::Harness h(opt);
+    // Nothing may come from the other tree's caches.
+    YmNodeReader::mJsonAche.clear();
+    engine::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    GameConfig::getInstance()->Reload();
+    YmFileUtils::SetFileUtils();
+    enciphered = YmFileUtils::mHasEncrypt;
+    RegAllComponents();
+    engine::RefPtr<engine::Node> title = YmNodeReader::ReadNodeFromJson("Jsons/TitleManager.json");
+    std::ostringstream out;
+    if (title) Describe(title.get(), "", out);
+    YmFileUtils::mHasEncrypt = false;
+    return out.str();
+}
+
+} // namespace
+
+TEST(ResourceChecker, FindsNothingMissingInTheBuiltTree)
+{
+    RunResult r = RunCommand(Tool("check_resources.py") + " " + KESTRAFIN_ROOT_DIR);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("0 problems"), std::string::npos) << r.output;
+}
+
+TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
+{
+    RunResult r = RunCommand(Tool("check_resources.py") + " " + kftest::Harness::FixtureDir("resources/broken"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    const char* expected[] = {
+        "res/Tables/Battle/Enemy.txt:1: column mDropCount is missing",
+        "res/Tables/Battle/Enemy.txt:3: enemy 57 reaches no behaviour class through mLogic",
+        "res/Tables/Battle/Enemy.txt:4: enemy 2 rams but has no motion",
+        "res/Assets/Tables/Levels/Level_1.txt:3: enemy '77' does not exist",
+        "res/Assets/Tables/Levels/Level_1.txt:5: unknown command 'Teleport'",
+        "res/Assets/Tables/Levels/Level_1.txt:6: group Nowhere does not exist",
+        "res/Tables/Levels/Loop_B.txt:2: group Loop_A contains itself (Loop_A > Loop_B > Loop_A)",
+        "res/Jsons/Bad.json:9: node Btn_Go names unregistered component 'NoSuchThing'",
+        "res/Jsons/Bad.json:13: sheet UI/None.png (or its .plist) does not exist",
+        "res/Jsons/Bad.json:22: node Label_Hint (UILabel) lacks fontType",
+        "res/Jsons/Broken.json:3: does not parse",
+    };
+    for (const char* line : expected) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    // A good row is not reported.
+    EXPECT_EQ(r.output.find("Enemy.txt:2:"), std::string::npos) << r.output;
+}
+
+TEST(ResourceEncipherer, EnciphersExactlyTheResourceKindsWithTheGamesKey)
+{
+    const fs::path plain = KESTRAFIN_ROOT_DIR;
+    const fs::path shipped = EncipheredRoot();
+    ASSERT_TRUE(fs::exists(shipped / "res"));
+    {
+        kftest::HarnessOptions opt;
+        opt.resourceRoot = plain.string();
+        kftest::Harness h(opt);
+        GameConfig::getInstance()->Reload();
+        YmFileUtils::SetKey(GameConfig::getInstance()->Get("ResourceKey", YmFileUtils::kDefaultResourceKey));
+    }
+    int enciphered = 0, kept = 0;
+    for (const auto& e : fs::recursive_directory_iterator(plain / "res")) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), plain / "res").generic_string();
+        const std::string a = ReadAll(e.path()), b = ReadAll(shipped / "res" / rel);
+        if (rel == "resconfig.txt" || rel == "GameConfig.ini") continue;
+        ASSERT_EQ(a.size(), b.size()) << rel;
+        if (YmFileUtils::canEncrypt(rel) && !a.empty()) {
+            EXPECT_NE(a, b) << rel << " was left plain";
+            std::string back = b;
+            YmFileUtils::EncryptData(reinterpret_cast<unsigned char*>(back.data()), static_cast<long>(back.size()));
+            EXPECT_EQ(back, a) << rel << " does not decipher with the game's key";
+            ++enciphered;
+        } else {
+            EXPECT_EQ(a, b) << rel << " should be copied as it is";
+            ++kept;
+        }
+    }
+    EXPECT_GT(enciphered, 100);
+    EXPECT_GT(kept, 10);  // sounds, music, fonts
+    const std::string cfg = ReadAll(shipped / "res" / "resconfig.txt");
+    ASSERT_FALSE(cfg.empty());
+    EXPECT_NE(cfg[0], '8');
+    EXPECT_EQ(ReadAll(plain / "res" / "resconfig.txt").substr(0, 1), "8");
+    EXPECT_EQ(ReadAll(shipped / "res" / "GameConfig.ini"), ReadAll(plain / "res" / "GameConfig.ini"));
+}
+
+TEST(ResourceEncipherer, TheShippingTreeLoadsTheSameTitleScreen)
+{
+    bool plainEnc = true, shipEnc = false;
+    const std::string plain = TitleTree(KESTRAFIN_ROOT_DIR, plainEnc);
+    const std::string shipped = TitleTree(EncipheredRoot().string(), shipEnc);
+    EXPECT_FALSE(plainEnc);
+    EXPECT_TRUE(shipEnc);
+    // Every picture of the screen was built: a missing image would drop its node.
+    for (const char* part : {"Sprite Btn_Start", "Sprite Sprite_Logo", "Sprite Texture_BG", "Sprite Btn_Store",
+                             "Sprite Btn_Pkg", "Label Label_Hint", "+YmButtonMessage"})
+        EXPECT_NE(plain.find(part), std::string::npos) << part << "\n" << plain;
+    EXPECT_EQ(plain, shipped);
+}
+
+TEST(ResourceEncipherer, TheShippingTreeLoadsTheSameTables)
+{
+    struct Probe {
+        int weapon105Lv10Attack, enemy8888Hp, level30Award;
+        std::string resEnemy19Anim;
+    };
+    auto load = [](const std::string& root) {
+        kftest::HarnessOptions opt;
+        opt.resourceRoot = root;
+        kftest::Harness h(opt);
+        GameConfig::getInstance()->Reload();
+        YmFileUtils::SetFileUtils();
+        TableManager::ClearAllTables();
+        TableManager::CheckAllTables();
+        Probe p{};
+        if (TBWeapon* w = TableManager::GetWeapon(105, 10)) p.weapon105Lv10Attack = w->mAttack();
+        if (TEnemy* e = TableManager::GetEnemy(8888)) p.enemy8888Hp = e->mHP();
+        if (TLevelInfo* l = TableManager::GetLevelInfo(30)) p.level30Award = l->mLevelAward();
+        if (TResEnemy* r = TableManager::GetResEnemy(19)) p.resEnemy19Anim = r->_string("mAnimation");
+        YmFileUtils::mHasEncrypt = false;
+        TableManager::ClearAllTables();
+        return p;
+    };
+    Probe a = load(KESTRAFIN_ROOT_DIR), b = load(EncipheredRoot().string());
+    EXPECT_GT(a.weapon105Lv10Attack, 0);
+    EXPECT_GT(a.enemy8888Hp, 0);
+    EXPECT_GT(a.level30Award, 0);
+    EXPECT_EQ(a.resEnemy19Anim, "Enemy_Queen");
+    EXPECT_EQ(a.weapon105Lv10Attack, b.weapon105Lv10Attack);
+    EXPECT_EQ(a.enemy8888Hp, b.enemy8888Hp);
+    EXPECT_EQ(a.level30Award, b.level30Award);
+    EXPECT_EQ(a.resEnemy19Anim, b.resEnemy19Anim);
+}
