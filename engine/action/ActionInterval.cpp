@@ -264,6 +264,7 @@ void Sequence::update(float t)
         }
         if (t >= 1.f || time >= mStarts[mCurrent] + d) {
             a->update(1.f);
+            if (!mTarget) return;  // the update stopped this sequence (and a with it)
             a->stop();
             ++mCurrent;
             mCurrentStarted = false;
@@ -339,6 +340,7 @@ void Spawn::update(float t)
         float d = a->getDuration();
         float local = (t >= 1.f || d <= 0.f) ? 1.f : std::min(1.f, time / d);
         a->update(local);
+        if (!mTarget) return;  // stopped from inside the update
         if (local >= 1.f) {
             mFinished[i] = true;
             a->stop();
@@ -392,6 +394,7 @@ void Repeat::update(float t)
             mInnerRunning = true;
         }
         mInner->update(1.f);
+        if (!mTarget) return;  // stopped from inside the update
         mInner->stop();
         mInnerRunning = false;
         ++mCompleted;

@@ -412,6 +412,13 @@ void Node::onEnter()
         if (child->mParent == this) child->onEnter();
     releaseAll(children);
     mRunning = true;
+    // Children added by a child's enter callback missed both the copy and addChild's enter.
+    if (mChildren.size() != children.size() || !std::equal(mChildren.begin(), mChildren.end(), children.begin())) {
+        std::vector<Node*> late = retainedCopy(mChildren);
+        for (Node* child : late)
+            if (child->mParent == this && !child->mRunning) child->onEnter();
+        releaseAll(late);
+    }
     resume();
     release();
 }
@@ -451,12 +458,14 @@ void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
 void Node::update(float dt)
 {
     if (mComponents.empty()) return;
-    // A component may detach itself or others during its update.
+    // A component may detach itself or others, or drop the owner's last reference.
+    retain();
     std::vector<Component*> components(mComponents);
     for (Component* c : components) c->retain();
     for (Component* c : components)
         if (c->getOwner() == this && c->isEnabled()) c->update(dt);
     for (Component* c : components) c->release();
+    release();
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key)

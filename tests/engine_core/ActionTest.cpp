@@ -246,3 +246,43 @@ TEST_F(ActionTest, ShowHideAndInstantFirstStep)
     step(0.25f);
     EXPECT_TRUE(node->isVisible());
 }
+
+TEST_F(ActionTest, ActionThatRemovesItsNodeFromInsideCompositesStopsOnce)
+{
+    // The probe's last update removes the node, which stops the composite and the probe with it.
+    struct Remover : Probe {
+        void update(float t) override
+        {
+            Probe::update(t);
+            if (t >= 1.f) getTarget()->removeFromParent();
+        }
+    };
+    using Wrap = FiniteTimeAction* (*)(FiniteTimeAction*, std::vector<float>*);
+    const Wrap wraps[] = {
+        [](FiniteTimeAction* a, std::vector<float>* ts) -> FiniteTimeAction* {
+            return Sequence::create(a, CallFunc::create([ts] { ts->push_back(-1.f); }), nullptr);
+        },
+        [](FiniteTimeAction* a, std::vector<float>*) -> FiniteTimeAction* {
+            return Spawn::create(a, DelayTime::create(2.f), nullptr);
+        },
+        [](FiniteTimeAction* a, std::vector<float>*) -> FiniteTimeAction* { return Repeat::create(a, 3); },
+    };
+    for (Wrap wrap : wraps) {
+        std::vector<float> ts;
+        int stops = 0;
+        auto* remover = new Remover();
+        remover->initWithDuration(0.5f);
+        remover->mTs = &ts;
+        remover->mStops = &stops;
+        remover->autorelease();
+        Node* n = Node::create();
+        n->retain();
+        scene->addChild(n);
+        n->runAction(wrap(remover, &ts));
+        step(0.25f, 3);
+        EXPECT_EQ(n->getParent(), nullptr);
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(ts, (std::vector<float>{0.5f, 1.f}));  // nothing after the removal ran
+        n->release();
+    }
+}

@@ -145,6 +145,22 @@ TEST_F(NodeTest, EnterAndExitRunParentCallbackBeforeChildren)
                                              "exit child", "exit grandchild"}));
 }
 
+TEST_F(NodeTest, SiblingAddedByAnEnterCallbackEntersToo)
+{
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    Node* late = Node::create();
+    parent->addChild(first);
+    first->setOnEnterCallback([parent, late] { parent->addChild(late); });
+    scene->addChild(parent);
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_TRUE(late->isRunning());
+    late->runAction(MoveBy::create(1.f, Vec2(10, 0)));
+    step(0.5f);
+    EXPECT_FLOAT_EQ(late->getPositionX(), 5.f);
+}
+
 TEST_F(NodeTest, LeavingPausesAndRemovalWithoutCleanupKeepsActionsAndUpdates)
 {
     Scene* scene = runScene();
