@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,7 +13,10 @@
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Director.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Scene.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Factory.h"
@@ -125,4 +129,48 @@ TEST_F(ArmatureTest, EnemyArtCoversItsHitBox)
     }
     EXPECT_EQ(checked, 22);
     TableManager::ClearAllTables();
+}
+
+TEST_F(ArmatureTest, EveryEnemyAndEffectDrawsOnScreen)
+{
+    // A gallery: one armature per cell of a 6 x 4 grid, drawn by the software backend.
+    const std::vector<std::pair<std::string, std::string>> shown = {
+        {"PlayerShip_301", "Idle"}, {"PlayerShip_301-role", "Idle"}, {"PlayerShip_301-guns", "atk"},
+        {"Pet_401", "idle"}, {"Pet_402", "idle"}, {"Pet_403", "idle"},
+        {"Enemy_Scarab", "Idle"}, {"Enemy_Skimmer", "Idle"}, {"Enemy_Beetle", "Idle"}, {"Enemy_Carrier", "Idle"},
+        {"Enemy_Larva", "Idle"}, {"Enemy_Drone", "Idle"}, {"Enemy_Gunner", "Idle"}, {"Enemy_Turret", "Idle"},
+        {"Enemy_Mantis", "Idle"}, {"Enemy_Wasp", "Idle"}, {"Enemy_Queen", "Idle"}, {"Enemy_Titan", "Idle"},
+        {"Enemy_Chest", "Idle"}, {"EnemyShot_3", "Idle"}, {"boom", "boom3"}, {"Freeze", "XueHua"},
+        {"PlayerShip_301_hudun", "baohudun"}, {"Laser", "Start_Idle"},
+    };
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    const float cw = 1024.f / 6, ch = 576.f / 4;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        skeleton::Armature* a = skeleton::Factory::getInstance()->buildArmature(shown[i].first);
+        ASSERT_NE(a, nullptr) << shown[i].first;
+        engine::Rect b = a->getLocalBounds();
+        float fit = std::min({1.f, (cw - 10) / std::max(1.f, b.size.width), (ch - 10) / std::max(1.f, b.size.height)});
+        a->setScale(fit);
+        float cx = cw * (i % 6) + cw / 2, cy = 576 - ch * (i / 6) - ch / 2;
+        a->setPosition(cx - (b.getMidX()) * fit, cy - (b.getMidY()) * fit);
+        a->getAnimation()->play(shown[i].second);
+        scene->addChild(a);
+    }
+    h.Step(3);
+    const std::string png = h.WritableDir() + "armatures.png";
+    ASSERT_TRUE(h.Screenshot(png));
+    engine::SoftwareRenderBackend* sw = h.GetSoftwareBackend();
+    ASSERT_NE(sw, nullptr);
+    const engine::Color4B clear = sw->getPixel(0, 0);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        int x0 = static_cast<int>(cw * (i % 6)), y0 = static_cast<int>(ch * (i / 6));  // pixels, y down
+        int drawn = 0;
+        for (int y = y0; y < y0 + ch; y += 3)
+            for (int x = x0; x < x0 + cw; x += 3)
+                if (!(sw->getPixel(x, y) == clear)) ++drawn;
+        EXPECT_GT(drawn, 20) << shown[i].first << " draws nothing";
+    }
+    if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
+        h.Screenshot(std::string(keep) + "/resources_armatures.png");
 }
