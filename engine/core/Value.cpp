@@ -1,5 +1,6 @@
 #include "engine/core/Value.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +14,23 @@ const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
 const ValueMapIntKey kEmptyIntKeyMap;
 
-// Leading decimal integer, as atoi does; 0 when the text does not start with one.
-int leadingInt(const std::string& s) { return std::atoi(s.c_str()); }
+// Out-of-range numbers saturate instead of wrapping (or being undefined).
+int clampToInt(double v)
+{
+    if (!(v == v)) return 0;  // NaN
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Leading decimal integer, as atoi reads it; 0 when the text does not start with one.
+int leadingInt(const std::string& s)
+{
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
 double leadingDouble(const std::string& s) { return std::atof(s.c_str()); }
 } // namespace
 
@@ -120,8 +136,8 @@ int Value::asInt() const
     switch (mType) {
     case Type::BYTE: return mField.byteVal;
     case Type::INTEGER: return mField.intVal;
-    case Type::FLOAT: return static_cast<int>(mField.floatVal);
-    case Type::DOUBLE: return static_cast<int>(mField.doubleVal);
+    case Type::FLOAT: return clampToInt(mField.floatVal);
+    case Type::DOUBLE: return clampToInt(mField.doubleVal);
     case Type::BOOLEAN: return mField.boolVal ? 1 : 0;
     case Type::STRING: return leadingInt(*mField.strVal);
     default: return 0;

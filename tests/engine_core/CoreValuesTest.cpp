@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,10 @@ TEST(Value, ConversionsTable)
         {Value(-1.25), -1, -1.25f, true, "-1.250000"},
         {Value(true), 1, 1.f, true, "true"},
         {Value(static_cast<unsigned char>(200)), 200, 200.f, true, "200"},
+        // Out of range saturates rather than wrapping.
+        {Value("99999999999"), INT_MAX, 99999999999.f, true, "99999999999"},
+        {Value("-99999999999"), INT_MIN, -99999999999.f, true, "-99999999999"},
+        {Value(1e20), INT_MAX, 1e20f, true, "100000000000000000000.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
