@@ -86,10 +86,15 @@ OOFormArray* OOFormArray::GetFromPath(const std::string& path)
 
 OOFormArray* OOFormArray::GetForm(const std::string& source)
 {
+    // Every LF goes, so CR LF and CR line ends read alike.
     std::string text;
     text.reserve(source.size());
-    for (char c : source)
-        if (c != '\n') text += c;
+    for (size_t at = 0; at < source.size();) {
+        const void* lf = std::memchr(source.data() + at, '\n', source.size() - at);
+        size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - source.data()) : source.size();
+        text.append(source, at, end - at);
+        at = end + 1;
+    }
 
     auto* form = new OOFormArray();
     const size_t n = text.size();
