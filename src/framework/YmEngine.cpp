@@ -44,11 +44,14 @@ YmScene* YmEngine::createComponentScene(YmComponent* component)
     layer->setName("MainLayer");
     scene->addChild(layer, 0, 0);
     scene->mMainLayer = layer;
-    // Held so that the bus outlives the hand-over to the director.
+    // Held so that the bus outlives the hand-over to the director. The old
+    // one is forgotten before it is released: components detached while it is
+    // destroyed must not reach it through getCurrentScene.
     scene->retain();
-    if (mCurrentScene)
-        mCurrentScene->release();
+    YmScene* old = mCurrentScene;
     mCurrentScene = scene;
+    if (old)
+        old->release();
     if (component)
         layer->addComponent(component);
     return scene;
@@ -56,9 +59,10 @@ YmScene* YmEngine::createComponentScene(YmComponent* component)
 
 void YmEngine::clearCurrentScene()
 {
-    if (mCurrentScene)
-        mCurrentScene->release();
+    YmScene* old = mCurrentScene;
     mCurrentScene = nullptr;
+    if (old)
+        old->release();
 }
 
 void YmEngine::loadScene(YmScene* scene)

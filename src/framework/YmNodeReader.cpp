@@ -126,7 +126,8 @@ Label* CreateLabel(const rapidjson::Value& value)
     std::string text = StringOf(value, "text", "");
     std::string font = StringOf(value, "fontPath", "");
     std::string kind = StringOf(value, "fontType", "");
-    float size = static_cast<float>(IntOf(value, "size", 0));
+    // Point sizes beyond any screen are cut down before a font is opened at them.
+    float size = static_cast<float>(std::max(0, std::min(IntOf(value, "size", 0), 1000)));
     Label* label = nullptr;
     if (kind == "system")
         label = Label::createWithSystemFont(text, font, size);
@@ -154,7 +155,7 @@ Label* CreateLabel(const rapidjson::Value& value)
         if (effect == "Shadow")
             label->enableShadow(color, distance, 0);
         else
-            label->enableOutline(color, static_cast<int>(std::min(distance.width, distance.height)));
+            label->enableOutline(color, static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, std::min(distance.width, distance.height)))));
     }
     return label;
 }

@@ -199,8 +199,9 @@ TEST(NodeReaderFiles, NestingBeyondTheLimitIsRefused)
         std::ofstream(path) << Nested(c.levels);
         RefPtr<Node> node(YmNodeReader::ReadNodeFromJson(path));
         EXPECT_EQ(node.get() != nullptr, c.accepted) << c.levels;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_NE(node->getChildByPath("//n" + std::to_string(c.levels - 1)), nullptr);
+        }
     }
 }
 

@@ -41,8 +41,9 @@ TEST(Startup, RealSequenceReachesTheTitleScreen)
     h.Step(3);
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
     EXPECT_EQ(d->getRunningScene(), scene);
-    if (engine::FileUtils::getInstance()->isFileExist("Jsons/TitleManager.json"))
+    if (engine::FileUtils::getInstance()->isFileExist("Jsons/TitleManager.json")) {
         EXPECT_NE(scene->findNode("//TitleManager"), nullptr);
+    }
 
     if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
         h.Screenshot(std::string(keep) + "/framework_title.png");
