@@ -70,7 +70,7 @@ def weapon_tables():
             if lv == 1:
                 ptype, pval = unlock
             else:
-                ptype, pval = 1, price(up, 1.42, lv)
+                ptype, pval = 1, price(up * 0.6, 1.35, lv)
             store.append([wid, lv, ptype, pval, name, desc])
     write_table("Battle/Weapon.txt",
                 ["mID", "mLevel", "mName", "mAttack", "mHurtRange", "mCritical", "mBulletLogic",
@@ -87,7 +87,7 @@ def ship_tables():
     battle, store = [], []
     for lv in range(1, 11):
         battle.append([301, lv, "Kestrel", 200 + 45 * (lv - 1)])
-        store.append([301, lv, 1, 0 if lv == 1 else price(200, 1.45, lv), "Kestrel",
+        store.append([301, lv, 1, 0 if lv == 1 else price(120, 1.38, lv), "Kestrel",
                       "Your desert skiff. Every upgrade thickens the hull."])
     write_table("Battle/Boat.txt", ["mID", "mLevel", "mName", "mHP"], battle)
     write_table("Store/StoreBoat.txt", ["mID", "mLevel", "mPriceType", "mPriceValue", "mName", "mDesc"],
@@ -112,7 +112,7 @@ def pet_tables():
             if lv == 1:
                 ptype, pval = unlock
             else:
-                ptype, pval = 1, price(up, 1.40, lv)
+                ptype, pval = 1, price(up * 0.6, 1.35, lv)
             store.append([pid, lv, ptype, pval, name, desc])
     write_table("Battle/Pet.txt", ["mID", "mLevel", "mName", "mAttack", "mAttackRange", "mAttackRate",
                                    "mWarnRange", "mBulletID", "mBulletLogic", "mPort"], battle)
@@ -143,7 +143,7 @@ def item_tables():
             if lv == 1:
                 lt, lvv = unlock
             else:
-                lt, lvv = 1, price(up, 1.40, lv)
+                lt, lvv = 1, price(up * 0.6, 1.35, lv)
             # One more unit costs the same at every level, so the shown and the
             # charged price agree whichever level's record the store reads.
             store.append([iid, lv, unit[0], unit[1], lt, lvv, argdesc, name, desc])
@@ -212,7 +212,8 @@ def enemy_tables():
     for e in sorted(E, key=lambda r: r[0]):
         (eid, name, logic, motion, hp, atk, manage, bullet, speed, mtime, aspeed, a1, a2, drop,
          anim, scale, box, p1, p2, boom) = e
-        battle.append([eid, name, logic, motion, hp, atk, manage, bullet, speed, mtime, aspeed, a1, a2, drop])
+        # Coins are worth 1 gold each: three per listed unit of drop keeps replays worth playing.
+        battle.append([eid, name, logic, motion, hp, atk, manage, bullet, speed, mtime, aspeed, a1, a2, drop * 3])
         res.append([eid, name, anim, scale, box, p1, p2, boom])
     write_table("Battle/Enemy.txt",
                 ["mID", "mName", "mLogic", "mMotion", "mHP", "mAttack", "mManage", "mBullet", "mMoveSpeed",
@@ -251,7 +252,7 @@ def level_table():
     for lv in range(1, 31):
         area = (lv - 1) // 10 + 1
         within = (lv - 1) % 10 + 1
-        award = 80 + 40 * (lv - 1) + (200 * area if within == 10 else 0)
+        award = 100 + 60 * (lv - 1) + (300 * area if within == 10 else 0)
         rows.append([lv, "Level %d-%d" % (area, within), award, UNLOCKS.get(lv, ""), area])
     write_table("Battle/LevelInfo.txt", ["mID", "mName", "mLevelAward", "mIcon", "mBackground"], rows,
                 "first-clear gold, the object a first clear unlocks, background folder")
