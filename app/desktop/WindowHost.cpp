@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "Host.h"
 #include "engine/audio/AudioEngine.h"
@@ -130,8 +131,12 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
     // Probe the display before the game starts, so a failure can still fall back.
+    // SDL falls back to drivers that show nothing; those count as no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
     SDL_DisplayMode mode;
-    if (SDL_GetNumVideoDisplays() < 1 || SDL_GetCurrentDisplayMode(0, &mode) != 0) {
+    if (name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1 ||
+        SDL_GetCurrentDisplayMode(0, &mode) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return -1;
     }
