@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
 #include "data/MiniJson.h"
 #include "engine/platform/FileUtils.h"
@@ -208,6 +209,27 @@ Node* CreateForType(const std::string& type, const rapidjson::Value& value)
     return nullptr;
 }
 
+// Pieces made again and again (bullets, price pop-ups) carry the same
+// argument texts; each distinct text is decoded once.
+const ValueMap& DecodeArgs(const rapidjson::Value& entry)
+{
+    static std::unordered_map<std::string, ValueMap> decoded;
+    static const ValueMap kNone;
+    const rapidjson::Value* args = Member(entry, "args");
+    if (!args || !args->IsString())
+        return kNone;
+    std::string text(args->GetString(), args->GetStringLength());
+    auto it = decoded.find(text);
+    if (it == decoded.end()) {
+        Value v = MiniJson::jsonDecode(text);
+        ValueMap map;
+        if (v.getType() == Value::Type::MAP)
+            map = v.asValueMap();
+        it = decoded.emplace(std::move(text), std::move(map)).first;
+    }
+    return it->second;
+}
+
 void AttachComponents(Node* node, Node* root, const rapidjson::Value& list)
 {
     if (!list.IsArray())
@@ -220,11 +242,9 @@ void AttachComponents(Node* node, Node* root, const rapidjson::Value& list)
         if (!component)
             continue;
         component->mRootNode = root;
-        Value decoded = MiniJson::jsonDecode(StringOf(entry, "args", ""));
+        const ValueMap& decoded = DecodeArgs(entry);
         component->mArgs.clear();
-        if (decoded.getType() == Value::Type::MAP)
-            for (const auto& kv : decoded.asValueMap())
-                component->mArgs[kv.first] = kv.second;
+        component->mArgs.insert(decoded.begin(), decoded.end());
         // A second component of the same class is refused by the node and
         // goes away with its autorelease.
         node->addComponent(component);
