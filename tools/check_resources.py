@@ -242,6 +242,9 @@ class Checker:
             motion = int(self.num(r, "mMotion"))
             if key in (1, 1001, 3, 23) and motion not in (1, 2, 3):
                 self.miss(we, r["_line"], "enemy %d rams but has no motion" % eid)
+            if key in (5, 10, 11, 15, 19) and motion == 2 and int(self.num(r, "mManage")) == 0:
+                # The wave keeps going left and nothing ends a shooter: it would hold every Pause.
+                self.miss(we, r["_line"], "enemy %d shoots but its sine motion carries it off the field alive" % eid)
             bullet = int(self.num(r, "mBullet"))
             if bullet and bullet not in enemies:
                 self.miss(we, r["_line"], "enemy %d fires unknown enemy %d" % (eid, bullet))

@@ -64,16 +64,24 @@ fs::path TempDir(const std::string& tag)
     return d;
 }
 
-/// The enciphered tree, made once for the whole executable.
+/// The enciphered tree, made once per test process and removed when it ends.
 const fs::path& EncipheredRoot()
 {
-    static fs::path root = [] {
-        fs::path d = TempDir("shipping");
-        RunResult r = RunCommand(Tool("encipher.py") + " " + KESTRAFIN_ROOT_DIR + " " + d.string());
-        EXPECT_EQ(r.status, 0) << r.output;
-        return d;
-    }();
-    return root;
+    struct Tree {
+        fs::path dir = TempDir("shipping");
+        Tree()
+        {
+            RunResult r = RunCommand(Tool("encipher.py") + " " + KESTRAFIN_ROOT_DIR + " " + dir.string());
+            EXPECT_EQ(r.status, 0) << r.output;
+        }
+        ~Tree()
+        {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    };
+    static Tree tree;
+    return tree.dir;
 }
 
 /// One line per node: path, kind, name, position, z-order, size and components, children in order.
@@ -128,6 +136,7 @@ TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
         "res/Tables/Battle/Enemy.txt:1: column mDropCount is missing",
         "res/Tables/Battle/Enemy.txt:3: enemy 57 reaches no behaviour class through mLogic",
         "res/Tables/Battle/Enemy.txt:4: enemy 2 rams but has no motion",
+        "res/Tables/Battle/Enemy.txt:5: enemy 5 shoots but its sine motion carries it off the field alive",
         "res/Assets/Tables/Levels/Level_1.txt:3: enemy '77' does not exist",
         "res/Assets/Tables/Levels/Level_1.txt:5: unknown command 'Teleport'",
         "res/Assets/Tables/Levels/Level_1.txt:6: group Nowhere does not exist",
