@@ -35,6 +35,10 @@ Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused)
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback)
 {
     if (!target || !callback) return;
+    // Same priority again (a node entering once more): nothing changes, it keeps its
+    // place. The callback is kept too: it may be the one running right now.
+    auto existing = mUpdateByTarget.find(target);
+    if (existing != mUpdateByTarget.end() && existing->second->priority == priority) return;
     unscheduleUpdate(target);
     auto* entry = new UpdateEntry{stateFor(target, paused), target, priority, mSeq++, std::move(callback)};
     mUpdateByTarget[target] = entry;

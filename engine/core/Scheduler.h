@@ -23,7 +23,8 @@ public:
     ~Scheduler();
 
     /// One update per frame for target (not retained; unschedule before it dies).
-    /// Scheduling a target again replaces its callback and priority. paused applies
+    /// Scheduling a target again at the same priority changes nothing (it keeps its place
+    /// and callback); at another priority it is replaced at the end of that one. paused applies
     /// only to a target the scheduler does not know yet; a known one keeps its state.
     void scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback);
     void unscheduleUpdate(Ref* target);

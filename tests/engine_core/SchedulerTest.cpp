@@ -53,6 +53,36 @@ TEST(Scheduler, KnownTargetKeepsItsPauseWhenRescheduled)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Scheduler, ReschedulingKeepsPlaceAtSamePriorityAndMovesAtAnother)
+{
+    Scheduler s;
+    Target a, b;
+    std::vector<std::string> log;
+    s.scheduleUpdate(&a, 0, false, [&](float) { log.push_back("a"); });
+    s.scheduleUpdate(&b, 0, false, [&](float) { log.push_back("b"); });
+    s.scheduleUpdate(&a, 0, false, [&](float) { log.push_back("a2"); });
+    s.update(0.1f);
+    s.scheduleUpdate(&b, -1, false, [&](float) { log.push_back("b3"); });
+    s.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b3", "a"}));
+}
+
+TEST(Scheduler, CallbackReschedulingItsOwnTargetIsSafe)
+{
+    Scheduler s;
+    Target t;
+    std::string big(256, 'x');  // captured state that would be freed if replaced mid-call
+    int calls = 0;
+    s.scheduleUpdate(&t, 0, false, [&, big](float) {
+        s.scheduleUpdate(&t, 0, false, [](float) {});
+        s.scheduleUpdate(&t, 3, false, [&, big](float) { calls += static_cast<int>(big.size()); });
+        calls += static_cast<int>(big.size());
+    });
+    s.update(0.1f);
+    s.update(0.1f);
+    EXPECT_EQ(calls, 512);
+}
+
 TEST(Scheduler, TimeScaleMultipliesEveryDt)
 {
     Scheduler s;
