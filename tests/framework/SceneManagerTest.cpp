@@ -39,6 +39,19 @@ TEST_F(SceneManagerTest, EveryScreenLoadsItsSceneFile)
     }
 }
 
+TEST_F(SceneManagerTest, TwoLoadsWithinOneFrameShowTheLastOne)
+{
+    sm->LoadScene(ESceneName::Title);
+    sm->LoadScene(ESceneName::Map);
+    h.Step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), YmEngine::getInstance()->getCurrentScene());
+    sm->LoadScene(ESceneName::Store);
+    sm->LoadScene(ESceneName::Battle);
+    h.Step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), YmEngine::getInstance()->getCurrentScene());
+    EXPECT_EQ(YmEngine::getInstance()->getCurrentLevelName(), "Jsons/GameMainManager.json");
+}
+
 TEST_F(SceneManagerTest, OutOfRangeChangesTheValueButLoadsNothing)
 {
     sm->LoadScene(ESceneName::Map);

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 
 namespace kftest {
@@ -31,6 +32,8 @@ Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     YmEngine::getInstance()->clearCurrentScene();
+    SceneManager::getInstance()->mCurrentScene = ESceneName::None;
+    SceneManager::getInstance()->mSceneStack.clear();
 
     // A plain reader each time: a test that installed the deciphering one
     // must not leak it into the next.
