@@ -1,13 +1,16 @@
 // Reads arbitrary bytes as "save.dat" and lays down a profile over them:
-// reading, every typed getter and a save of the result may not crash.
+// reading, every typed getter and encoding the result may not crash, and
+// the result must always be encodable again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
+#include "data/MiniJson.h"
 #include "engine/platform/FileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -37,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     profile.addGold(profile.getGold());
     profile.addWeaponLevel(102, 1);
     profile.addPkgObjCount(51, 1);
-    profile.SaveData();
+    // What a save would write, without the flush to disk on every input.
+    std::string json = MiniJson::jsonEncode(saver.GetDictionary());
+    if (json.empty() || saver.DecodeFileBytes(saver.EncodeFileBytes(json)) != json) std::abort();
     return 0;
 }

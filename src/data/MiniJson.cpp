@@ -1,6 +1,7 @@
 #include "data/MiniJson.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -234,6 +235,9 @@ public:
         } else if (scale > 0) {
             value = mantissa * std::pow(10.0, static_cast<double>(scale));
         }
+        // Too large for a double: keep the largest finite one, so that what
+        // was read can always be written again.
+        if (std::isinf(value)) value = DBL_MAX;
         return negative ? -value : value;
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "data/MiniJson.h"
 
 using engine::Value;
@@ -41,6 +43,10 @@ TEST(MiniJsonDecode, Numbers)
         EXPECT_EQ(v.getType(), Value::Type::DOUBLE) << c.text;
         EXPECT_DOUBLE_EQ(v.asDouble(), c.value) << c.text;
     }
+    // Beyond the double range: the largest finite double, which encodes again.
+    Value huge = MiniJson::jsonDecode("[1e999,-1e400,1e-999]");
+    EXPECT_EQ(huge, Value(ValueVector{Value(DBL_MAX), Value(-DBL_MAX), Value(0.0)}));
+    EXPECT_NE(MiniJson::jsonEncode(huge), "");
     // After a leading zero a further digit starts the next value.
     EXPECT_EQ(MiniJson::jsonDecode("[012]"), Value(ValueVector{Value(0.0), Value(12.0)}));
 }
