@@ -200,6 +200,22 @@ static void BM_PlainVisit10k(benchmark::State& state)
 }
 BENCHMARK(BM_PlainVisit10k)->Unit(benchmark::kMicrosecond);
 
+// Leaving a busy scene: 10,000 nodes with tweens and updates cleaned up at once.
+static void BM_RemoveAll10k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene* scene = boot();
+        buildTweens(scene);
+        state.ResumeTiming();
+        scene->removeAllChildren();
+        AutoreleasePool::shared().drain();
+        Director::getInstance()->getScheduler()->update(kDt);
+    }
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_RemoveAll10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Both sides timed back to back in one run; counters carry the figures.
 static void BM_Ratio(benchmark::State& state)
 {

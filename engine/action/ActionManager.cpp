@@ -6,16 +6,15 @@
 
 namespace engine {
 
-// Removal during update only nulls the slot or marks the element; sweep()
-// compacts once the outermost update returns, so actions and callbacks may
-// stop anything (their own action included) or destroy targets.
+// Removal only nulls the slot or marks the element; sweep() compacts at the
+// start and end of an update, so actions and callbacks may stop anything
+// (their own action included) or destroy targets, and mass removal stays linear.
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager()
 {
     removeAllActions();
-    sweep();
     for (Element* e : mElements) delete e;
 }
 
@@ -44,9 +43,9 @@ void ActionManager::removeAt(Element* e, size_t index)
     Action* action = e->actions[index];
     if (!action) return;
     e->actions[index] = nullptr;
+    mNeedsSweep = true;
     action->stop();
     action->release();
-    if (mUpdateDepth == 0) sweep();
 }
 
 void ActionManager::removeAllActions()
@@ -61,10 +60,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     if (!e) return;
     mByTarget.erase(target);
     e->removed = true;
-    ++mUpdateDepth;  // hold the element while stop() callbacks run
+    mNeedsSweep = true;
     for (size_t i = 0; i < e->actions.size(); ++i) removeAt(e, i);
-    --mUpdateDepth;
-    if (mUpdateDepth == 0) sweep();
 }
 
 void ActionManager::removeAction(Action* action)
@@ -96,11 +93,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target)
 {
     Element* e = find(target);
     if (!e) return;
-    ++mUpdateDepth;
     for (size_t i = 0; i < e->actions.size(); ++i)
         if (e->actions[i] && e->actions[i]->getTag() == tag) removeAt(e, i);
-    --mUpdateDepth;
-    if (mUpdateDepth == 0) sweep();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -137,7 +131,8 @@ bool ActionManager::isTargetPaused(const Node* target) const
 
 void ActionManager::sweep()
 {
-    if (mUpdateDepth != 0) return;
+    if (mUpdateDepth != 0 || !mNeedsSweep) return;
+    mNeedsSweep = false;
     size_t out = 0;
     for (Element* e : mElements) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
@@ -154,6 +149,7 @@ void ActionManager::sweep()
 
 void ActionManager::update(float dt)
 {
+    sweep();
     ++mUpdateDepth;
     // Elements and actions added during the walk start stepping next frame.
     size_t elementCount = mElements.size();

@@ -45,6 +45,7 @@ private:
     std::vector<Element*> mElements;
     std::unordered_map<const Node*, Element*> mByTarget;
     int mUpdateDepth = 0;
+    bool mNeedsSweep = false;
 };
 
 } // namespace engine

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Entries removed during an update are only marked; sweep() frees them once
-// no update is walking the lists, so callbacks may unschedule anything.
+// Removed entries are only marked; sweep() frees them at the start and end of
+// an update, so callbacks may unschedule anything and mass removal stays linear.
 
 Scheduler::Scheduler() = default;
 
@@ -57,7 +57,6 @@ void Scheduler::unscheduleUpdate(Ref* target)
     it->second->removed = true;
     mUpdateByTarget.erase(it);
     mNeedsSweep = true;
-    if (!mUpdating) sweep();
 }
 
 bool Scheduler::isUpdateScheduled(Ref* target) const { return mUpdateByTarget.count(target) != 0; }
@@ -82,7 +81,6 @@ void Scheduler::unschedule(const std::string& key, Ref* target)
             mNeedsSweep = true;
         }
     }
-    if (!mUpdating) sweep();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const
@@ -102,7 +100,6 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
         }
     }
     mTargets.erase(target);
-    if (!mUpdating) sweep();
 }
 
 void Scheduler::unscheduleAll()
@@ -113,7 +110,6 @@ void Scheduler::unscheduleAll()
     mUpdateByTarget.clear();
     mTargets.clear();
     mNeedsSweep = true;
-    if (!mUpdating) sweep();
 }
 
 void Scheduler::pauseTarget(Ref* target) { mTargets[target].paused = true; }
@@ -154,6 +150,7 @@ void Scheduler::sweep()
 void Scheduler::update(float dt)
 {
     dt *= mTimeScale;
+    sweep();
     mUpdating = true;
 
     // Per-frame updates: the list is stable during the walk (new entries wait in mPendingUpdates).

@@ -111,10 +111,11 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
     child->retain();
     if (mRunning) child->onExit();
     if (cleanup) child->cleanup();
-    // The exit callbacks may have reordered or removed children: look again.
-    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    // The exit callbacks may have reordered or removed children: look again unless it is still in place.
+    auto it = index < mChildren.size() && mChildren[index] == child
+                  ? mChildren.begin() + static_cast<std::ptrdiff_t>(index)
+                  : std::find(mChildren.begin(), mChildren.end(), child);
     if (it != mChildren.end()) {
-        (void)index;
         mChildren.erase(it);
         child->mParent = nullptr;
         child->release();
