@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -58,17 +59,38 @@ void BM_ParseOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ParseOnly);
 
+// Mean seconds per call of f over n calls.
+template <class F>
+double SecondsPerCall(int n, F f)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
 void BM_ReadNodeTreeFromCache(benchmark::State& state)
 {
     RegAllComponents();
     YmNodeReader::mJsonAche["bench/scene.json"] = SceneText();
     int nodes = 0;
-    for (auto _ : state) {
+    auto readOnce = [&nodes]() {
         engine::Node* root = YmNodeReader::ReadNodeFromJson("bench/scene.json");
         nodes = root ? static_cast<int>(root->getChildrenCount()) + 1 : 0;
         engine::AutoreleasePool::shared().drain();
-    }
+    };
+    for (auto _ : state)
+        readOnce();
+    // The ratio to parsing alone, both timed here, back to back.
+    const std::string& text = SceneText();
+    double parse = SecondsPerCall(300, [&text]() {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        benchmark::DoNotOptimize(doc.HasParseError());
+    });
+    double read = SecondsPerCall(300, readOnce);
     state.counters["nodes"] = nodes;
+    state.counters["x_parse"] = read / parse;
 }
 BENCHMARK(BM_ReadNodeTreeFromCache);
 
