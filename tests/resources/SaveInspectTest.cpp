@@ -1,0 +1,89 @@
+// The save inspector against the game's own save store, with the key the
+// built tree configures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include "data/GameConfig.h"
+#include "data/GameSaver.h"
+#include "support/Harness.h"
+
+namespace {
+
+int Inspect(const std::string& args, std::string& output)
+{
+    std::string cmd = std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/save_inspect.py " + args + " 2>&1";
+    output.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[1024];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    int st = pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SaveInspectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameConfig::getInstance()->Reload();
+        key = GameConfig::getInstance()->Get("SaveKey", GameSaver::kDefaultSaveKey);
+        GameSaver saver(key);
+        saver.InitGame();
+        saver.SetInt("Gold", 1234, true);
+        saver.SetString("Enquip_Weapon_List", "101_0_0_0_0", true);
+        ASSERT_TRUE(saver.SaveGame());
+        save = saver.GetSavePath();
+    }
+    std::string Root() const { return std::string(" --root ") + KESTRAFIN_ROOT_DIR; }
+
+    kftest::Harness h;
+    std::string key, save, out;
+};
+
+} // namespace
+
+TEST_F(SaveInspectTest, ShowsWhatTheGameSaved)
+{
+    ASSERT_EQ(Inspect("show " + save + Root(), out), 0) << out;
+    EXPECT_NE(out.find("Gold = \"1234\""), std::string::npos) << out;
+    EXPECT_NE(out.find("Enquip_Weapon_List = \"101_0_0_0_0\""), std::string::npos) << out;
+    EXPECT_NE(out.find("mSaveVersion = 1"), std::string::npos) << out;
+}
+
+TEST_F(SaveInspectTest, AnEditedProfileIsReadByTheGame)
+{
+    const std::string edited = h.WritableDir() + "edited.json";
+    std::ofstream(edited) << "{\"Gold\": \"99\", \"mSaveVersion\": 1, \"Weapon_105_Lv\": \"3\"}";
+    ASSERT_EQ(Inspect("write " + edited + " " + save + Root(), out), 0) << out;
+    GameSaver reread(key);
+    reread.ReadGame();
+    EXPECT_EQ(reread.GetInt("Gold", -1), 99);
+    EXPECT_EQ(reread.GetInt("Weapon_105_Lv", -1), 3);
+}
+
+TEST_F(SaveInspectTest, RefusesWhatWouldLoseTheSave)
+{
+    const std::string before = Slurp(save);
+    // Another key deciphers to garbage: reported, not shown as a profile.
+    EXPECT_NE(Inspect("show " + save + " --key abcdefghijk", out), 0);
+    EXPECT_NE(out.find("does not decipher"), std::string::npos) << out;
+    // A text that is not a profile is never written over the save.
+    const std::string bad = h.WritableDir() + "bad.json";
+    for (const char* text : {"[1, 2]", "{}", "{\"Gold\": "}) {
+        std::ofstream(bad, std::ios::trunc) << text;
+        EXPECT_NE(Inspect("write " + bad + " " + save + Root(), out), 0) << text;
+        EXPECT_EQ(Slurp(save), before) << text;
+    }
+}
