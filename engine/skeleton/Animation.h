@@ -36,7 +36,8 @@ public:
     /// True while the last played clip advances.
     bool isPlaying() const;
     bool isComplete() const;
-    void setTimeScale(float scale) { mTimeScale = scale < 0 ? 0 : scale; }
+    /// Negative and NaN scales stop time.
+    void setTimeScale(float scale) { mTimeScale = scale > 0 ? scale : 0; }
     float getTimeScale() const { return mTimeScale; }
 
     /// The clip played last (null before the first play or after clear()).

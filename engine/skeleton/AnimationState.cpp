@@ -9,6 +9,12 @@ namespace {
 // A huge step (a stalled frame, a tiny looping clip) replays at most this many
 // loops of events; the loop count still advances by all of them.
 constexpr long kMaxLoopsPerStep = 64;
+// Shorter clips play as single poses; longer single steps are clamped, so loop
+// indexes stay far inside the range of a long.
+constexpr double kMinDuration = 1e-4;
+constexpr double kMaxStep = 1e6;
+// A forever loop's playhead is rebased past this many loops to keep precision.
+constexpr double kRebaseLoops = 1e6;
 } // namespace
 
 const char* eventTypeName(EventType type)
@@ -32,7 +38,7 @@ AnimationState::AnimationState(const AnimationData* data, float fadeInTime, floa
                                const std::string& group)
     : mData(data), mLayer(layer), mGroup(group), mPlayTimes(playTimes < 0 ? 0 : playTimes)
 {
-    if (duration > 0 && data->duration > 0) mTimeScale = data->duration / duration;
+    if (duration > 0 && data->duration > 0) mTimeScale = data->duration / std::max<float>(duration, kMinDuration);
     if (fadeInTime > 0) {
         mFade = Fade::In;
         mFadeTotal = fadeInTime;
@@ -106,10 +112,11 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
 
     bool hold = mStopped || mComplete || (mFade == Fade::In && mPauseFadeIn) || (mFade == Fade::Out && mPauseFadeOut);
     if (hold && !first) return;
-    double step = hold ? 0.0 : static_cast<double>(dt) * mTimeScale;
+    double step = hold ? 0.0 : std::min(kMaxStep, static_cast<double>(dt) * mTimeScale);
+    if (!(step >= 0)) step = 0;
 
     const double d = mData->duration;
-    if (d <= 0) {
+    if (d < kMinDuration) {
         // A single pose: its events fire once, and a counted clip completes at once.
         if (first)
             for (const FrameEventData& ev : mData->events)
@@ -133,7 +140,7 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
     if (mPlayTimes > 0) kB = std::min<long>(kB, mPlayTimes - 1);
     if (kB - kA > kMaxLoopsPerStep) {
         kA = kB - kMaxLoopsPerStep;
-        mCurrentPlayTimes = static_cast<int>(std::min<long>(kA, INT32_MAX));
+        mCurrentPlayTimes = static_cast<int>(std::min<long>(mLoopBase + kA, INT32_MAX));
         prev = kA * d;
         first = false;
     }
@@ -148,7 +155,7 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
         }
         double boundary = (k + 1) * d;
         if (boundary > prev && boundary <= cur) {
-            mCurrentPlayTimes = static_cast<int>(std::min<long>(k + 1, INT32_MAX));
+            mCurrentPlayTimes = static_cast<int>(std::min<long>(mLoopBase + k + 1, INT32_MAX));
             if (mPlayTimes > 0 && k + 1 >= mPlayTimes) {
                 mComplete = true;
                 mTime = cur;
@@ -159,6 +166,11 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
         }
     }
     mTime = cur;
+    if (mPlayTimes == 0 && mTime > d * kRebaseLoops) {
+        long whole = static_cast<long>(std::floor(mTime / d));
+        mLoopBase += whole;
+        mTime -= whole * d;
+    }
 }
 
 } // namespace skeleton

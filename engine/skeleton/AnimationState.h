@@ -54,7 +54,7 @@ public:
     Fade getFadeState() const { return mFade; }
     /// Speed of this clip alone (set from the requested duration).
     float getTimeScale() const { return mTimeScale; }
-    void setTimeScale(float scale) { mTimeScale = scale < 0 ? 0 : scale; }
+    void setTimeScale(float scale) { mTimeScale = scale > 0 ? scale : 0; }
 
     /// Holds the playhead (the pose stays) until play() restarts something.
     void stop() { mStopped = true; }
@@ -81,6 +81,7 @@ private:
     float mTimeScale = 1;
     double mTime = 0;  ///< clip seconds since the start, across loops
     int mCurrentPlayTimes = 0;
+    long mLoopBase = 0;  ///< loops dropped from mTime when a forever loop is rebased
     bool mStarted = false, mComplete = false, mStopped = false;
     Fade mFade = Fade::None;
     float mFadeTime = 0, mFadeTotal = 0, mFadeFrom = 1;

@@ -23,7 +23,7 @@ public:
     /// Advances each ticking armature by dt * time scale. Armatures made or
     /// destroyed by listeners during the step are handled safely.
     void advanceTime(float dt);
-    void setTimeScale(float scale) { mTimeScale = scale < 0 ? 0 : scale; }
+    void setTimeScale(float scale) { mTimeScale = scale > 0 ? scale : 0; }
     float getTimeScale() const { return mTimeScale; }
 
     /// Schedules advanceTime on the director's scheduler unless already there.

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,4 +206,34 @@ TEST_F(AnimationFixture, FrameEventsFireInOrderOncePerPass)
     EXPECT_TRUE(pose->isComplete());
     ASSERT_EQ(ev.size(), 2u);
     EXPECT_EQ(ev[1].type, EventType::Complete);
+}
+
+TEST_F(AnimationFixture, AbsurdSpeedsAndStepsStaySane)
+{
+    struct Case {
+        float timeScale, duration, dt;
+        int playTimes;
+    } cases[] = {
+        {1e30f, -1, 0.02f, 0}, {1, 1e-30f, 0.02f, 0}, {1, -1, std::numeric_limits<float>::infinity(), 0},
+        {1, -1, std::nanf(""), 3}, {std::nanf(""), -1, 0.02f, 3}, {1e30f, -1, 1e30f, 3},
+    };
+    for (const Case& c : cases) {
+        Animation a(&hero);
+        a.setTimeScale(c.timeScale);
+        AnimationState* s = a.play("Walk", 0, c.duration, c.playTimes);
+        std::vector<AnimationEventRecord> ev;
+        for (int i = 0; i < 50; ++i) a.advanceTime(c.dt, &ev);
+        Pose p;
+        a.computePose(p);
+        EXPECT_TRUE(std::isfinite(p.bones[0].x)) << c.timeScale << " " << c.duration << " " << c.dt;
+        EXPECT_LE(ev.size(), 50u * 70u);
+        EXPECT_GE(s->getCurrentPlayTimes(), 0);
+        if (c.playTimes > 0) EXPECT_LE(s->getCurrentPlayTimes(), c.playTimes);
+    }
+    // A forever loop keeps counting across the playhead's rebasing.
+    Animation a(&hero);
+    AnimationState* s = a.play("Walk", 0, -1, 0);
+    for (int i = 0; i < 10; ++i) a.advanceTime(1e5f, nullptr);  // 250,000 loops each
+    EXPECT_NEAR(s->getCurrentPlayTimes(), 2500000, 1);  // 0.4 is not exact in float
+    EXPECT_LT(s->getCurrentTime(), 0.4f);
 }

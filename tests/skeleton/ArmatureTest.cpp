@@ -283,3 +283,29 @@ TEST_F(ArmatureFixture, ListenersComeAndGoByName)
     for (int i = 0; i < 12; ++i) a->advanceTime(0.1f);
     EXPECT_EQ(frames, 1);
 }
+
+TEST_F(ArmatureFixture, WrapperRemovedFromACompleteListenerTakesTheArmatureAlong)
+{
+    // The game wraps one-shot effects in a node and drops the wrapper on "complete".
+    engine::Node* stage = engine::Node::create();
+    stage->retain();
+    stage->onEnter();
+    engine::Node* wrapper = engine::Node::create();
+    Armature* a = factory->buildArmature("Hero");
+    wrapper->addChild(a);
+    stage->addChild(wrapper);
+    engine::AutoreleasePool::shared().drain();
+    int completes = 0;
+    a->getEventDispatcher()->addEventListener("complete", [&](const Event&) {
+        ++completes;
+        wrapper->removeFromParent();
+    });
+    a->getAnimation()->play("atk", 0, 0.2f);
+    size_t before = WorldClock::shared().size();
+    for (int i = 0; i < 10; ++i) WorldClock::shared().advanceTime(0.05f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(stage->getChildrenCount(), 0u);
+    EXPECT_EQ(WorldClock::shared().size(), before - 1);
+    stage->onExit();
+    stage->release();
+}
