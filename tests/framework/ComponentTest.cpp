@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/YmEngine.h"
@@ -177,6 +179,37 @@ TEST(YmEngineScenes, LoadLevelOfAMissingFileShowsAnEmptyMainLayer)
     EXPECT_EQ(scene->mMainLayer->getChildrenCount(), 0u);
     EXPECT_EQ(YmEngine::getInstance()->getCurrentLevelName(), "Jsons/NoSuchFile.json");
     EXPECT_EQ(YmEngine::getInstance()->printSceneGraph(nullptr, 0), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(YmEngineScenes, ComponentLevelsLoadPushAndPop)
+{
+    kftest::Harness h;
+    Log().clear();
+    YmEngine* e = YmEngine::getInstance();
+    e->addComponentFunc("ProbeLevel", []() -> YmComponent* { return Probe::create("level", "ProbeLevel"); });
+    e->loadComponentLevel("ProbeLevel");
+    h.Step(2);
+    YmScene* first = e->getCurrentScene();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), first);
+    EXPECT_NE(first->mMainLayer->getComponent("ProbeLevel"), nullptr);
+    EXPECT_EQ(e->getCurrentLevelName(), "ProbeLevel");
+
+    e->loadComponentLevel("NotRegisteredLevel");  // nothing happens
+    EXPECT_EQ(e->getCurrentScene(), first);
+
+    e->pushComponentLevel(Probe::create("pushed", "ProbePushed"), "Pushed");
+    h.Step();
+    YmScene* pushed = e->getCurrentScene();
+    EXPECT_NE(pushed, first);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), pushed);
+    e->popScene();
+    h.Step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), first);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "level:Start"), 1);
 }
 
 } // namespace
