@@ -25,12 +25,7 @@ public:
         Derived::Prepare();
     }
 
-    /// Comment rows: first cell empty or starting with '/'.
-    static bool IsCommentRow(int row)
-    {
-        std::string first = mTableArray->GetString(0, row);
-        return first.empty() || first[0] == '/';
-    }
+    static bool IsCommentRow(int row) { return mTableArray->IsCommentRow(row); }
     /// Row of key, or -1; the header row never counts as a data row.
     static int DataRow(const std::string& key)
     {

@@ -8,6 +8,7 @@
 #include "data/GameConfig.h"
 #include "data/MiniJson.h"
 #include "data/OOFormArray.h"
+#include "data/RepeatingXor.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 
@@ -100,16 +101,7 @@ bool GameSaver::GetBool(const std::string& key, bool defaultValue) const
 
 std::string GameSaver::GetSavePath() const { return engine::FileUtils::getInstance()->getWritablePath() + "save.dat"; }
 
-void GameSaver::Encypt(unsigned char* bytes, long length) const
-{
-    if (!bytes || length <= 0) return;
-    const size_t n = mCipherKey.size();
-    size_t j = 0;
-    for (long i = 0; i < length; ++i) {
-        bytes[i] ^= static_cast<unsigned char>(mCipherKey[j]);
-        if (++j == n) j = 0;
-    }
-}
+void GameSaver::Encypt(unsigned char* bytes, long length) const { RepeatingXor(bytes, length, mCipherKey); }
 
 std::string GameSaver::DecodeFileBytes(std::string bytes) const
 {

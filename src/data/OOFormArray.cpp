@@ -212,6 +212,19 @@ void OOFormArray::InsertColumn(int index)
     ++mColumnCount;
 }
 
+bool OOFormArray::IsCommentRow(int row) const
+{
+    const std::string* first = cell(0, row);
+    return !first || first->empty() || (*first)[0] == '/';
+}
+
+bool OOFormArray::HasHeader(const std::string& name) const
+{
+    for (const auto& col : mColumns)
+        if (!col.empty() && col[0] == name) return true;
+    return false;
+}
+
 bool OOFormArray::SetString(int column, int row, const std::string& text)
 {
     if (column < 0 || column >= mColumnCount || row < 0 || row >= mRowCount) return false;

@@ -62,6 +62,10 @@ public:
     /// Inserts a column of empty cells at index (dictionaries are not updated).
     void InsertColumn(int index);
     void RefreshDics();
+    /// Rows the record loaders skip: first cell empty or starting with '/'.
+    bool IsCommentRow(int row) const;
+    /// Whether some header field is exactly name (not cut at ':').
+    bool HasHeader(const std::string& name) const;
     /// Sets one cell; false when out of range.
     bool SetString(int column, int row, const std::string& text);
 

@@ -26,10 +26,7 @@ void RollGameProbability::Prepare()
     mBroken = false;
     if (!mTableArray) return;
     for (int t = 0; t <= 11; ++t) {
-        std::string name = engine::format("Chance_%d", t);
-        bool found = false;
-        for (int c = 0; c < mTableArray->mColumnCount && !found; ++c) found = mTableArray->GetString(c, 0) == name;
-        if (!found) {
+        if (!mTableArray->HasHeader(engine::format("Chance_%d", t))) {
             mBroken = true;
             return;
         }

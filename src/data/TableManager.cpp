@@ -21,19 +21,6 @@ std::unique_ptr<Table_2<TSItem>> TableManager::mStoreItem;
 std::unique_ptr<Table_1<TStoreExchange>> TableManager::mStoreExchange;
 std::unique_ptr<Table_1<TLevelInfo>> TableManager::mLevelInfo;
 
-bool TableManager::IsCommentRow(const OOFormArray& form, int row)
-{
-    std::string first = form.GetString(0, row);
-    return first.empty() || first[0] == '/';
-}
-
-bool TableManager::HasHeader(const OOFormArray& form, const std::string& name)
-{
-    for (int c = 0; c < form.mColumnCount; ++c)
-        if (form.GetString(c, 0) == name) return true;
-    return false;
-}
-
 std::unique_ptr<OOFormArray> TableManager::takeForm(OOFormArray* form, const std::string& path)
 {
     return std::unique_ptr<OOFormArray>(form ? form : OOFormArray::GetFromPath(path));

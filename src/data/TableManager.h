@@ -87,11 +87,6 @@ public:
         if (table) table->clear();
     }
 
-    /// Whether a row is a comment row for the record loaders.
-    static bool IsCommentRow(const OOFormArray& form, int row);
-    /// Whether some header field is exactly name.
-    static bool HasHeader(const OOFormArray& form, const std::string& name);
-
 private:
     static std::unique_ptr<OOFormArray> takeForm(OOFormArray* form, const std::string& path);
 };
@@ -101,9 +96,9 @@ std::unique_ptr<Table_1<T>> TableManager::CreateTable_1(OOFormArray* form, const
 {
     auto table = std::make_unique<Table_1<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
-    if (!source || !HasHeader(*source, "mID")) return table;
+    if (!source || !source->HasHeader("mID")) return table;
     for (int row = 1; row < source->mRowCount; ++row) {
-        if (IsCommentRow(*source, row)) continue;
+        if (source->IsCommentRow(row)) continue;
         auto record = std::make_unique<T>(source->GetValueMap(row));
         int id = record->_int("mID");
         (*table)[id] = std::move(record);
@@ -116,9 +111,9 @@ std::unique_ptr<Table_2<T>> TableManager::CreateTable_2(OOFormArray* form, const
 {
     auto table = std::make_unique<Table_2<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
-    if (!source || !HasHeader(*source, "mID") || !HasHeader(*source, "mLevel")) return table;
+    if (!source || !source->HasHeader("mID") || !source->HasHeader("mLevel")) return table;
     for (int row = 1; row < source->mRowCount; ++row) {
-        if (IsCommentRow(*source, row)) continue;
+        if (source->IsCommentRow(row)) continue;
         auto record = std::make_unique<T>(source->GetValueMap(row));
         int id = record->_int("mID");
         int level = record->_int("mLevel");

@@ -9,8 +9,7 @@ void TableStorePackage::BuildObjectIndex(const OOFormArray* table, engine::Value
     index.clear();
     if (!table) return;
     for (int row = 1; row < table->mRowCount; ++row) {
-        std::string first = table->GetString(0, row);
-        if (first.empty() || first[0] == '/') continue;
+        if (table->IsCommentRow(row)) continue;
         std::string key = table->GetString("mID", row);
         engine::ValueMap entry;
         entry["mObjID"] = engine::Value(table->GetInt("mObjID", row));

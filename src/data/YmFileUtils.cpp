@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/GameConfig.h"
+#include "data/RepeatingXor.h"
 #include "data/YmFileUtilsAndroid.h"
 #include "engine/platform/FileUtils.h"
 
@@ -40,17 +41,7 @@ void YmFileUtils::SetFileUtils()
     engine::FileUtils::setInstance(std::make_unique<YmFileUtilsAndroid>());
 }
 
-void YmFileUtils::EncryptData(unsigned char* data, long length)
-{
-    if (!data || length <= 0) return;
-    const std::string& k = key();
-    const size_t n = k.size();
-    size_t j = 0;
-    for (long i = 0; i < length; ++i) {
-        data[i] ^= static_cast<unsigned char>(k[j]);
-        if (++j == n) j = 0;
-    }
-}
+void YmFileUtils::EncryptData(unsigned char* data, long length) { RepeatingXor(data, length, key()); }
 
 bool YmFileUtils::canEncrypt(const std::string& name)
 {
