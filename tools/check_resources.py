@@ -100,6 +100,9 @@ CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Gl
 BACKGROUND_FILES = ["Background_tiankong.png", "Background_shamo.png", "Background_yuanshan.png"] + \
     ["Background_yun_%d.png" % k for k in (1, 2, 3)] + ["Background_yanshi_%d.png" % k for k in (1, 2, 3)]
 FONT_GLYPHS = "0123456789-ksb"
+TEXT_COLUMNS = {"mName", "mDesc", "mArgDesc", "mIcon", "mTag_1", "mTag_2", "mAnimation", "mBox", "mPort",
+                "mPort_1", "mPort_2", "value"}
+NUMBER = re.compile(r"[-+]?(\d+(\.\d*)?|\.\d+)")
 
 
 class Checker:
@@ -184,6 +187,11 @@ class Checker:
                 for k in keys:
                     if k in rec and not re.fullmatch(r"-?\d+", rec[k]):
                         self.miss(where, line, "key %s is not an integer: %r" % (k, rec[k]))
+                # A number column holding text reads as 0 in the game without a word.
+                for h, v in zip(header, cells):
+                    c = self.colname(h)
+                    if c in cols and c not in TEXT_COLUMNS and v and not NUMBER.fullmatch(v):
+                        self.miss(where, line, "%s is not a number: %r" % (c, v))
             self.tables[name] = (where, header, records)
         self.check_table_contents()
 

@@ -136,6 +136,7 @@ TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
         "res/Tables/Battle/Enemy.txt:1: column mDropCount is missing",
         "res/Tables/Battle/Enemy.txt:3: enemy 57 reaches no behaviour class through mLogic",
         "res/Tables/Battle/Enemy.txt:4: enemy 2 rams but has no motion",
+        "res/Tables/Battle/Enemy.txt:6: mHP is not a number: 'lots'",
         "res/Tables/Battle/Enemy.txt:5: enemy 5 shoots but its sine motion carries it off the field alive",
         "res/Assets/Tables/Levels/Level_1.txt:3: enemy '77' does not exist",
         "res/Assets/Tables/Levels/Level_1.txt:5: unknown command 'Teleport'",
