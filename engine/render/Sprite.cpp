@@ -9,11 +9,28 @@
 namespace engine {
 
 void emitTexturedQuad(Renderer& renderer, Texture2D* texture, BlendMode blend, const AffineTransform& toWorld,
-                      const Rect& dst, const Rect& src, const Color4B& color, bool flipX, bool flipY)
+                      const Rect& dstIn, const Rect& srcIn, const Color4B& color, bool flipX, bool flipY)
 {
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    Rect dst = dstIn;
+    Rect src = srcIn;
     if (texture) {
         const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+        // Backends disagree on coordinates outside the image (clamp, or draw nothing):
+        // crop to the image so every backend shows the same part.
+        const float cx0 = std::max(src.getMinX(), 0.f), cx1 = std::min(src.getMaxX(), tw);
+        const float cy0 = std::max(src.getMinY(), 0.f), cy1 = std::min(src.getMaxY(), th);
+        if (cx1 <= cx0 || cy1 <= cy0 || src.size.width <= 0 || src.size.height <= 0) return;
+        if (cx0 != src.getMinX() || cx1 != src.getMaxX() || cy0 != src.getMinY() || cy1 != src.getMaxY()) {
+            float fx0 = (cx0 - src.getMinX()) / src.size.width, fx1 = (cx1 - src.getMinX()) / src.size.width;
+            float fy0 = (cy0 - src.getMinY()) / src.size.height, fy1 = (cy1 - src.getMinY()) / src.size.height;
+            if (flipX) { float t = fx0; fx0 = 1 - fx1; fx1 = 1 - t; }
+            if (flipY) { float t = fy0; fy0 = 1 - fy1; fy1 = 1 - t; }
+            const float top = dst.getMaxY();
+            dst = Rect(dstIn.getMinX() + fx0 * dstIn.size.width, top - fy1 * dstIn.size.height,
+                       (fx1 - fx0) * dstIn.size.width, (fy1 - fy0) * dstIn.size.height);
+            src = Rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+        }
         u0 = src.getMinX() / tw;
         u1 = src.getMaxX() / tw;
         v0 = src.getMinY() / th;  // top of the region

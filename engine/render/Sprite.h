@@ -55,7 +55,8 @@ protected:
     BlendMode mBlend = BlendMode::Alpha;
 };
 
-/// Adds one quad mapping the node rectangle `dst` to the texture region `src` (pixels, y down).
+/// Adds one quad mapping the node rectangle `dst` to the texture region `src` (pixels, y down);
+/// the part of `src` outside the image is cropped away (with the matching part of `dst`).
 void emitTexturedQuad(Renderer& renderer, Texture2D* texture, BlendMode blend, const AffineTransform& toWorld,
                       const Rect& dst, const Rect& src, const Color4B& color, bool flipX = false, bool flipY = false);
 

@@ -97,9 +97,21 @@ TEST_F(MediaTest, RepeatWrapTilesARegionLargerThanTheImage)
         EXPECT_FLOAT_EQ(q.v[3].v, 0);
     }
     EXPECT_EQ(r.batchCount(), 1u);
-    // Without the repeat wrap the same region is one quad.
+    // Without the repeat wrap only the part inside the image is drawn, the same on every backend.
     t->setTexParameters(TexParams());
-    EXPECT_EQ(drawOne(s).quadCount(), 1u);
+    Renderer clamp = drawOne(s);
+    ASSERT_EQ(clamp.quadCount(), 1u);
+    EXPECT_FLOAT_EQ(clamp.quads()[0].v[0].pos.x, 0);
+    EXPECT_FLOAT_EQ(clamp.quads()[0].v[1].pos.x, 2);
+    EXPECT_FLOAT_EQ(clamp.quads()[0].v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(clamp.quads()[0].v[1].u, 1);
+    s->setFlippedX(true);  // mirrored: the kept texels land on the right
+    Renderer flipped = drawOne(s);
+    EXPECT_FLOAT_EQ(flipped.quads()[0].v[0].pos.x, 6);
+    EXPECT_FLOAT_EQ(flipped.quads()[0].v[1].pos.x, 8);
+    EXPECT_FLOAT_EQ(flipped.quads()[0].v[0].u, 1);
+    s->setTextureRect(Rect(10, 0, 4, 4));  // wholly outside: nothing
+    EXPECT_EQ(drawOne(s).quadCount(), 0u);
 }
 
 TEST_F(MediaTest, NineSliceGeometry)
