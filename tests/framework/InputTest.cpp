@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmScene.h"
+#include "engine/input/Event.h"
+#include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "support/Harness.h"
 
@@ -248,6 +251,46 @@ TEST_F(InputTest, FixtureScreenDrawsItsButtons)
     EXPECT_EQ(empty.r, 0);
     if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
         h.Screenshot(std::string(keep) + "/framework_buttons.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTest, MouseButtonsHaveTheirOwnSlots)
+{
+    YmInput* input = YmInput::getInstance();
+    using MT = engine::EventMouse::MouseEventType;
+    h.GetView()->injectMouse(MT::MOUSE_DOWN, engine::EventMouse::BUTTON_RIGHT, Vec2(200, 100));
+    EXPECT_TRUE(input->getMouseButtonDown(1));
+    EXPECT_TRUE(input->getMouseButton(1));
+    EXPECT_FALSE(input->getMouseButton(0));
+    EXPECT_EQ(input->position, Vec2(200, 100));
+    h.Step();
+    EXPECT_FALSE(input->getMouseButtonDown(1));
+    h.GetView()->injectMouse(MT::MOUSE_MOVE, engine::EventMouse::BUTTON_UNSET, Vec2(210, 90));
+    EXPECT_EQ(input->position, Vec2(210, 90));
+    h.GetView()->injectMouse(MT::MOUSE_UP, engine::EventMouse::BUTTON_RIGHT, Vec2(220, 80));
+    EXPECT_TRUE(input->getMouseButtonUp(1));
+    EXPECT_FALSE(input->getMouseButton(1));
+}
+
+TEST_F(InputTest, ColliderArgumentsApplyOnTheFirstEntryOnly)
+{
+    engine::RefPtr<Node> zone(Find("Zone_Low"));
+    auto* collider = static_cast<YmCollider*>(zone->getComponent("YmCollider"));
+    EXPECT_EQ(collider->mZOrder, 5);
+    EXPECT_EQ(collider->mRect, engine::Rect(-50, -50, 100, 100));
+    collider->mZOrder = 50;  // changed in code
+    Node* parent = zone->getParent();
+    zone->removeFromParentAndCleanup(false);
+    EXPECT_EQ(std::count(scene->getColliders().begin(), scene->getColliders().end(), collider), 0);
+    parent->addChild(zone.get());
+    EXPECT_EQ(collider->mZOrder, 50);
+    EXPECT_EQ(scene->getColliders().front(), collider);  // now the topmost
+    // Without a "rect" argument the rectangle is the content size around the anchor.
+    auto* button = static_cast<YmCollider*>(Find("Btn_Start")->getComponent("YmCollider"));
+    EXPECT_EQ(button->mRect, engine::Rect(-20, -10, 40, 20));
 }
 
 } // namespace
