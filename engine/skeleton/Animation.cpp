@@ -25,6 +25,7 @@ AnimationState* Animation::play(const std::string& name, float fadeInTime, float
 
     mLast = std::make_shared<AnimationState>(clip, fade, length, times, layer, group);
     mStates.push_back(mLast);
+    mPoseStale = true;
     return mLast.get();
 }
 
@@ -38,6 +39,7 @@ void Animation::clear()
     mStates.clear();
     mLast.reset();
     mPending.clear();
+    mPoseStale = true;
 }
 
 bool Animation::isPlaying() const { return mLast && mLast->isPlaying(); }
@@ -74,6 +76,7 @@ void Animation::advanceTime(float dt, std::vector<AnimationEventRecord>* events)
 
 void Animation::computePose(Pose& pose) const
 {
+    mPoseStale = false;
     const size_t nb = mData->bones.size(), ns = mData->slots.size();
     pose.bones.assign(nb, Transform());
     pose.slotDisplay.resize(ns);

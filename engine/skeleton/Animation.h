@@ -52,6 +52,8 @@ public:
     void advanceTime(float dt, std::vector<AnimationEventRecord>* events);
     /// Blends the clips' samples at their playheads into `pose` (sized here).
     void computePose(Pose& pose) const;
+    /// True when play(), stop() or clear() changed the clips since the last computePose.
+    bool isPoseStale() const { return mPoseStale; }
 
 private:
     const ArmatureData* mData;
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<AnimationState> mLast;
     std::vector<AnimationEventRecord> mPending;
     float mTimeScale = 1;
+    mutable bool mPoseStale = true;
 };
 
 } // namespace skeleton

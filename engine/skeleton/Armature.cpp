@@ -132,7 +132,11 @@ void Armature::updateBones() const
 
 void Armature::validate() const
 {
-    if (mDirty) updateBones();
+    // A clip played since the last step shows its first pose right away, not a frame late.
+    if (mAnimation.isPoseStale())
+        const_cast<Armature*>(this)->applyPose();
+    else if (mDirty)
+        updateBones();
 }
 
 void Armature::advanceTime(float dt)

@@ -61,7 +61,7 @@ public:
 
     /// Bones and slots call this when they change between frames.
     void invalidate() { mDirty = true; }
-    /// Recomputes the bone transforms when something changed since the last pose.
+    /// Recomputes the pose or the bone transforms when something changed since the last step.
     void validate() const;
 
 private:

@@ -76,6 +76,9 @@ TEST_F(ArmatureFixture, BonePositionsAreInArmatureSpaceWithYDown)
     a->getBone("gun")->setOffset(-50, -15);
     expectNear(a->getBone("gun")->getPosition(), Vec2(25, -50), "gun with offset");
 
+    a->getAnimation()->play("Crouch");  // its first pose shows before the first step
+    expectNear(a->getBone("body")->getPosition(), Vec2(0, -14), "crouched before any step");
+
     a->getAnimation()->play("Idle");
     a->advanceTime(0);
     a->advanceTime(1.0f);
