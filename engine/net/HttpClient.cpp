@@ -87,6 +87,10 @@ size_t HttpClient::getPendingCount() const { return mTransfers.size(); }
 void HttpClient::send(HttpRequest* request)
 {
     if (!request) return;
+    if (mSendHook) {
+        RefPtr<HttpRequest> hold(request);
+        if (mSendHook(request)) return;
+    }
     auto* t = new Transfer();
     request->retain();
     t->request = request;

@@ -79,6 +79,10 @@ public:
     size_t getPendingCount() const;
     /// Upper bound applied to every request's timeout (seconds).
     void setTimeoutForConnect(float seconds) { mConnectTimeout = seconds; }
+    /// Sees every request first (tests, offline runs); returning true keeps it off
+    /// the network and no callback follows.
+    using SendHook = std::function<bool(HttpRequest*)>;
+    void setSendHook(SendHook hook) { mSendHook = std::move(hook); }
 
 private:
     HttpClient();
@@ -87,6 +91,7 @@ private:
     void* mMulti = nullptr;
     std::vector<Transfer*> mTransfers;
     float mConnectTimeout = 10.f;
+    SendHook mSendHook;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
@@ -167,6 +168,30 @@ TEST_F(HttpClientTest, PostBodyAndHeadersReachTheServerAndTheAnswerTheCallback)
     EXPECT_NE(server.lastRequest().find("POST /echo"), std::string::npos);
     EXPECT_NE(server.lastRequest().find("X-Kestrafin: yes"), std::string::npos);
     EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, SendHookSeesRequestsAndCanKeepThemOffTheNetwork)
+{
+    LoopbackServer server;
+    std::vector<std::string> seen;
+    HttpClient::getInstance()->setSendHook([&](HttpRequest* r) {
+        seen.push_back(r->getUrl() + " " + r->getRequestData());
+        return r->getTag() == "offline";
+    });
+    Result kept, passed;
+    HttpRequest* offline = makeRequest(server.url("/echo"), HttpRequest::Type::POST, &kept);
+    offline->setTag("offline");
+    offline->setRequestData("x", 1);
+    HttpClient::getInstance()->send(offline);
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    HttpRequest* online = makeRequest(server.url("/echo"), HttpRequest::Type::POST, &passed);
+    online->setRequestData("y", 1);
+    HttpClient::getInstance()->send(online);
+    pumpUntil(passed, 10);
+    EXPECT_TRUE(passed.ok);
+    EXPECT_EQ(passed.body, "y");
+    EXPECT_FALSE(kept.done);
+    EXPECT_EQ(seen, (std::vector<std::string>{server.url("/echo") + " x", server.url("/echo") + " y"}));
 }
 
 TEST_F(HttpClientTest, ErrorStatusIsNotSuccess)
