@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/GameConfig.h"
+#include "data/GameSaver.h"
 #include "data/PriceTable.h"
 #include "data/RollGameProbability.h"
 #include "data/StringTable.h"
@@ -85,6 +86,14 @@ TEST_F(RealTables, AuxiliaryTablesHoldWhatTheScreensAskFor)
     EXPECT_GE(lists[2].size(), 1u);
     for (int pkg : {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 27, 28, 29, 30})
         EXPECT_FALSE(TableStorePackage::GetPackageItems(pkg).empty()) << pkg;
+}
+
+TEST_F(RealTables, ShippedSettingsMatchTheBuiltInKeys)
+{
+    // A build without the settings file must still read the shipped resources and saves.
+    EXPECT_EQ(GameConfig::getInstance()->Get("ResourceKey", ""), YmFileUtils::kDefaultResourceKey);
+    EXPECT_EQ(YmFileUtils::GetKey(), YmFileUtils::kDefaultResourceKey);
+    EXPECT_EQ(GameConfig::getInstance()->Get("SaveKey", ""), GameSaver::kDefaultSaveKey);
 }
 
 } // namespace
