@@ -42,7 +42,7 @@ Armature* Armature::create(std::shared_ptr<const SkeletonData> data, const Armat
 {
     if (!data || !armature) return nullptr;
     auto* a = new Armature();
-    if (!a->init(std::move(data), armature, resolver)) {
+    if (!a->initWithData(std::move(data), armature, resolver)) {
         delete a;
         return nullptr;
     }
@@ -50,7 +50,7 @@ Armature* Armature::create(std::shared_ptr<const SkeletonData> data, const Armat
     return a;
 }
 
-bool Armature::init(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature,
+bool Armature::initWithData(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature,
                     const ImageResolver& resolver)
 {
     mData = std::move(data);

@@ -66,7 +66,7 @@ public:
 
 private:
     Armature() = default;
-    bool init(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature, const ImageResolver& resolver);
+    bool initWithData(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature, const ImageResolver& resolver);
     void applyPose();
     void updateBones() const;
 
