@@ -147,6 +147,16 @@ void Scheduler::sweep()
     mNeedsSweep = false;
 }
 
+void Scheduler::fire(Timer* t, float dt)
+{
+    ++t->timesRun;
+    if (t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat) {
+        t->removed = true;  // its last call; freed at the next sweep
+        mNeedsSweep = true;
+    }
+    t->callback(dt);
+}
+
 void Scheduler::update(float dt)
 {
     dt *= mTimeScale;
@@ -168,30 +178,21 @@ void Scheduler::update(float dt)
         t->elapsed += dt;
         if (!t->started) {
             if (t->elapsed < t->delay) continue;
-            float over = t->elapsed - t->delay;
             t->started = true;
-            t->elapsed = over;
-            ++t->timesRun;
-            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
-            if (last) t->removed = true, mNeedsSweep = true;
-            // Pass the time since the timer was last due (the delay for the first call).
-            t->callback(t->delay + over);
+            t->elapsed -= t->delay;
+            // The first call reports the time since scheduling.
+            fire(t, t->delay + t->elapsed);
             continue;
         }
         if (t->interval <= 0.f) {
-            ++t->timesRun;
-            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
-            if (last) t->removed = true, mNeedsSweep = true;
-            t->callback(dt);
             t->elapsed = 0;
+            fire(t, dt);
             continue;
         }
-        while (!t->removed && t->elapsed >= t->interval) {
+        // A long frame fires once per interval it covered, unless a call stops or pauses it.
+        while (!t->removed && !t->state->paused && t->elapsed >= t->interval) {
             t->elapsed -= t->interval;
-            ++t->timesRun;
-            bool last = t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat;
-            if (last) t->removed = true, mNeedsSweep = true;
-            t->callback(t->interval);
+            fire(t, t->interval);
         }
     }
 

@@ -79,6 +79,7 @@ private:
         bool removed = false;
     };
     TargetState* stateFor(Ref* target, bool paused);
+    void fire(Timer* timer, float dt);
     void insertUpdate(UpdateEntry* entry);
     void sweep();
 

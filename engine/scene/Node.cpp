@@ -211,9 +211,15 @@ Node* Node::getChildByPath(const std::string& path)
 void Node::reorderChild(Node* child, int localZOrder)
 {
     if (!child || child->mParent != this) return;
+    // Newest arrival: it moves behind every child of equal z (one erase and one insert).
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) return;
+    mChildren.erase(it);
     child->mLocalZOrder = localZOrder;
     child->mOrderOfArrival = sGlobalOrderOfArrival++;
-    sortAllChildren();
+    auto pos = std::upper_bound(mChildren.begin(), mChildren.end(), localZOrder,
+                                [](int z, const Node* n) { return z < n->mLocalZOrder; });
+    mChildren.insert(pos, child);
 }
 
 void Node::setLocalZOrder(int z)
