@@ -8,11 +8,16 @@
 #if defined(__ANDROID__)
 #include <android/asset_manager.h>
 #include <android/log.h>
-// Set by the JNI entry when the activity hands over its asset manager.
+namespace {
 AAssetManager* gYmAssetManager = nullptr;
+}
 #define YM_LOGD(...) __android_log_print(ANDROID_LOG_DEBUG, "YmFileUtils", __VA_ARGS__)
 #else
 #define YM_LOGD(...) ((void)0)
+#endif
+
+#if defined(__ANDROID__)
+void YmFileUtilsAndroid::SetAssetManager(AAssetManager* manager) { gYmAssetManager = manager; }
 #endif
 
 std::string YmFileUtilsAndroid::PackagePath(const std::string& fullPath)

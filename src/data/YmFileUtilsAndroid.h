@@ -7,6 +7,10 @@
 
 #include "engine/platform/FileUtils.h"
 
+#if defined(__ANDROID__)
+struct AAssetManager;
+#endif
+
 class YmFileUtilsAndroid : public engine::FileUtils {
 public:
     engine::Data getDataFromFile(const std::string& filename) override;
@@ -14,6 +18,11 @@ public:
 
     /// Common reader behind getDataFromFile; the null Data when nothing was read.
     engine::Data getData(const std::string& filename, bool asText);
+
+#if defined(__ANDROID__)
+    /// Set once by the JNI entry with the activity's asset manager (not owned).
+    static void SetAssetManager(AAssetManager* manager);
+#endif
 
     /// A package path with its leading "assets/" dropped.
     static std::string PackagePath(const std::string& fullPath);
