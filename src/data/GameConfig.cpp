@@ -38,7 +38,8 @@ void GameConfig::LoadFromText(const std::string& text)
 {
     mLoaded = true;
     mValues.clear();
-    size_t start = 0;
+    // Editors may put a byte-order mark in front of the first key.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

@@ -203,6 +203,8 @@ TEST(GameConfigParse, KeysValuesCommentsAndDefaults)
     EXPECT_EQ(config->Get("AnalyticsHost", "host.example"), "host.example");
     EXPECT_EQ(config->Get("noequals", "d"), "d");
     EXPECT_EQ(config->Get("# settings used by the config test", "d"), "d");
+    config->LoadFromText("\xEF\xBB\xBFSaveKey=marked\r\n");
+    EXPECT_EQ(config->Get("SaveKey", "dflt"), "marked");
     config->LoadFromText("");
     EXPECT_EQ(config->Get("SaveKey", "dflt"), "dflt");
 }
