@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
+#include "engine/platform/View.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Sprite.h"
@@ -242,6 +244,16 @@ void Label::updateContent()
     else rasterise();
 }
 
+float Label::rasterScale()
+{
+    // Text is rasterised at the screen's pixel density so it stays sharp when the
+    // design resolution is scaled to the frame.
+    View* view = Director::getInstance()->getView();
+    float k = view ? std::max(view->getScaleX(), view->getScaleY()) : 1.f;
+    if (!(k > 0)) k = 1.f;
+    return std::min(4.f, std::max(0.25f, k));
+}
+
 void Label::rasterise()
 {
     if (mTexture) {
@@ -249,54 +261,72 @@ void Label::rasterise()
         mTexture = nullptr;
     }
     if (!mFace || mLines.empty()) return;
-    const int o = mOutlineFace ? mOutlineWidth : 0;
+    const float k = rasterScale();
+    mRasterScale = k;
+    TtfFace* face = k == 1.f ? mFace : FontCache::getFace(mFontFile, int(std::lround(mFontSize * k)));
+    TtfFace* outlineFace = nullptr;
+    if (mOutlineFace) {
+        outlineFace = k == 1.f ? mOutlineFace
+                               : FontCache::getFace(mFontFile, int(std::lround(mFontSize * k)),
+                                                    std::max(1, int(std::lround(mOutlineWidth * k))));
+    }
+    if (!face) return;
+    const int o = outlineFace ? mOutlineWidth : 0;
+    const int oPx = outlineFace ? outlineFace->outline : 0;
     const float dx = mShadow ? mShadowOffset.width : 0.f, dy = mShadow ? mShadowOffset.height : 0.f;
+    // At another size hinting changes widths a little: keep each line's alignment
+    // point (left, centre or right) where the layout put it.
+    const float align = mHAlign == TextHAlignment::LEFT ? 0.f : mHAlign == TextHAlignment::CENTER ? 0.5f : 1.f;
+    std::vector<float> lefts(mLines.size()), widths(mLines.size());
+    for (size_t i = 0; i < mLines.size(); ++i) {
+        widths[i] = k == 1.f ? mLineWidths[i] : face->measure(mLines[i]) / k;
+        lefts[i] = mLineOrigins[i].x + (mLineWidths[i] - widths[i]) * align;
+    }
     // Bounds of all lines in node space, grown by the effects.
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (size_t i = 0; i < mLines.size(); ++i) {
-        minX = std::min(minX, mLineOrigins[i].x);
-        maxX = std::max(maxX, mLineOrigins[i].x + mLineWidths[i]);
+        minX = std::min(minX, lefts[i]);
+        maxX = std::max(maxX, lefts[i] + widths[i]);
         maxY = std::max(maxY, mLineOrigins[i].y);
         minY = std::min(minY, mLineOrigins[i].y - mLineHeight);
     }
     minX -= o + std::max(0.f, -dx);
     maxX += o + std::max(0.f, dx);
     maxY += o + std::max(0.f, dy);
-    minY -= o + std::max(0.f, -dy);
+    minY -= o + std::max(0.f, -dy) + std::max(0.f, float(face->lineSkip) / k - mLineHeight);
     minX = std::floor(minX);
     maxY = std::ceil(maxY);
-    const int w = int(std::ceil(maxX - minX)), h = int(std::ceil(maxY - minY));
+    const int w = int(std::ceil((maxX - minX) * k)), h = int(std::ceil((maxY - minY) * k));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return;
     SDL_FillRect(canvas, nullptr, 0);
-    const int sdx = int(std::lround(dx)), sdy = int(std::lround(dy));
+    const int sdx = int(std::lround(dx * k)), sdy = int(std::lround(dy * k));
     for (size_t i = 0; i < mLines.size(); ++i) {
         if (mLines[i].empty()) continue;
-        const int cx = int(std::lround(mLineOrigins[i].x - minX));
-        const int cy = int(std::lround(maxY - mLineOrigins[i].y));
+        const int cx = int(std::lround((lefts[i] - minX) * k));
+        const int cy = int(std::lround((maxY - mLineOrigins[i].y) * k));
         if (mShadow) {
-            TtfFace* shadowFace = mOutlineFace ? mOutlineFace : mFace;
+            TtfFace* shadowFace = outlineFace ? outlineFace : face;
             if (SDL_Surface* s = renderLine(shadowFace, mLines[i], mShadowColor)) {
-                compositeOver(canvas, s, cx + sdx - (mOutlineFace ? o : 0), cy - sdy - (mOutlineFace ? o : 0),
-                              mShadowColor.a);
+                compositeOver(canvas, s, cx + sdx - oPx, cy - sdy - oPx, mShadowColor.a);
                 SDL_FreeSurface(s);
             }
         }
-        if (mOutlineFace) {
-            if (SDL_Surface* s = renderLine(mOutlineFace, mLines[i], mOutlineColor)) {
-                compositeOver(canvas, s, cx - o, cy - o, mOutlineColor.a);
+        if (outlineFace) {
+            if (SDL_Surface* s = renderLine(outlineFace, mLines[i], mOutlineColor)) {
+                compositeOver(canvas, s, cx - oPx, cy - oPx, mOutlineColor.a);
                 SDL_FreeSurface(s);
             }
         }
-        if (SDL_Surface* s = renderLine(mFace, mLines[i], mTextColor)) {
+        if (SDL_Surface* s = renderLine(face, mLines[i], mTextColor)) {
             compositeOver(canvas, s, cx, cy, mTextColor.a);
             SDL_FreeSurface(s);
         }
     }
     mTexture = Texture2D::createWithSurface(canvas);
     if (mTexture) mTexture->retain();
-    mTextureRect = Rect(minX, minY, float(w), float(h));
+    mTextureRect = Rect(minX, minY, float(w) / k, float(h) / k);
 }
 
 void Label::buildGlyphQuads()
@@ -326,6 +356,7 @@ void Label::buildGlyphQuads()
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
+    if (mKind != FontKind::BMFont && mTexture && rasterScale() != mRasterScale) mDirty = true;
     updateContent();
     const uint8_t opacity = mDisplayedOpacity;
     if (mKind != FontKind::BMFont) {

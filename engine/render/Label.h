@@ -90,6 +90,7 @@ private:
     Label() = default;
     void relayout();
     void rasterise();
+    static float rasterScale();
     void buildGlyphQuads();
 
     FontKind mKind = FontKind::System;
@@ -120,6 +121,7 @@ private:
 
     Texture2D* mTexture = nullptr;  ///< retained; TrueType raster
     Rect mTextureRect;              ///< where the raster sits in node space
+    float mRasterScale = 1;         ///< pixels per design unit of the raster
 
     struct GlyphQuad { Texture2D* page; Rect dst, src; };
     std::vector<GlyphQuad> mGlyphs;  ///< bitmap fonts, node space

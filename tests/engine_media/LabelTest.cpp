@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "MediaFixture.h"
+#include "engine/platform/View.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
@@ -213,4 +214,24 @@ TEST(TextLayout, Utf8RoundTripAndInvalidBytes)
     EXPECT_EQ(d[3], char32_t(0x1F600));
     EXPECT_EQ(text::encodeUtf8(d), s);
     EXPECT_EQ(text::decodeUtf8("\xFF" "a\xC3"), std::u32string({0xFFFD, U'a', 0xFFFD}));
+}
+
+TEST_F(MediaTest, TextIsRasterisedAtTheScreenDensity)
+{
+    Label* l = Label::createWithSystemFont("Hello", "Arial", 30);
+    l->updateContent();
+    const int w1 = l->getTextTexture()->getPixelsWide();
+    const Size box = l->getContentSize();
+    // Twice the pixels per design unit: the raster doubles, the box does not move.
+    mHarness->GetView()->setFrameSize(2048, 1152);
+    mHarness->GetView()->setDesignResolutionSize(1024, 576, ResolutionPolicy::SHOW_ALL);
+    Renderer r;
+    r.beginFrame();
+    l->setAnchorPoint(Vec2(0, 0));
+    l->visit(r, AffineTransform::IDENTITY);
+    EXPECT_EQ(l->getRenderCount(), 2u);
+    EXPECT_NEAR(l->getTextTexture()->getPixelsWide(), 2 * w1, 4);
+    EXPECT_EQ(l->getContentSize(), box);
+    ASSERT_EQ(r.quadCount(), 1u);
+    EXPECT_NEAR(r.quads()[0].v[1].pos.x - r.quads()[0].v[0].pos.x, float(w1), 2.f);
 }
