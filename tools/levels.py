@@ -82,7 +82,7 @@ def level_rows(level, rng):
     pool = [g for first, g in INTRO if first <= level]
     newest = [g for first, g in INTRO if first == level]
     # Waves per level: a gentle start in each area, rising toward its boss.
-    waves = 2 + within // 2 + area
+    waves = 3 + (within * 2) // 3 + (area - 1)
     rows = [("EnemyEffect", 1.0, "", "", "", "area %d level %d" % (area, within))]
     for w in range(waves):
         if w == 0 and newest:
@@ -91,7 +91,7 @@ def level_rows(level, rng):
             # Recent waves come up more often than the oldest ones.
             weights = [1 + i for i in range(len(pool))]
             g = rng.choices(pool, weights)[0]
-        rows.append(("Group", 2.0 if w == 0 else 1.5, g))
+        rows.append(("Group", 2.0 if w == 0 else 2.5, g))
         if level in OFFERS and w == waves // 2:
             rows.append(("ShowPkg", 1.0, OFFERS[level]))
         if w % 2 == 1 and w < waves - 1:
