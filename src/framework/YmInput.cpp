@@ -74,6 +74,8 @@ YmInput::~YmInput()
 
 void YmInput::registerListeners()
 {
+    if (mTouchListener)
+        return;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
 
     mTouchListener = EventListenerTouchOneByOne::create();
@@ -129,6 +131,8 @@ void YmInput::unregisterListeners()
 void YmInput::onEnter()
 {
     Layer::onEnter();
+    // A scene that comes back (popped to) finds its layer again; it listens anew.
+    registerListeners();
     scheduleUpdateWithPriority(kPriority);
 }
 

@@ -294,3 +294,21 @@ TEST_F(InputTest, ColliderArgumentsApplyOnTheFirstEntryOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, ScreenThatComesBackListensAgain)
+{
+    YmEngine::getInstance()->pushComponentLevel(YmCollider::create(), "Cover");
+    h.Step(2);
+    YmInput::getInstance();  // the cover's own layer
+    h.Step();
+    YmEngine::getInstance()->popScene();
+    h.Step();
+    // The buttons' screen runs again; its own layer must hear the finger.
+    h.TouchDown(kStart);
+    EXPECT_TRUE(YmInput::getInstance()->getMouseButtonDown(0));
+    EXPECT_EQ(YmInput::getInstance()->getParent(), engine::Director::getInstance()->getRunningScene());
+}
+
+} // namespace
