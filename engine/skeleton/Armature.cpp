@@ -133,10 +133,14 @@ void Armature::updateBones() const
 void Armature::validate() const
 {
     // A clip played since the last step shows its first pose right away, not a frame late.
-    if (mAnimation.isPoseStale())
-        const_cast<Armature*>(this)->applyPose();
-    else if (mDirty)
+    auto* self = const_cast<Armature*>(this);
+    if (mAnimation.isPoseStale()) {
+        self->applyPose();
+    } else if (mDirty) {
         updateBones();
+        if (mHasDisplayNodes)
+            for (auto& s : self->mSlots) s->syncDisplayNode();
+    }
 }
 
 void Armature::advanceTime(float dt)

@@ -3,7 +3,9 @@
 // controller and the event dispatcher. The shared WorldClock advances it every
 // frame while it is in a running scene and not paused; it draws its slots as
 // textured quads, tinted and faded by the node's displayed colour and opacity.
-// Skeleton space is y down; the node itself is y up like every node.
+// Skeleton space is y down; the node itself is y up like every node, with the
+// skeleton's origin at the node's (0, 0). Its content size stays zero, so the
+// anchor point does not move it; getBoundingBox() measures the current pose.
 #include <functional>
 #include <memory>
 #include <string>

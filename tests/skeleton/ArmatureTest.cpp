@@ -200,6 +200,19 @@ TEST_F(ArmatureFixture, DisplayNodeFollowsTheSlot)
     a->advanceTime(0);
     a->advanceTime(1.0f);  // body drops by 10 (y down): the node rises by 10
     expectNear(n->getPosition(), Vec2(10, 10), "follows the bob");
+
+    // Hiding the bone between frames hides what rides on the slot from the next draw on.
+    engine::Node* rider = engine::Node::create();
+    n->addChild(rider);
+    a->getBone("arm")->setVisible(false);
+    engine::Renderer r;
+    drawn(a, r);
+    EXPECT_FALSE(n->isVisible());
+    a->getBone("arm")->setVisible(true);
+    a->getBone("gun")->setOffset(5, 0);  // gun points down: 5 along it is 5 lower on screen
+    drawn(a, r);
+    EXPECT_TRUE(n->isVisible());
+    expectNear(n->getPosition(), Vec2(10, 5), "moved with the offset");
 }
 
 TEST_F(ArmatureFixture, ClockAdvancesRunningUnpausedArmaturesOnly)
