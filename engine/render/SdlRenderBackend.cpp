@@ -31,19 +31,13 @@ void SdlRenderBackend::releaseAllHandles()
     mTextures.clear();
 }
 
-void SdlRenderBackend::destroyTextureHandle(void* handle)
+void SdlRenderBackend::destroyTextureHandle(Texture2D* texture, void* handle)
 {
     auto* h = static_cast<Handle*>(handle);
     if (!h) return;
     SDL_DestroyTexture(h->texture);
     delete h;
-    // The texture is dying or switching owners; find it and forget it.
-    for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
-        if ((*it)->getBackendHandle(this) == handle) {
-            mTextures.erase(it);
-            break;
-        }
-    }
+    mTextures.erase(texture);
 }
 
 SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)

@@ -23,7 +23,7 @@ public:
     /// Presents when drawing to a window.
     void endFrame() override;
 
-    void destroyTextureHandle(void* handle) override;
+    void destroyTextureHandle(Texture2D* texture, void* handle) override;
     SDL_Renderer* getSdlRenderer() const { return mRenderer; }
     /// Device texture for a texture, uploaded on first use.
     SDL_Texture* textureFor(Texture2D* texture);

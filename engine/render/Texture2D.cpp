@@ -55,7 +55,7 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int heigh
 
 Texture2D::~Texture2D()
 {
-    if (mHandleOwner && mHandle) mHandleOwner->destroyTextureHandle(mHandle);
+    if (mHandleOwner && mHandle) mHandleOwner->destroyTextureHandle(this, mHandle);
     if (mSurface) SDL_FreeSurface(mSurface);
     --gLive;
 }
@@ -90,7 +90,7 @@ Color4B Texture2D::getPixel(int x, int y) const
 void Texture2D::setBackendHandle(TextureHandleOwner* owner, void* handle)
 {
     if (mHandleOwner && mHandle && (mHandleOwner != owner || mHandle != handle))
-        mHandleOwner->destroyTextureHandle(mHandle);
+        mHandleOwner->destroyTextureHandle(this, mHandle);
     mHandleOwner = owner;
     mHandle = handle;
 }

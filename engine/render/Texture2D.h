@@ -22,10 +22,13 @@ struct TexParams {
 };
 
 /// Implemented by a backend that keeps per-texture device objects; told when a texture dies.
+class Texture2D;
+
 class TextureHandleOwner {
 public:
     virtual ~TextureHandleOwner() = default;
-    virtual void destroyTextureHandle(void* handle) = 0;
+    /// The texture is dying or changing owner; its handle is still set during the call.
+    virtual void destroyTextureHandle(Texture2D* texture, void* handle) = 0;
 };
 
 class Texture2D : public Ref {

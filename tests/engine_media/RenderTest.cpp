@@ -198,3 +198,27 @@ TEST_F(MediaTest, ShowcaseSceneRendersEveryNodeKind)
     EXPECT_EQ(backend.getPixel(int(beyond.x), int(beyond.y)), Color4B(40, 44, 52, 255));
     if (const char* out = std::getenv("KESTRAFIN_SHOWCASE")) EXPECT_TRUE(backend.savePNG(out));
 }
+
+TEST_F(MediaTest, DeviceTexturesLiveAndDieWithTheirTextures)
+{
+    const uint8_t px[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    AutoreleasePool::shared().drain();
+    const int live = Texture2D::liveCount();
+    auto* backend = new SoftwareRenderBackend(8, 8);
+    Texture2D* a = Texture2D::createWithRGBA(px, 2, 2);
+    Texture2D* b = Texture2D::createWithRGBA(px, 2, 2);
+    a->retain();
+    b->retain();
+    AutoreleasePool::shared().drain();
+    SDL_Texture* da = backend->textureFor(a);
+    ASSERT_NE(da, nullptr);
+    a->setAliasTexParameters();
+    EXPECT_EQ(backend->textureFor(a), da);  // new parameters, same upload
+    ASSERT_NE(backend->textureFor(b), nullptr);
+    a->release();  // the texture dies first: its device copy goes with it
+    EXPECT_EQ(Texture2D::liveCount(), live + 1);
+    delete backend;  // the backend dies first: the texture forgets its copy
+    EXPECT_EQ(b->getBackendHandle(backend), nullptr);
+    b->release();
+    EXPECT_EQ(Texture2D::liveCount(), live);
+}
