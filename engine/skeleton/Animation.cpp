@@ -67,7 +67,7 @@ void Animation::advanceTime(float dt, std::vector<AnimationEventRecord>* events)
     }
     mPending.clear();
     float step = dt * mTimeScale;
-    // Iterate over a copy of the pointers' count: states are never added during advance.
+    // States never call out while advancing, so the list holds still here.
     for (size_t i = 0; i < mStates.size(); ++i) mStates[i]->advance(step, events);
     mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
                                  [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),

@@ -231,6 +231,12 @@ void Armature::draw(engine::Renderer& renderer, const engine::AffineTransform& n
     }
 }
 
+void Armature::onEnter()
+{
+    Node::onEnter();
+    WorldClock::shared().ensureScheduled();
+}
+
 void Armature::pause()
 {
     mPausedNode = true;

@@ -60,6 +60,8 @@ public:
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
     void pause() override;
     void resume() override;
+    /// Also makes sure the shared clock is scheduled (again after a director reset).
+    void onEnter() override;
 
     /// Bones and slots call this when they change between frames.
     void invalidate() { mDirty = true; }

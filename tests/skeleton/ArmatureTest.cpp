@@ -245,6 +245,13 @@ TEST_F(ArmatureFixture, ClockAdvancesRunningUnpausedArmaturesOnly)
     // The director's frame drives the clock too (scaled like every update).
     engine::Director::getInstance()->mainLoop(0.25f);
     EXPECT_NEAR(s->getCurrentTime(), 1.5f, 1e-4);
+
+    // A director reset drops every schedule; an armature entering again brings the clock back.
+    parent->onExit();
+    engine::Director::getInstance()->reset();
+    parent->onEnter();
+    engine::Director::getInstance()->mainLoop(0.25f);
+    EXPECT_NEAR(s->getCurrentTime(), 1.75f, 1e-4);
     parent->onExit();
     parent->release();
 }
