@@ -43,3 +43,43 @@ TEST_F(MediaTest, AudioRequestsReachTheNullBackend)
     EXPECT_EQ(null->mCalls[4].id, id);
     audio->setEffectsVolume(1.f);
 }
+
+namespace {
+std::string tinyWav()
+{
+    // 0.1 s of 8-bit mono silence at 8 kHz.
+    const uint32_t samples = 800;
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { w += char(v & 0xFF); w += char(v >> 8); };
+    u32(36 + samples);
+    w += "WAVEfmt ";
+    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    w += "data";
+    u32(samples);
+    w += std::string(samples, char(0x80));
+    return w;
+}
+} // namespace
+
+// SDL_mixer on the dummy audio driver: files decode from memory and ids track channels.
+TEST_F(MediaTest, MixerBackendPlaysFilesReadThroughFileAccess)
+{
+    std::filesystem::create_directories(mRoot + "res/Sound");
+    media::writeText(mRoot + "res/Sound/blip.wav", tinyWav());
+    media::writeText(mRoot + "res/Sound/bad.wav", "RIFF nonsense");
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (!audio->useSdlMixer()) GTEST_SKIP() << "no audio device";
+    const int id = audio->playEffect("Sound/blip.wav", true, 1.f, 0.5f, 1.f);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(audio->playEffect("Sound/bad.wav"), 0);
+    audio->stopEffect(id);
+    audio->playBackgroundMusic("Sound/blip.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseAll();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeAll();
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->setBackend(nullptr);  // back to the recording backend for the other tests
+}
