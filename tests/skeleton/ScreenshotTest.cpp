@@ -1,6 +1,7 @@
 // Renders the sample figure playing through the software backend, checks the
 // frames and leaves them as PNGs (in the test temp folder) to look at.
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -42,8 +43,9 @@ TEST(SkeletonScreenshots, SampleFigurePlaysWave)
     const engine::AffineTransform designToPixel{1, 0, 0, -1, 0, float(H)};
     std::set<std::string> distinct;
     std::string dir = ::testing::TempDir() + "skeleton_shots";
-    std::string mkdir = "mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(mkdir.c_str()), 0);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    ASSERT_FALSE(ec) << dir;
     for (int frame = 0; frame < 8; ++frame) {
         WorldClock::shared().advanceTime(frame == 0 ? 0.f : 0.125f);
         renderer.beginFrame();
