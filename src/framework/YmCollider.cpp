@@ -36,6 +36,13 @@ void YmCollider::OnOwnerExit()
         scene->removeCollider(this);
 }
 
+void YmCollider::onRemove()
+{
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
+        scene->removeCollider(this);
+    YmComponent::onRemove();
+}
+
 bool YmCollider::CotainsPoint(const engine::Vec2& point) const
 {
     if (!mActive || !mOwner)

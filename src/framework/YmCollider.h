@@ -12,6 +12,8 @@ public:
     /// First entry: "zOrder" and "rect" arguments (else the content size centred on the anchor); then joins the list.
     void OnOwnerEnter() override;
     void OnOwnerExit() override;
+    /// A collider taken off its node leaves the hit-test list at once.
+    void onRemove() override;
     /// point in design coordinates; edges included; false while inactive. Visibility is not considered.
     bool CotainsPoint(const engine::Vec2& point) const;
 

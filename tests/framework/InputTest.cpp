@@ -291,6 +291,10 @@ TEST_F(InputTest, ColliderArgumentsApplyOnTheFirstEntryOnly)
     // Without a "rect" argument the rectangle is the content size around the anchor.
     auto* button = static_cast<YmCollider*>(Find("Btn_Start")->getComponent("YmCollider"));
     EXPECT_EQ(button->mRect, engine::Rect(-20, -10, 40, 20));
+    // Taken off its node, a collider stops catching touches at once.
+    size_t before = scene->getColliders().size();
+    Find("Btn_Start")->removeComponent("YmCollider");
+    EXPECT_EQ(scene->getColliders().size(), before - 1);
 }
 
 } // namespace
