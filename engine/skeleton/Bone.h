@@ -26,6 +26,7 @@ public:
     /// Added to the animated transform (x, y, rotation add; scale multiplies), kept across animations.
     void setOffset(const Transform& offset);
     void setOffset(float x, float y);
+    void setOffset(const engine::Vec2& xy) { setOffset(xy.x, xy.y); }
     const Transform& getOffset() const { return mOffset; }
 
     /// A hidden bone hides its slots and those of every bone under it.
