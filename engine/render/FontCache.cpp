@@ -54,8 +54,10 @@ std::string FontCache::systemFontFile(const std::string& name)
     const char* file = mono ? (bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf")
                             : (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     // A face bundled with the resources wins over the installed one.
-    std::string bundled = FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + file);
-    if (!bundled.empty()) return bundled;
+    for (const char* dir : {"Font/", "fonts/"}) {
+        std::string bundled = FileUtils::getInstance()->fullPathForFilename(std::string(dir) + file);
+        if (!bundled.empty()) return bundled;
+    }
     for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
         std::string path = std::string(dir) + file;
         if (FileUtils::getInstance()->isFileExist(path)) return path;

@@ -1,7 +1,7 @@
 #pragma once
 // TrueType faces by (file, size, outline), opened once from bytes read
-// through FileUtils and kept for the process. System font names map to an
-// installed face (DejaVu) or one bundled in the resources ("fonts/...").
+// through FileUtils and kept for the process. System font names map to a
+// face bundled in the resources ("Font/..." or "fonts/...") or an installed DejaVu face.
 #include <string>
 #include <vector>
 

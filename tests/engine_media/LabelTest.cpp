@@ -235,3 +235,14 @@ TEST_F(MediaTest, TextIsRasterisedAtTheScreenDensity)
     ASSERT_EQ(r.quadCount(), 1u);
     EXPECT_NEAR(r.quads()[0].v[1].pos.x - r.quads()[0].v[0].pos.x, float(w1), 2.f);
 }
+
+TEST_F(MediaTest, SystemFontsPreferAFaceBundledWithTheResources)
+{
+    const std::string installed = FontCache::systemFontFile("Arial Bold");
+    ASSERT_FALSE(installed.empty());
+    std::filesystem::create_directories(mRoot + "res/Font");
+    std::filesystem::copy_file(installed, mRoot + "res/Font/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(FontCache::systemFontFile("Arial Bold"), mRoot + "res/Font/DejaVuSans-Bold.ttf");
+    EXPECT_NE(FontCache::systemFontFile("Arial"), mRoot + "res/Font/DejaVuSans-Bold.ttf");  // regular face: not bundled
+    EXPECT_NE(Label::createWithSystemFont("x", "Arial Bold", 10), nullptr);
+}
