@@ -107,6 +107,20 @@ void BM_RawGeometry(benchmark::State& state)
 }
 BENCHMARK(BM_RawGeometry)->Unit(benchmark::kMillisecond);
 
+// Our CPU side alone: visit, batching and the hand-over, drawing nothing.
+void BM_VisitAndBatchOnly(benchmark::State& state)
+{
+    Scene2k& s = scene();
+    NullRenderBackend null;
+    for (auto _ : state) {
+        s.renderer.beginFrame();
+        s.root->visit(s.renderer, AffineTransform::IDENTITY);
+        s.renderer.flush(null);
+        benchmark::DoNotOptimize(null.mBatchesDrawn);
+    }
+}
+BENCHMARK(BM_VisitAndBatchOnly)->Unit(benchmark::kMillisecond);
+
 // Alternates the two so both see the same machine load; the counter is the ratio.
 void BM_RenderOverheadRatio(benchmark::State& state)
 {
