@@ -72,6 +72,48 @@ void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& 
     SDL_RenderClear(mRenderer);
 }
 
+namespace {
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t)
+{
+    SDL_Vertex r;
+    r.position.x = a.position.x + (b.position.x - a.position.x) * t;
+    r.position.y = a.position.y + (b.position.y - a.position.y) * t;
+    r.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
+    r.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+    auto mix = [t](Uint8 x, Uint8 y) { return Uint8(std::lround(x + (float(y) - float(x)) * t)); };
+    r.color = SDL_Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                        mix(a.color.a, b.color.a)};
+    return r;
+}
+
+float edgeLength(const SDL_Vertex& a, const SDL_Vertex& b)
+{
+    return std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
+}
+} // namespace
+
+void SdlRenderBackend::appendQuad(const SDL_Vertex (&c)[4])
+{
+    // SDL's software rasteriser crashes on large textured triangles, so big quads
+    // (full-screen backgrounds) go down as a grid of pieces at most kMaxPiece pixels
+    // a side. Quads are parallelograms, so interpolating the corners is exact.
+    constexpr float kMaxPiece = 256.f;
+    const int nx = std::max(1, std::min(64, int(std::ceil(edgeLength(c[0], c[1]) / kMaxPiece))));
+    const int ny = std::max(1, std::min(64, int(std::ceil(edgeLength(c[0], c[3]) / kMaxPiece))));
+    for (int j = 0; j <= ny; ++j) {
+        const float tv = float(j) / float(ny);
+        const SDL_Vertex left = lerpVertex(c[0], c[3], tv), right = lerpVertex(c[1], c[2], tv);
+        for (int i = 0; i <= nx; ++i) mVertices.push_back(lerpVertex(left, right, float(i) / float(nx)));
+    }
+    const int base = int(mVertices.size()) - (nx + 1) * (ny + 1);
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const int bl = base + j * (nx + 1) + i, br = bl + 1, tl = bl + nx + 1, tr = tl + 1;
+            mIndices.insert(mIndices.end(), {bl, br, tr, bl, tr, tl});
+        }
+    }
+}
+
 void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
 {
     if (batch.count == 0 || !mRenderer) return;
@@ -90,24 +132,21 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     else SDL_SetRenderDrawBlendMode(mRenderer, mode);
 
-    mVertices.resize(batch.count * 4);
-    mIndices.resize(batch.count * 6);
+    mVertices.clear();
+    mIndices.clear();
     const AffineTransform& m = mDesignToPixel;
     for (size_t i = 0; i < batch.count; ++i) {
         const Quad& q = quads[i];  // the renderer hands over the batch's own quads
-        SDL_Vertex* out = &mVertices[i * 4];
+        SDL_Vertex corner[4];
         for (int k = 0; k < 4; ++k) {
             const Vertex& v = q.v[k];
-            out[k].position.x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
-            out[k].position.y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
-            out[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-            out[k].tex_coord.x = v.u;
-            out[k].tex_coord.y = v.v;
+            corner[k].position.x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
+            corner[k].position.y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
+            corner[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            corner[k].tex_coord.x = v.u;
+            corner[k].tex_coord.y = v.v;
         }
-        int base = int(i * 4);
-        int* idx = &mIndices[i * 6];
-        idx[0] = base; idx[1] = base + 1; idx[2] = base + 2;
-        idx[3] = base; idx[4] = base + 2; idx[5] = base + 3;
+        appendQuad(corner);
     }
     SDL_RenderGeometry(mRenderer, tex, mVertices.data(), int(mVertices.size()), mIndices.data(), int(mIndices.size()));
     ++mDrawCalls;

@@ -37,6 +37,8 @@ protected:
     Size mFrameSize;
     bool mPresent = true;
     size_t mDrawCalls = 0;
+    /// Adds one quad's corners (bl, br, tr, tl) in pixels, split when large.
+    void appendQuad(const SDL_Vertex (&corners)[4]);
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
     std::unordered_set<Texture2D*> mTextures;  ///< textures holding one of our handles

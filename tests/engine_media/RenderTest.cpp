@@ -222,3 +222,37 @@ TEST_F(MediaTest, DeviceTexturesLiveAndDieWithTheirTextures)
     b->release();
     EXPECT_EQ(Texture2D::liveCount(), live);
 }
+
+// A full-screen background at 1:1 used to crash SDL's software rasteriser
+// (large textured triangles); big quads now go down in pieces.
+TEST_F(MediaTest, FullScreenTexturedQuadDrawsWhole)
+{
+    const int w = 1024, h = 768;
+    media::writePng(mRoot + "res/UI/Big.png", w, h, [](int x, int y) {
+        if (y < h / 2) return x < w / 2 ? media::kRed : media::kGreen;
+        return x < w / 2 ? media::kBlue : media::kWhite;
+    });
+    mHarness->GetView()->setFrameSize(w, h);
+    mHarness->GetView()->setDesignResolutionSize(w, h, ResolutionPolicy::EXACT_FIT);
+    Scene* scene = Scene::create();
+    Sprite* big = Sprite::create("UI/Big.png");
+    ASSERT_NE(big, nullptr);
+    big->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(big);
+    Director* director = Director::getInstance();
+    director->setClearColor(Color4B(0, 0, 0, 255));
+    director->runWithScene(scene);
+    SoftwareRenderBackend backend;
+    director->setRenderBackend(&backend);
+    mHarness->Step(1);
+    director->setRenderBackend(nullptr);
+    struct Probe { int x, y; Color4B want; };
+    const Probe probes[] = {
+        {1, 1, media::kRed}, {w - 2, 1, media::kGreen}, {1, h - 2, media::kBlue}, {w - 2, h - 2, media::kWhite},
+        {w / 2 - 2, h / 2 - 2, media::kRed}, {w / 2 + 2, h / 2 + 2, media::kWhite}, {300, 600, media::kBlue},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(backend.getPixel(p.x, p.y), p.want);
+    }
+}
