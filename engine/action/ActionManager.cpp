@@ -52,6 +52,7 @@ void ActionManager::removeAllActions()
 {
     for (Element* e : std::vector<Element*>(mElements))
         if (!e->removed) removeAllActionsFromTarget(e->target);
+    sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)

@@ -110,6 +110,7 @@ void Scheduler::unscheduleAll()
     mUpdateByTarget.clear();
     mTargets.clear();
     mNeedsSweep = true;
+    if (!mUpdating) sweep();  // free the captures now, not at some later frame
 }
 
 void Scheduler::pauseTarget(Ref* target) { mTargets[target].paused = true; }
@@ -129,22 +130,35 @@ bool Scheduler::isTargetPaused(Ref* target) const
 void Scheduler::sweep()
 {
     if (!mNeedsSweep) return;
-    auto dropEntry = [](UpdateEntry* e) {
-        if (!e->removed) return false;
-        delete e;
-        return true;
-    };
-    mUpdates.erase(std::remove_if(mUpdates.begin(), mUpdates.end(), dropEntry), mUpdates.end());
-    mPendingUpdates.erase(std::remove_if(mPendingUpdates.begin(), mPendingUpdates.end(), dropEntry),
-                          mPendingUpdates.end());
-    mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(),
-                                 [](Timer* t) {
-                                     if (!t->removed) return false;
-                                     delete t;
-                                     return true;
-                                 }),
-                  mTimers.end());
     mNeedsSweep = false;
+    // Unlink first, destroy after: a callback's captures may release a node whose
+    // destructor comes back here to unschedule itself.
+    std::vector<UpdateEntry*> deadUpdates;
+    std::vector<Timer*> deadTimers;
+    auto unlinkUpdates = [&](std::vector<UpdateEntry*>& list) {
+        size_t out = 0;
+        for (UpdateEntry* e : list) {
+            if (e->removed) {
+                deadUpdates.push_back(e);
+            } else {
+                list[out++] = e;
+            }
+        }
+        list.resize(out);
+    };
+    unlinkUpdates(mUpdates);
+    unlinkUpdates(mPendingUpdates);
+    size_t out = 0;
+    for (Timer* t : mTimers) {
+        if (t->removed) {
+            deadTimers.push_back(t);
+        } else {
+            mTimers[out++] = t;
+        }
+    }
+    mTimers.resize(out);
+    for (UpdateEntry* e : deadUpdates) delete e;
+    for (Timer* t : deadTimers) delete t;
 }
 
 void Scheduler::fire(Timer* t, float dt)
@@ -197,14 +211,16 @@ void Scheduler::update(float dt)
     }
 
     mUpdating = false;
-    for (UpdateEntry* e : mPendingUpdates) {
+    std::vector<UpdateEntry*> pending;
+    pending.swap(mPendingUpdates);
+    for (UpdateEntry* e : pending) {
         if (e->removed) {
-            delete e;
+            mNeedsSweep = true;
+            mUpdates.push_back(e);  // unlinked and freed by the sweep below
         } else {
             insertUpdate(e);
         }
     }
-    mPendingUpdates.clear();
     sweep();
 }
 

@@ -99,12 +99,19 @@ std::vector<EventListener*> EventDispatcher::sortedOf(EventListener::Type type) 
 
 void EventDispatcher::sweep()
 {
-    auto end = std::remove_if(mListeners.begin(), mListeners.end(), [](EventListener* l) {
-        if (l->mRegistered) return false;
-        l->release();
-        return true;
-    });
-    mListeners.erase(end, mListeners.end());
+    // Unlink first, release after: a listener's captures may hold a node whose
+    // destructor comes back here.
+    std::vector<EventListener*> dead;
+    size_t out = 0;
+    for (EventListener* l : mListeners) {
+        if (l->mRegistered) {
+            mListeners[out++] = l;
+        } else {
+            dead.push_back(l);
+        }
+    }
+    mListeners.resize(out);
+    for (EventListener* l : dead) l->release();
 }
 
 void EventDispatcher::dispatchEvent(Event* event)

@@ -60,24 +60,36 @@ Node::~Node()
 
 // --- children --------------------------------------------------------------
 
+namespace {
+// A child that already has a parent, or that is this node or one of its ancestors, is refused:
+// the tree must stay a tree.
+bool canAdopt(const Node* parent, const Node* child)
+{
+    if (!child || child->getParent()) return false;
+    for (const Node* p = parent; p; p = p->getParent())
+        if (p == child) return false;
+    return true;
+}
+} // namespace
+
 void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder)
 {
-    if (!child || child == this || child->mParent) return;
+    if (!canAdopt(this, child)) return;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag)
 {
-    if (!child || child == this || child->mParent) return;
+    if (!canAdopt(this, child)) return;
     child->mTag = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    if (!child || child == this || child->mParent) return;
+    if (!canAdopt(this, child)) return;
     child->mName = name;
     insertChild(child, localZOrder);
 }
@@ -107,7 +119,9 @@ void Node::removeChild(Node* child, bool cleanup)
 
 void Node::detachChild(Node* child, size_t index, bool cleanup)
 {
-    // Keep the child alive through its exit callbacks even if they drop references.
+    // Keep both alive through the exit callbacks and clean-up: released actions and
+    // callbacks may hold the last reference to either.
+    retain();
     child->retain();
     if (mRunning) child->onExit();
     if (cleanup) child->cleanup();
@@ -121,6 +135,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
         child->release();
     }
     child->release();
+    release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -129,7 +144,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
+    retain();
     while (!mChildren.empty()) detachChild(mChildren.back(), mChildren.size() - 1, cleanup);
+    release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -446,11 +463,13 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    retain();  // released actions and callbacks may hold our last reference
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<Node*> children = retainedCopy(mChildren);
     for (Node* child : children) child->cleanup();
     releaseAll(children);
+    release();
 }
 
 // --- scheduling ----------------------------------------------------------------

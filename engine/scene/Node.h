@@ -23,7 +23,8 @@ public:
     virtual bool init() { return true; }
 
     // --- children -------------------------------------------------------
-    /// The parent retains the child. Adding a child that already has a parent is refused.
+    /// The parent retains the child. Adding a child that already has a parent, or an
+    /// ancestor of this node (a cycle), is refused.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);

@@ -76,6 +76,14 @@ TEST_F(NodeTest, AddChildRefusesSecondParentAndSelf)
     a->addChild(child);
     b->addChild(child);
     a->addChild(a);
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    Node* top = Node::create();
+    top->addChild(a);
+    a->removeFromParent();
+    grandchild->addChild(a);  // a is an ancestor of grandchild: would close a cycle
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_EQ(a->getChildrenCount(), 1u);
@@ -312,4 +320,45 @@ TEST_F(NodeTest, ComponentsByNameWithHooksAndUpdates)
     n->removeFromParent();  // the node dies at the drain; its components are detached
     step(0.f);
     EXPECT_EQ(log, (std::vector<std::string>{"remove B owned"}));
+}
+
+// Callbacks may hold the last reference to a node; releasing them must not pull
+// the node out from under the code that is releasing them (caught under ASan).
+TEST_F(NodeTest, LastReferenceHeldByCallbacksIsReleasedSafely)
+{
+    Scene* scene = runScene();
+    bool parentAlive = false, timerNodeAlive = false;
+    struct Flag : Node {
+        bool* f = nullptr;
+        ~Flag() override { *f = false; }
+    };
+    auto* parent = new Flag();
+    parent->f = &parentAlive;
+    parentAlive = true;
+    Node* child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    // The child's action is the only thing keeping the parent once the scene lets go.
+    child->runAction(Sequence::create(DelayTime::create(10.f), CallFunc::create([keep = RefPtr<Node>(parent)] {}), nullptr));
+    step(0.f);  // drain: the action manager alone holds the action now
+    parent->removeFromParentAndCleanup(false);
+    parent->release();  // our construction reference
+    EXPECT_TRUE(parentAlive);
+    parent->removeChild(child);  // cleans the child up: its action releases the parent mid-call
+    step(0.f);
+    EXPECT_FALSE(parentAlive);
+
+    auto* held = new Flag();
+    held->f = &timerNodeAlive;
+    timerNodeAlive = true;
+    scene->addChild(held);
+    held->release();
+    scene->schedule([keep = RefPtr<Node>(held)](float) {}, 0.f, "holder");
+    step(0.f);
+    held->removeFromParent();
+    step(0.1f);
+    EXPECT_TRUE(timerNodeAlive);
+    scene->unschedule("holder");  // the freed timer releases the node, whose destructor unschedules
+    step(0.1f);
+    EXPECT_FALSE(timerNodeAlive);
 }
