@@ -11,6 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Director* d = Director::getInstance();
     d->reset();
+    View* view = View::create();
+    view->setFrameSize(100, 100);
+    view->setDesignResolutionSize(100, 100, ResolutionPolicy::SHOW_ALL);
+    d->setView(view);
     Scene* scene = Scene::create();
     d->runWithScene(scene);
     d->mainLoop(0.f);
@@ -44,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Script in{data, data + size};
     int steps = 0;
     while (!in.done() && steps++ < 256) {
-        uint8_t op = in.next() % 12;
+        uint8_t op = in.next() % 16;
         Node* a = slots[in.next() % kSlots];
         Node* b = slots[in.next() % kSlots];
         switch (op) {
@@ -68,6 +74,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 10: a->runAction(RepeatForever::create(Sequence::create(RotateTo::create(0.03f, 90.f),
                                                                       CallFunc::create([a, keep = RefPtr<Node>(b)] { a->stopActionByTag(1); keep->pause(); }),
                                                                       nullptr))); break;
+        case 11: {
+            // A listener that removes a node, or itself, while touches are delivered.
+            auto* l = EventListenerTouchOneByOne::create();
+            bool claims = in.next() & 1;
+            l->setSwallowTouches(in.next() & 1);
+            l->onTouchBegan = [keep = RefPtr<Node>(b), claims](Touch*, Event*) {
+                keep->removeFromParent();
+                return claims;
+            };
+            l->onTouchEnded = [l, d](Touch*, Event*) { d->getEventDispatcher()->removeEventListener(l); };
+            d->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1 + in.next() % 3);
+            break;
+        }
+        case 12: view->injectTouch(EventTouch::EventCode::BEGAN, in.next() % 3, Vec2(1, 1)); break;
+        case 13: view->injectTouch(in.next() & 1 ? EventTouch::EventCode::ENDED : EventTouch::EventCode::CANCELLED,
+                                   in.next() % 3, Vec2(2, 2)); break;
+        case 14: {
+            // Hand the graph to a new scene mid-run; the old one is cleaned up at the next frame.
+            Scene* next = Scene::create();
+            next->addChild(a->getParent() ? Node::create() : a);
+            d->replaceScene(next);
+            scene = next;
+            break;
+        }
         default: d->mainLoop(0.02f); break;
         }
     }
@@ -77,5 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         n->release();
     }
     d->reset();
+    d->setView(nullptr);
+    AutoreleasePool::shared().drain();
     return 0;
 }
