@@ -16,7 +16,7 @@ namespace {
 
 int Inspect(const std::string& args, std::string& output)
 {
-    std::string cmd = std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/save_inspect.py " + args + " 2>&1";
+    std::string cmd = std::string(KESTRAFIN_BINARY_DIR) + "/tools/kestrafin_save_inspect " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -56,17 +56,24 @@ protected:
 
 TEST_F(SaveInspectTest, ShowsWhatTheGameSaved)
 {
-    ASSERT_EQ(Inspect("show " + save + Root(), out), 0) << out;
-    EXPECT_NE(out.find("Gold = \"1234\""), std::string::npos) << out;
-    EXPECT_NE(out.find("Enquip_Weapon_List = \"101_0_0_0_0\""), std::string::npos) << out;
-    EXPECT_NE(out.find("mSaveVersion = 1"), std::string::npos) << out;
+    ASSERT_EQ(Inspect("decode " + save + Root(), out), 0) << out;
+    EXPECT_NE(out.find("\"Gold\": \"1234\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"Enquip_Weapon_List\": \"101_0_0_0_0\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"mSaveVersion\": 1"), std::string::npos) << out;
+    // Decoded to a file, then encoded back: the game reads the same profile.
+    const std::string json = h.WritableDir() + "dump.json";
+    ASSERT_EQ(Inspect("decode " + save + " " + json + Root(), out), 0) << out;
+    ASSERT_EQ(Inspect("encode " + json + " " + save + Root(), out), 0) << out;
+    GameSaver reread(key);
+    reread.ReadGame();
+    EXPECT_EQ(reread.GetInt("Gold", -1), 1234);
 }
 
 TEST_F(SaveInspectTest, AnEditedProfileIsReadByTheGame)
 {
     const std::string edited = h.WritableDir() + "edited.json";
     std::ofstream(edited) << "{\"Gold\": \"99\", \"mSaveVersion\": 1, \"Weapon_105_Lv\": \"3\"}";
-    ASSERT_EQ(Inspect("write " + edited + " " + save + Root(), out), 0) << out;
+    ASSERT_EQ(Inspect("encode " + edited + " " + save + Root(), out), 0) << out;
     GameSaver reread(key);
     reread.ReadGame();
     EXPECT_EQ(reread.GetInt("Gold", -1), 99);
@@ -77,13 +84,13 @@ TEST_F(SaveInspectTest, RefusesWhatWouldLoseTheSave)
 {
     const std::string before = Slurp(save);
     // Another key deciphers to garbage: reported, not shown as a profile.
-    EXPECT_NE(Inspect("show " + save + " --key abcdefghijk", out), 0);
-    EXPECT_NE(out.find("does not decipher"), std::string::npos) << out;
+    EXPECT_NE(Inspect("decode " + save + " --key abcdefghijk", out), 0);
+    EXPECT_NE(out.find("does not hold a save"), std::string::npos) << out;
     // A text that is not a profile is never written over the save.
     const std::string bad = h.WritableDir() + "bad.json";
     for (const char* text : {"[1, 2]", "{}", "{\"Gold\": "}) {
         std::ofstream(bad, std::ios::trunc) << text;
-        EXPECT_NE(Inspect("write " + bad + " " + save + Root(), out), 0) << text;
+        EXPECT_NE(Inspect("encode " + bad + " " + save + Root(), out), 0) << text;
         EXPECT_EQ(Slurp(save), before) << text;
     }
 }
