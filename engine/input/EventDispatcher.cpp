@@ -192,6 +192,16 @@ void EventDispatcher::dispatchTouch(EventTouch* event)
             }
             if (event->isStopped()) break;
         }
+        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+            // The view frees the touch after this event: no listener may keep it, even one
+            // skipped above (disabled, swallowed or stopped), or a later touch at the same
+            // address would look claimed.
+            for (EventListener* base : mListeners) {
+                if (base->mType != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+                auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->mClaimed;
+                claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+            }
+        }
         if (event->isStopped()) break;
     }
 }

@@ -56,6 +56,19 @@ TEST_F(EventTest, NonSwallowingClaimersShareAndIdsAreSmallAndReused)
     EXPECT_EQ(view->getActiveTouchCount(), 2u);
 }
 
+TEST_F(EventTest, TouchEndingWhileItsClaimerIsDisabledIsForgotten)
+{
+    auto* a = touchListener("a", 10, true, false);
+    view->injectTouch(EventTouch::EventCode::BEGAN, 1, Vec2());
+    a->setEnabled(false);
+    view->injectTouch(EventTouch::EventCode::ENDED, 1, Vec2());
+    a->setEnabled(true);
+    EXPECT_TRUE(a->getClaimedTouches().empty());
+    view->injectTouch(EventTouch::EventCode::BEGAN, 2, Vec2());
+    view->injectTouch(EventTouch::EventCode::ENDED, 2, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"a began 0", "a began 0", "a ended 0"}));
+}
+
 TEST_F(EventTest, PriorityZeroAndDoubleRegistrationRefused)
 {
     auto* l = EventListenerTouchOneByOne::create();
