@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/action/ActionManager.h"
 #include "engine/core/Ref.h"
@@ -137,6 +138,8 @@ void Director::setRenderBackend(RenderBackend* backend) { mBackend = backend ? b
 
 void Director::mainLoop(float dt)
 {
+    // A clock hiccup (negative or NaN) must not run time backwards or poison every position.
+    if (!(dt >= 0.f) || std::isinf(dt)) dt = 0.f;
     mDeltaTime = dt;
     if (mAnimating) {
         applySceneSwitch();

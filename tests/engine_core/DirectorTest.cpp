@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include <cmath>
+
+#include "engine/action/Actions.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 
@@ -97,6 +100,20 @@ TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame)
     EXPECT_TRUE(alive);  // still queued
     d->mainLoop(0.f);
     EXPECT_FALSE(alive);
+}
+
+TEST_F(DirectorTest, BadFrameTimesCountAsZero)
+{
+    Scene* scene = runScene();
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(MoveBy::create(1.f, Vec2(100, 0)));
+    for (float bad : {-1.f, std::nanf(""), INFINITY}) {
+        Director::getInstance()->mainLoop(bad);
+        EXPECT_EQ(n->getPositionX(), 0.f) << bad;
+    }
+    step(0.5f);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 50.f);
 }
 
 TEST_F(DirectorTest, FrameDrawsTheRunningSceneIntoTheBackend)
