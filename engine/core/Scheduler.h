@@ -50,7 +50,8 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(Ref* target) const;
 
-    void setTimeScale(float scale) { mTimeScale = scale; }
+    /// 0 freezes time; negative or NaN counts as 0.
+    void setTimeScale(float scale) { mTimeScale = scale >= 0.f ? scale : 0.f; }
     float getTimeScale() const { return mTimeScale; }
 
     /// Advances one frame by dt * time scale.

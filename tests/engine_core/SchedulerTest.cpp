@@ -92,6 +92,9 @@ TEST(Scheduler, TimeScaleMultipliesEveryDt)
     s.setTimeScale(0.2f);
     s.update(0.5f);
     EXPECT_FLOAT_EQ(seen, 0.1f);
+    s.setTimeScale(-3.f);
+    s.update(0.5f);
+    EXPECT_EQ(seen, 0.f);
 }
 
 TEST(Scheduler, ChangesDuringUpdateAreSafe)
