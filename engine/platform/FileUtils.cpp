@@ -77,10 +77,27 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     for (const auto& p : paths) addSearchPath(p);
 }
 
+namespace {
+// A relative resource name never climbs out of the folders it is looked up in.
+bool climbsOut(const std::string& name)
+{
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find_first_of("/\\", start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+} // namespace
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) const
 {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    if (climbsOut(filename)) return "";
     for (const auto& dir : mSearchPaths) {
         std::string candidate = dir + filename;
         if (isRegularFile(candidate)) return candidate;

@@ -31,7 +31,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return mSearchPaths; }
 
     /// Absolute path of an existing file: tried as given (absolute), then in each
-    /// search path in order, then against the resource root. "" when not found.
+    /// search path in order, then against the resource root. "" when not found, and
+    /// for a relative name with a ".." segment (names from data stay inside the tree).
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
 

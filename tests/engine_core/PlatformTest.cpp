@@ -71,6 +71,13 @@ TEST_F(FileUtilsTest, SearchPathsInOrderThenRootThenNothing)
     EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
     EXPECT_EQ(fu->fullPathForFilename("res"), "");  // folders are not files
     EXPECT_EQ(fu->fullPathForFilename(root + "top.txt"), root + "top.txt");
+    for (const char* escape : {"../top.txt", "Assets/../../top.txt", "..", "x/..\\top.txt"}) {
+        SCOPED_TRACE(escape);
+        EXPECT_EQ(fu->fullPathForFilename(escape), "");
+    }
+    EXPECT_EQ(fu->fullPathForFilename("..top.txt"), "");  // a name that merely starts with dots is fine (absent here)
+    write("res/..ok.txt", "dots");
+    EXPECT_EQ(fu->fullPathForFilename("..ok.txt"), root + "res/..ok.txt");
     EXPECT_TRUE(fu->isFileExist("only.txt"));
     EXPECT_EQ(fu->getStringFromFile("both.txt"), "from res");
     Data d = fu->getDataFromFile("only.txt");
