@@ -93,10 +93,13 @@ TtfFace* FontCache::getFace(const std::string& file, int size, int outline)
     return raw;
 }
 
+TtfFace::~TtfFace()
+{
+    if (font && TTF_WasInit()) TTF_CloseFont(font);
+}
+
 void FontCache::purge()
 {
-    for (auto& kv : faces())
-        if (kv.second->font) TTF_CloseFont(kv.second->font);
     faces().clear();
 }
 

@@ -10,6 +10,11 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 struct TtfFace {
+    TtfFace() = default;
+    TtfFace(const TtfFace&) = delete;
+    TtfFace& operator=(const TtfFace&) = delete;
+    /// Closes the font (also when the cache itself goes away at exit).
+    ~TtfFace();
     TTF_Font* font = nullptr;
     std::vector<unsigned char> bytes;  ///< SDL_ttf reads glyphs from this buffer lazily
     int size = 0, outline = 0;
