@@ -60,6 +60,15 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path, const std::vector<
     return chunk;
 }
 
+std::pair<uint8_t, uint8_t> SdlMixerBackend::panVolumes(float pan)
+{
+    pan = pan != pan ? 0.f : std::min(1.f, std::max(-1.f, pan));
+    // 255/255 also tells SDL_mixer to drop its panning effect altogether.
+    const long left = pan > 0 ? std::lround((1.f - pan) * 255) : 255;
+    const long right = pan < 0 ? std::lround((1.f + pan) * 255) : 255;
+    return {uint8_t(left), uint8_t(right)};
+}
+
 int SdlMixerBackend::playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop,
                                 float /*pitch: SDL_mixer cannot shift pitch*/, float pan, float gain)
 {
@@ -68,8 +77,8 @@ int SdlMixerBackend::playEffect(const std::string& path, const std::vector<unsig
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0;
     Mix_Volume(channel, int(std::lround(gain * MIX_MAX_VOLUME)));
-    const float right = (pan + 1.f) * 0.5f;
-    Mix_SetPanning(channel, Uint8(std::lround((1.f - right) * 254)), Uint8(std::lround(right * 254)));
+    const std::pair<uint8_t, uint8_t> lr = panVolumes(pan);
+    Mix_SetPanning(channel, lr.first, lr.second);
     // Forget ids whose channel was reused.
     for (auto it = mIdToChannel.begin(); it != mIdToChannel.end();)
         it = it->second == channel ? mIdToChannel.erase(it) : std::next(it);

@@ -1,8 +1,10 @@
 #pragma once
 // SDL_mixer playback: music streamed from a kept copy of the file bytes,
 // effects decoded once per path and played on free channels.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
 
@@ -31,6 +33,10 @@ public:
     void resumeAll() override;
     bool preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes) override;
     void unloadEffect(const std::string& path) override;
+
+    /// Channel volumes (left, right) for a pan in -1..1: the centre keeps both
+    /// at full volume, a side pan only turns the other channel down.
+    static std::pair<uint8_t, uint8_t> panVolumes(float pan);
 
 private:
     SdlMixerBackend() = default;

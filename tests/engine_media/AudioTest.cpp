@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerBackend.h"
 
 using namespace engine;
 using media::MediaTest;
@@ -82,4 +83,16 @@ TEST_F(MediaTest, MixerBackendPlaysFilesReadThroughFileAccess)
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->setBackend(nullptr);  // back to the recording backend for the other tests
+}
+
+TEST(MixerPan, CentreKeepsFullVolumeAndSidesTurnTheOtherChannelDown)
+{
+    struct Case { float pan; int left, right; };
+    const Case cases[] = {{0.f, 255, 255}, {-1.f, 255, 0}, {1.f, 0, 255}, {0.5f, 128, 255},
+                          {-0.25f, 255, 191}, {3.f, 0, 255}, {std::nanf(""), 255, 255}};
+    for (const Case& c : cases) {
+        const auto lr = SdlMixerBackend::panVolumes(c.pan);
+        EXPECT_EQ(lr.first, c.left) << c.pan;
+        EXPECT_EQ(lr.second, c.right) << c.pan;
+    }
 }
