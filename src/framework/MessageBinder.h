@@ -3,11 +3,16 @@
 // the component it runs on.
 #include <cstdarg>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 
 /// A handler reads its arguments positionally from the list (ints, node pointers, C strings).
 typedef void (engine::Ref::*YmMsgHandler)(va_list args);
+
+/// Only scalars survive a C variable argument list; a std::string passed there is undefined behaviour.
+template <class... A>
+constexpr bool YmMessageArgsOk = (std::is_scalar_v<A> && ...);
 
 class MessageBinder : public engine::Ref {
 public:

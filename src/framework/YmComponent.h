@@ -63,7 +63,11 @@ public:
     void ListenMessage();
     void UnListenMessage();
     /// Runs this component's own handler for name (not the bus). Arguments: ints, pointers, C strings.
-    template <class... A> void SendMessage(const std::string& name, A... a) { SendMessageVa(name.c_str(), a...); }
+    template <class... A> void SendMessage(const std::string& name, A... a)
+    {
+        static_assert(YmMessageArgsOk<A...>, "message arguments are ints, pointers or C strings");
+        SendMessageVa(name.c_str(), a...);
+    }
     void SendMessageVa(const char* name, ...);
     void SendMessageValist(const std::string& name, va_list args);
     bool HasBinder(const std::string& name) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "framework/MessageBinder.h"
 
 class YmComponent;
 class YmCollider;
@@ -23,15 +24,21 @@ public:
 
     // Senders: arguments travel as a C variable list (ints, node pointers, C strings).
     /// Every listener gets it once, including those that join during the delivery.
-    template <class... A> void sendMessageToAll(const std::string& name, A... a) { sendMessageToAllVa(name.c_str(), a...); }
+    template <class... A> void sendMessageToAll(const std::string& name, A... a)
+    {
+        static_assert(YmMessageArgsOk<A...>, "message arguments are ints, pointers or C strings");
+        sendMessageToAllVa(name.c_str(), a...);
+    }
     /// Listeners owned by node; stops as soon as a handler changes the list.
     template <class... A> void sendMessageToNode(engine::Node* node, const std::string& name, A... a)
     {
+        static_assert(YmMessageArgsOk<A...>, "message arguments are ints, pointers or C strings");
         sendMessageToNodeVa(node, name.c_str(), a...);
     }
     /// Listeners whose component name matches; stops as soon as a handler changes the list.
     template <class... A> void sendMessageToComponent(const std::string& component, const std::string& name, A... a)
     {
+        static_assert(YmMessageArgsOk<A...>, "message arguments are ints, pointers or C strings");
         sendMessageToComponentVa(component.c_str(), name.c_str(), a...);
     }
     void sendMessageToAllVa(const char* name, ...);

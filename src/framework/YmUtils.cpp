@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
@@ -148,19 +150,54 @@ std::vector<std::string> YmUtils::SpliteString(const std::string& text, const st
 
 namespace {
 
-// Midnight of a calendar date, counted without daylight saving so that the
-// difference of two dates is a whole number of days in every time zone.
-bool DateSeconds(const std::string& text, long long& out)
+long long FloorDiv(long long a, long long b)
 {
-    int y = 0, m = 0, d = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
-        return false;
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = m - 1;
-    tm.tm_mday = d;
-    tm.tm_isdst = 0;
-    out = static_cast<long long>(timegm(&tm));
+    long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Day number of a calendar date (0 = 1970-1-1), proleptic Gregorian. Months
+// and days outside their ranges roll over the way the C library's calendar
+// normalisation does; being pure arithmetic, no time zone or daylight saving
+// can shift it.
+long long DaysFromCivil(long long y, long long m, long long d)
+{
+    long long m0 = m - 1;
+    y += FloorDiv(m0, 12);
+    m = m0 - FloorDiv(m0, 12) * 12 + 1;
+    if (m <= 2)
+        --y;
+    const long long era = FloorDiv(y, 400);
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// "y-m-d" as written with "%d-%d-%d". Date texts come from the save file, so
+// every number is bounded before the arithmetic instead of overflowing.
+bool DateDays(const std::string& text, long long& out)
+{
+    const long long kBound = 1000000000LL;
+    long long parts[3] = {0, 0, 0};
+    const char* p = text.c_str();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (*p != '-')
+                return false;
+            ++p;
+        }
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(p, &end, 10);
+        if (end == p)
+            return false;
+        if (errno == ERANGE || v > kBound || v < -kBound)
+            v = v < 0 ? -kBound : kBound;
+        parts[i] = v;
+        p = end;
+    }
+    out = DaysFromCivil(parts[0], parts[1], parts[2]);
     return true;
 }
 
@@ -172,13 +209,18 @@ int YmUtils::DateDiffDay(const std::string& a, const std::string& b)
         return -99999;
     if (b.empty())
         return 99999;
-    long long sa = 0, sb = 0;
+    long long da = 0, db = 0;
     // Malformed text counts as the epoch day, like an unparsed date would.
-    if (!DateSeconds(a, sa))
-        sa = 0;
-    if (!DateSeconds(b, sb))
-        sb = 0;
-    return static_cast<int>((sa - sb) / 86400);
+    if (!DateDays(a, da))
+        da = 0;
+    if (!DateDays(b, db))
+        db = 0;
+    long long diff = da - db;
+    if (diff > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (diff < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(diff);
 }
 
 int YmUtils::RandomChoose(const std::vector<float>& weights)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/Node.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
@@ -37,6 +39,10 @@ protected:
     kftest::Harness h;
     YmScene* mScene = nullptr;
 };
+
+// Only what a C variable list carries safely compiles as a message argument.
+static_assert(YmMessageArgsOk<int, const char*, Node*>, "scalars pass");
+static_assert(!YmMessageArgsOk<int, std::string>, "a std::string must be passed as c_str()");
 
 TEST_F(MessageBusTest, ArgumentsArePositionalAndEveryListenerGetsOneCopy)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -26,6 +27,13 @@ TEST(YmUtils, DateDiffDayCountsCalendarDays)
         {"2024-1-1", "2023-12-31", 1},  {"2023-12-31", "2024-1-1", -1},   {"2025-1-1", "2024-1-1", 366},
         {"2024-3-31", "2024-3-30", 1},  {"2024-10-27", "2024-10-26", 1},  {"2024-11-5", "2024-3-5", 245},
         {"", "2024-1-1", -99999},       {"2024-1-1", "", 99999},          {"", "", -99999},
+        // Out-of-range fields roll over like the C calendar; malformed text is the epoch day.
+        {"2024-13-1", "2024-12-1", 31}, {"2024-2-30", "2024-3-1", 0},     {"2024-3-0", "2024-2-29", 0},
+        {"1600-3-1", "1600-2-28", 2},   {"1900-3-1", "1900-2-28", 1},     {"1969-12-31", "1970-1-1", -1},
+        {"junk", "1970-1-2", -1},       {"2024-3", "1970-1-1", 0},
+        // A corrupt save date saturates instead of wrapping.
+        {"99999999999999999999-1-1", "1970-1-1", INT_MAX}, {"1970-1-1", "-2147483648-1-1", INT_MAX},
+        {"-2147483648-1-1", "2147483647-12-31", INT_MIN},
     };
     // Under a zone with daylight saving the day counts stay whole.
     const char* oldTz = std::getenv("TZ");
