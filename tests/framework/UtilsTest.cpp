@@ -94,6 +94,7 @@ TEST(YmUtils, PointsRotateCounterClockwiseAndConvertBetweenNodes)
     Vec2 p = YmUtils::TransPoint(b, a, Vec2(0, 0));  // a's origin seen from b
     EXPECT_NEAR(p.x, 60.f, 1e-4f);
     EXPECT_NEAR(p.y, 20.f, 1e-4f);
+    engine::AutoreleasePool::shared().drain();  // no frame runs here to drain it
 }
 
 TEST(YmUtils, RepeatSpriteScaleIsTruncatedToTwoDecimals)
