@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "MediaFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -69,6 +71,8 @@ TEST_F(MediaTest, MixerBackendPlaysFilesReadThroughFileAccess)
     std::filesystem::create_directories(mRoot + "res/Sound");
     media::writeText(mRoot + "res/Sound/blip.wav", tinyWav());
     media::writeText(mRoot + "res/Sound/bad.wav", "RIFF nonsense");
+    // A machine without sound still has SDL's silent driver; a set choice wins.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     AudioEngine* audio = AudioEngine::getInstance();
     if (!audio->useSdlMixer()) GTEST_SKIP() << "no audio device";
     const int id = audio->playEffect("Sound/blip.wav", true, 1.f, 0.5f, 1.f);
