@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -7,7 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/Armature.h"
 #include "framework/ResourceManager.h"
+#include "framework/YmEngine.h"
+#include "framework/YmScene.h"
 #include "framework/YmUtils.h"
 #include "support/Harness.h"
 
@@ -110,6 +114,77 @@ TEST(YmUtils, RepeatSpriteScaleIsTruncatedToTwoDecimals)
     EXPECT_FLOAT_EQ(s->getScaleY(), 0.99f);
     EXPECT_EQ(s->getContentSize(), engine::Size(300, 60));
     EXPECT_EQ(YmUtils::CreateRepeatSprite("Images/None.png", 1, 1, 1, 1), nullptr);
+}
+
+// A running screen to put nodes under, so their actions and animations advance.
+YmScene* ShowEmptyScreen(kftest::Harness& h)
+{
+    YmScene* scene = YmEngine::getInstance()->createComponentScene(nullptr);
+    YmEngine::getInstance()->loadScene(scene);
+    h.Step();
+    return scene;
+}
+
+TEST(ResourceManager, UnlockBubblePulsesTwiceThenRestsASecond)
+{
+    kftest::Harness h;
+    YmScene* scene = ShowEmptyScreen(h);
+    engine::Sprite* bubble = ResourceManager::CreateNewUnlockBubble(0.5f);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getName(), "UnlockBubble");
+    EXPECT_FLOAT_EQ(bubble->getScale(), 0.5f);
+    EXPECT_EQ(bubble->getPosition(), Vec2(0, 0));
+    scene->mMainLayer->addChild(bubble);
+
+    // One cycle is 0.2 + 0.25 + 0.2 + 0.25 + 1 = 1.9 s: two peaks at 1.2 x, then a still second.
+    float peak = 0.f, low = 1.f;
+    int peaks = 0, longestRest = 0, rest = 0;
+    bool rising = false;
+    float last = bubble->getScaleX();
+    for (int frame = 0; frame < 2 * 86; ++frame) {
+        h.Step();
+        float s = bubble->getScaleX();
+        EXPECT_FLOAT_EQ(bubble->getScaleY(), s);
+        peak = std::max(peak, s);
+        low = std::min(low, s);
+        if (rising && s < last)
+            ++peaks;
+        rising = s > last;
+        rest = (s == 0.5f) ? rest + 1 : 0;
+        longestRest = std::max(longestRest, rest);
+        last = s;
+    }
+    EXPECT_NEAR(peak, 0.6f, 0.005f);
+    EXPECT_NEAR(low, 0.5f, 1e-4f);
+    EXPECT_EQ(peaks, 4);  // two per cycle over two cycles
+    EXPECT_GE(longestRest, 43);  // about 45 frames of the still second
+    EXPECT_LE(longestRest, 47);
+}
+
+TEST(YmUtils, OnceAnimationPlaysItsOwnCountThenLeavesItsParent)
+{
+    kftest::HarnessOptions opt;
+    opt.resourceRoot = kftest::Harness::FixtureDir("skeleton");
+    opt.searchPaths = {};
+    kftest::Harness h(opt);
+    YmScene* scene = ShowEmptyScreen(h);
+    YmUtils::LoadSkeletonFolder("Sample");
+
+    // "Jump" plays once (half a second), "Wave" loops.
+    engine::RefPtr<skeleton::Armature> once(YmUtils::CreateOnceSkeletonAnimation(Vec2(30, 40), "Sample", "Jump"));
+    engine::RefPtr<skeleton::Armature> looping(YmUtils::CreateOnceSkeletonAnimation(Vec2(0, 0), "Sample", "Wave"));
+    ASSERT_TRUE(once && looping);
+    EXPECT_EQ(once->getName(), "Sample");
+    EXPECT_EQ(once->getPosition(), Vec2(30, 40));
+    EXPECT_EQ(once->getParent(), nullptr);  // the caller adds it
+    scene->mMainLayer->addChild(once.get());
+    scene->mMainLayer->addChild(looping.get());
+    h.Step(9);
+    EXPECT_EQ(once->getParent(), scene->mMainLayer);  // still playing
+    h.Step(45);
+    EXPECT_EQ(once->getParent(), nullptr);
+    EXPECT_EQ(looping->getParent(), scene->mMainLayer);
+    EXPECT_EQ(YmUtils::CreateOnceSkeletonAnimation(Vec2(), "Sample_Missing", "Jump"), nullptr);
 }
 
 TEST(ResourceManager, IdsIconsAndAreas)
