@@ -19,15 +19,17 @@ void YmButtonMessage::Start()
 
 void YmButtonMessage::SendButtonMessages()
 {
-    // Copies: a handler may switch screens or tear this button down.
+    // The button and its node are held across both sends: the first handler
+    // may switch screens or close the dialog holding this button, and the
+    // second still passes the node. The target is only compared, never used.
     engine::RefPtr<YmButtonMessage> keep(this);
     engine::Node* target = mTarget;
-    engine::Node* owner = mOwner;
+    engine::RefPtr<engine::Node> owner(mOwner);
     std::string message = mMessage;
     if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->sendMessageToNode(target, message, owner);
+        scene->sendMessageToNode(target, message, owner.get());
     if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->sendMessageToNode(target, "YmButtonMessage", message.c_str(), owner);
+        scene->sendMessageToNode(target, "YmButtonMessage", message.c_str(), owner.get());
 }
 
 void YmButtonMessage::OnClick()

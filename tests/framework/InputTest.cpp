@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/RegAllComponents.h"
+#include "framework/YmButtonMessage.h"
 #include "framework/YmButtonScale.h"
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
@@ -313,6 +314,77 @@ TEST_F(InputTest, ScreenThatComesBackListensAgain)
     h.TouchDown(kStart);
     EXPECT_TRUE(YmInput::getInstance()->getMouseButtonDown(0));
     EXPECT_EQ(YmInput::getInstance()->getParent(), engine::Director::getInstance()->getRunningScene());
+}
+
+} // namespace
+
+namespace {
+
+bool gButtonNodeGone = false;
+
+class WatchedNode : public Node {
+public:
+    static WatchedNode* make()
+    {
+        auto* n = new WatchedNode();
+        n->autorelease();
+        return n;
+    }
+    ~WatchedNode() override { gButtonNodeGone = true; }
+};
+
+// A dialog's manager: its own message closes the dialog that holds the button.
+class ClosingReceiver : public YmComponent {
+public:
+    YM_CREATE_FUNC(ClosingReceiver)
+    bool init() override
+    {
+        BindMessage("Close", &ClosingReceiver::OnClose);
+        BindMessage("YmButtonMessage", &ClosingReceiver::OnYmButtonMessage);
+        return true;
+    }
+    void OnOwnerEnter() override { ListenMessage(); }
+    void OnOwnerExit() override { UnListenMessage(); }
+    void OnClose(va_list)
+    {
+        if (mDialog)
+            mDialog->removeFromParent();
+    }
+    void OnYmButtonMessage(va_list args)
+    {
+        const char* name = va_arg(args, const char*);
+        Node* button = va_arg(args, Node*);
+        mSawLiveButton = !gButtonNodeGone && button && button->getName() == "Btn_Close";
+        mName = name;
+    }
+    Node* mDialog = nullptr;
+    bool mSawLiveButton = false;
+    std::string mName;
+};
+
+TEST_F(InputTest, ButtonClosingItsOwnDialogStillNamesALiveNode)
+{
+    gButtonNodeGone = false;
+    Node* managerNode = Node::create();
+    auto* receiver = ClosingReceiver::create();
+    managerNode->addComponent(receiver);
+    scene->mMainLayer->addChild(managerNode);
+    Node* dialog = Node::create();
+    scene->mMainLayer->addChild(dialog);
+    WatchedNode* button = WatchedNode::make();
+    button->setName("Btn_Close");
+    dialog->addChild(button);
+    engine::RefPtr<YmButtonMessage> click(YmButtonMessage::create());
+    button->addComponent(click.get());
+    receiver->mDialog = dialog;
+    h.Step();  // the autorelease pool lets go: only the tree holds the dialog now
+    click->mTarget = managerNode;
+    click->mMessage = "Close";
+
+    click->OnClick();
+    EXPECT_EQ(receiver->mName, "Close");
+    EXPECT_TRUE(receiver->mSawLiveButton);  // the node was still alive for the second message
+    EXPECT_TRUE(gButtonNodeGone);           // and went away once the click was handled
 }
 
 } // namespace
