@@ -72,9 +72,6 @@ const TextureAtlasData* Factory::addTextureAtlas(const void* bytes, size_t size,
     if (!parseTextureAtlasXml(bytes, size, atlas->data)) return nullptr;
     atlas->folder = imageFolder;
     const std::string key = name.empty() ? atlas->data.name : name;
-    // Displays made from the old atlas under this name would point at stale regions.
-    for (auto it = mDisplays.begin(); it != mDisplays.end();)
-        it = atlas->data.findSubTexture(it->first) ? mDisplays.erase(it) : std::next(it);
     const TextureAtlasData* result = &atlas->data;
     for (auto& entry : mAtlases)
         if (entry.first == key) {
@@ -100,27 +97,30 @@ engine::Texture2D* Factory::atlasTexture(Atlas& atlas)
 
 ImageDisplay* Factory::atlasDisplay(const std::string& imageName, const std::string& preferredAtlas)
 {
-    auto cached = mDisplays.find(imageName);
-    if (cached != mDisplays.end()) return cached->second.get();
-    Atlas* found = nullptr;
-    const SubTextureData* sub = nullptr;
+    // The armature's own atlas first, then every atlas in load order.
+    Atlas* preferred = nullptr;
     for (auto& entry : mAtlases)
-        if (entry.first == preferredAtlas && (sub = entry.second->data.findSubTexture(imageName))) {
-            found = entry.second.get();
+        if (entry.first == preferredAtlas) {
+            preferred = entry.second.get();
             break;
         }
-    if (!found)
-        for (auto& entry : mAtlases)
-            if ((sub = entry.second->data.findSubTexture(imageName))) {
-                found = entry.second.get();
-                break;
-            }
-    if (!found) return nullptr;
-    ImageDisplay* d = ImageDisplay::create(imageName, atlasTexture(*found),
-                                           engine::Rect(sub->x, sub->y, sub->width, sub->height),
-                                           engine::Vec2(sub->pivotX, sub->pivotY));
-    mDisplays[imageName] = engine::RefPtr<ImageDisplay>(d);
-    return d;
+    auto fromAtlas = [&](Atlas& atlas) -> ImageDisplay* {
+        auto cached = atlas.displays.find(imageName);
+        if (cached != atlas.displays.end()) return cached->second.get();
+        const SubTextureData* sub = atlas.data.findSubTexture(imageName);
+        if (!sub) return nullptr;
+        ImageDisplay* d = ImageDisplay::create(imageName, atlasTexture(atlas),
+                                               engine::Rect(sub->x, sub->y, sub->width, sub->height),
+                                               engine::Vec2(sub->pivotX, sub->pivotY));
+        atlas.displays[imageName] = engine::RefPtr<ImageDisplay>(d);
+        return d;
+    };
+    if (preferred)
+        if (ImageDisplay* d = fromAtlas(*preferred)) return d;
+    for (auto& entry : mAtlases)
+        if (entry.second.get() != preferred)
+            if (ImageDisplay* d = fromAtlas(*entry.second)) return d;
+    return nullptr;
 }
 
 Armature* Factory::buildArmature(const std::string& armatureName, const std::string& skeletonName)
@@ -140,6 +140,8 @@ ImageDisplay* Factory::getTextureDisplay(const std::string& imageName)
 {
     if (imageName.empty()) return nullptr;
     if (ImageDisplay* d = atlasDisplay(imageName, "")) return d;
+    auto cached = mDisplays.find(imageName);
+    if (cached != mDisplays.end()) return cached->second.get();
     engine::Texture2D* tex = engine::TextureCache::getInstance()->addImage(imageName);
     if (!tex) return nullptr;
     const float w = static_cast<float>(tex->getPixelsWide()), h = static_cast<float>(tex->getPixelsHigh());
@@ -175,8 +177,6 @@ void Factory::removeTextureAtlas(const std::string& name)
 {
     for (auto it = mAtlases.begin(); it != mAtlases.end(); ++it)
         if (it->first == name) {
-            for (auto d = mDisplays.begin(); d != mDisplays.end();)
-                d = it->second->data.findSubTexture(d->first) ? mDisplays.erase(d) : std::next(d);
             mAtlases.erase(it);
             return;
         }

@@ -54,13 +54,15 @@ private:
         std::string folder;
         engine::RefPtr<engine::Texture2D> texture;
         bool textureTried = false;
+        /// Displays made from this atlas, by image name: two atlases may both name "body".
+        std::map<std::string, engine::RefPtr<ImageDisplay>> displays;
     };
     ImageDisplay* atlasDisplay(const std::string& imageName, const std::string& preferredAtlas);
     engine::Texture2D* atlasTexture(Atlas& atlas);
 
     std::vector<std::pair<std::string, std::shared_ptr<SkeletonData>>> mSkeletons;  ///< in load order
     std::vector<std::pair<std::string, std::unique_ptr<Atlas>>> mAtlases;           ///< in load order
-    std::map<std::string, engine::RefPtr<ImageDisplay>> mDisplays;                  ///< by image name
+    std::map<std::string, engine::RefPtr<ImageDisplay>> mDisplays;                  ///< plain image files, by path
 };
 
 } // namespace skeleton

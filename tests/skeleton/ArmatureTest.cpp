@@ -170,6 +170,32 @@ TEST_F(ArmatureFixture, SlotDisplaysCanBeReplacedByImages)
     EXPECT_EQ(drawn(a, r).size(), 2u);
 }
 
+TEST_F(ArmatureFixture, SameImageNameInTwoAtlasesStaysWithItsOwnArmature)
+{
+    // Two exports that both call their image "body", at different places of their own atlases.
+    factory->clear();
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "Kind" + std::to_string(i);
+        const std::string skel = "<skeleton name=\"" + n + "\" frameRate=\"10\"><armature name=\"" + n +
+                                 "\"><bone name=\"root\"/><slot name=\"s\" bone=\"root\"><display image=\"body\"/>"
+                                 "</slot></armature></skeleton>";
+        const std::string atlas = "<TextureAtlas name=\"" + n + "\" imagePath=\"texture.png\"><SubTexture name=\"body\" x=\"" +
+                                  std::to_string(i * 32) + "\" y=\"0\" width=\"" + std::to_string(8 + i * 8) +
+                                  "\" height=\"8\"/></TextureAtlas>";
+        ASSERT_NE(factory->addSkeletonData(skel.data(), skel.size()), nullptr);
+        ASSERT_NE(factory->addTextureAtlas(atlas.data(), atlas.size(), "Hero"), nullptr);
+    }
+    for (int round = 0; round < 2; ++round)  // the second round is served from the caches
+        for (int i = 0; i < 2; ++i) {
+            Armature* a = factory->buildArmature("Kind" + std::to_string(i));
+            ASSERT_NE(a, nullptr);
+            ImageDisplay* d = a->getSlot("s")->getDisplay();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->getRegion().origin.x, i * 32.f) << i;
+            EXPECT_EQ(d->getRegion().size.width, 8.f + i * 8) << i;
+        }
+}
+
 TEST_F(ArmatureFixture, AtlasImagePathsStayInsideTheAtlasFolder)
 {
     struct Case {
