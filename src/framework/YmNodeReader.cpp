@@ -211,6 +211,8 @@ Node* CreateForType(const std::string& type, const rapidjson::Value& value)
 
 // Pieces made again and again (bullets, price pop-ups) carry the same
 // argument texts; each distinct text is decoded once.
+const size_t kArgsMemoLimit = 4096;
+
 const ValueMap& DecodeArgs(const rapidjson::Value& entry)
 {
     static std::unordered_map<std::string, ValueMap> decoded;
@@ -221,6 +223,10 @@ const ValueMap& DecodeArgs(const rapidjson::Value& entry)
     std::string text(args->GetString(), args->GetStringLength());
     auto it = decoded.find(text);
     if (it == decoded.end()) {
+        // The shipped files hold a few hundred distinct texts; a stream of
+        // generated ones must not grow the memo without end.
+        if (decoded.size() >= kArgsMemoLimit)
+            decoded.clear();
         Value v = MiniJson::jsonDecode(text);
         ValueMap map;
         if (v.getType() == Value::Type::MAP)

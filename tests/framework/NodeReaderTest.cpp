@@ -206,3 +206,28 @@ TEST(NodeReaderFiles, NestingBeyondTheLimitIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Argument texts are decoded once each; many distinct ones (generated pieces)
+// must still decode right after the memo has been emptied to stay bounded.
+TEST(NodeReaderArgs, ManyDistinctArgumentTextsStillDecode)
+{
+    kftest::Harness h(FixtureTree());
+    RegAllComponents();
+    auto read = [](int n) {
+        std::string text = "{\"componentList\":[{\"name\":\"YmCollider\",\"args\":\"{\\\"zOrder\\\":" +
+                           std::to_string(n) + "}\"}]}";
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        RefPtr<Node> node(YmNodeReader::GetNode(doc, nullptr));
+        auto* c = node ? dynamic_cast<YmCollider*>(node->getComponent("YmCollider")) : nullptr;
+        return c ? c->args("zOrder").asInt() : -1;
+    };
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_EQ(read(n), n);
+    EXPECT_EQ(read(0), 0);
+    EXPECT_EQ(read(4999), 4999);
+}
+
+} // namespace
