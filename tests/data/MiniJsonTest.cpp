@@ -88,6 +88,7 @@ TEST(MiniJsonDecode, FailuresAndErrorPosition)
     EXPECT_EQ(MiniJson::getLastErrorIndex(), 0);
     EXPECT_TRUE(MiniJson::jsonDecode("").isNull());
     EXPECT_EQ(MiniJson::getLastErrorIndex(), 0);
+    EXPECT_EQ(MiniJson::getLastErrorSnippet(), "");  // the kept index lies outside the empty text
 
     // Snippet: up to five characters before and fifteen after the position.
     MiniJson::jsonDecode("abcdefghij!klmnopqrstuvwxyz0123456789");

@@ -184,6 +184,14 @@ TEST(OOFormArrayText, SplitAndReplaceAll)
     EXPECT_EQ(OOFormArray::replace_all(u, "", "z"), "same");
 }
 
+TEST(OOFormArrayText, PrintSelfWritesEveryCellWithATab)
+{
+    auto f = Form("a\tb\r1\r");
+    testing::internal::CaptureStdout();
+    f->PrintSelf();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "a\tb\t\n1\t\t\n\t\t\n");
+}
+
 TEST(OOFormValueRead, PresentEmptyAndAbsentColumns)
 {
     auto f = Form("mID\tmHP\tmName\tmScale\r5\t\tBoat\t1.5");
