@@ -104,13 +104,24 @@ void SdlMixerBackend::stopAllEffects()
 void SdlMixerBackend::pauseAll()
 {
     Mix_Pause(-1);
-    Mix_PauseMusic();
+    // Music the game paused itself stays paused when the app comes back.
+    if (isMusicPlaying()) {
+        Mix_PauseMusic();
+        mMusicHeld = true;
+    }
 }
 
 void SdlMixerBackend::resumeAll()
 {
     Mix_Resume(-1);
-    Mix_ResumeMusic();
+    if (mMusicHeld) Mix_ResumeMusic();
+    mMusicHeld = false;
+}
+
+bool SdlMixerBackend::isEffectPlaying(int id) const
+{
+    auto it = mIdToChannel.find(id);
+    return it != mIdToChannel.end() && Mix_Playing(it->second) != 0;
 }
 
 bool SdlMixerBackend::preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes)
@@ -122,10 +133,16 @@ void SdlMixerBackend::unloadEffect(const std::string& path)
 {
     auto it = mChunks.find(path);
     if (it == mChunks.end()) return;
-    Mix_HaltChannel(-1);  // a chunk must not be freed while playing
+    // A chunk must not be freed while playing; other effects play on.
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch) {
+        if (Mix_GetChunk(ch) != it->second) continue;
+        Mix_HaltChannel(ch);
+        for (auto id = mIdToChannel.begin(); id != mIdToChannel.end();)
+            id = id->second == ch ? mIdToChannel.erase(id) : std::next(id);
+    }
     Mix_FreeChunk(it->second);
     mChunks.erase(it);
-    mIdToChannel.clear();
 }
 
 } // namespace engine

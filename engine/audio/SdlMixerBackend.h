@@ -37,6 +37,8 @@ public:
     /// Channel volumes (left, right) for a pan in -1..1: the centre keeps both
     /// at full volume, a side pan only turns the other channel down.
     static std::pair<uint8_t, uint8_t> panVolumes(float pan);
+    /// Whether the effect with this id is still sounding.
+    bool isEffectPlaying(int id) const;
 
 private:
     SdlMixerBackend() = default;
@@ -46,6 +48,7 @@ private:
     std::map<std::string, Mix_Chunk*> mChunks;
     std::map<int, int> mIdToChannel;
     int mNextId = 1;
+    bool mMusicHeld = false;  ///< pauseAll paused running music; resumeAll may resume only that
 };
 
 } // namespace engine

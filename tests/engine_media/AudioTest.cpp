@@ -84,6 +84,26 @@ TEST_F(MediaTest, MixerBackendPlaysFilesReadThroughFileAccess)
     audio->pauseAll();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeAll();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // Music the game paused stays paused across a trip to the background.
+    audio->pauseBackgroundMusic();
+    audio->pauseAll();
+    audio->resumeAll();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+
+    // Unloading one effect stops only that effect.
+    media::writeText(mRoot + "res/Sound/other.wav", tinyWav());
+    auto* mixer = dynamic_cast<SdlMixerBackend*>(audio->getBackend());
+    ASSERT_NE(mixer, nullptr);
+    const int a = audio->playEffect("Sound/blip.wav", true);
+    const int b = audio->playEffect("Sound/other.wav", true);
+    ASSERT_TRUE(mixer->isEffectPlaying(a) && mixer->isEffectPlaying(b));
+    audio->unloadEffect("Sound/blip.wav");
+    EXPECT_FALSE(mixer->isEffectPlaying(a));
+    EXPECT_TRUE(mixer->isEffectPlaying(b));
+    audio->stopAllEffects();
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->setBackend(nullptr);  // back to the recording backend for the other tests
