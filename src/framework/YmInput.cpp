@@ -65,9 +65,7 @@ bool YmInput::init()
 YmInput::~YmInput()
 {
     unregisterListeners();
-    for (Touch* t : mTouches)
-        t->release();
-    mTouches.clear();
+    ForgetTouches();
     if (mInstance == this)
         mInstance = nullptr;
 }
@@ -139,6 +137,9 @@ void YmInput::onEnter()
 void YmInput::onExit()
 {
     unregisterListeners();
+    // Fingers lifted while this layer is away are never reported to it: a
+    // screen that comes back must not keep them as held, nor aim with them.
+    ForgetTouches();
     if (mInstance == this)
         mInstance = nullptr;
     Layer::onExit();
@@ -185,6 +186,18 @@ void YmInput::update(float)
     }
     mTouchNodeResolved = false;
     mTouchNode = nullptr;
+}
+
+void YmInput::ForgetTouches()
+{
+    std::vector<Touch*> touches;
+    touches.swap(mTouches);
+    for (Touch* t : touches)
+        t->release();
+    for (auto& s : mSlots)
+        s = YmMouseButtonStatus();
+    mTouchNode = nullptr;
+    mTouchNodeResolved = false;
 }
 
 void YmInput::refreshPosition()

@@ -41,7 +41,7 @@ public:
     /// Clears the frame's down/up flags (when dirty) and the touch-node cache.
     void update(float dt) override;
     void onEnter() override;
-    /// Unregisters the listeners and forgets the instance so the next scene makes its own.
+    /// Unregisters the listeners, drops the touches it can no longer follow and forgets the instance.
     void onExit() override;
 
     engine::EventListenerMouse* mMouseListener = nullptr;        ///< retained
@@ -62,6 +62,8 @@ protected:
     void registerListeners();
     void unregisterListeners();
     void refreshPosition();
+    /// Drops every touch and slot state (the layer left its scene).
+    void ForgetTouches();
     void PressSlot(int slot);
     void ReleaseSlot(int slot);
     void onTouchBegan(engine::Touch* touch);

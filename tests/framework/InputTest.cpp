@@ -388,3 +388,33 @@ TEST_F(InputTest, ButtonClosingItsOwnDialogStillNamesALiveNode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, FingerLiftedWhileCoveredIsNotHeldWhenTheScreenReturns)
+{
+    h.TouchDown(kStart);
+    h.Step();
+    YmEngine::getInstance()->pushComponentLevel(YmCollider::create(), "Cover");
+    h.Step(2);
+    h.TouchUp(kStart);  // heard by the cover, not by the covered screen
+    h.Step();
+    YmEngine::getInstance()->popScene();
+    h.Step();
+    YmInput* input = YmInput::getInstance();
+    EXPECT_EQ(input->getTouchCount(), 0);
+    EXPECT_FALSE(input->getMouseButton(0));
+    const Vec2 elsewhere(900, 100);
+    h.TouchDown(elsewhere);
+    EXPECT_EQ(input->getTouchCount(), 1);
+    EXPECT_EQ(input->position, elsewhere);  // aims with the new finger only
+    gReceived.clear();
+    h.Step();
+    h.TouchUp(elsewhere);
+    h.Step();
+    Press(kStart);
+    Release(kStart);
+    EXPECT_EQ(gReceived.size(), 2u);  // the screen's buttons still click
+}
+
+} // namespace
