@@ -63,6 +63,12 @@ int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlay
     }
     director->setRenderBackend(nullptr);
     delete software;
+    // A picture asked for after the last frame was never taken: say so rather than succeed.
+    for (auto it = shots.upper_bound(frames); it != shots.end(); ++it) {
+        std::fprintf(stderr, "kestrafin: screenshot %d is after the last frame (%d); %s not written\n", it->first, frames,
+                     it->second.c_str());
+        ++failures;
+    }
     return failures ? 1 : 0;
 }
 
