@@ -98,8 +98,13 @@ void SdlRenderBackend::appendQuad(const SDL_Vertex (&c)[4])
     // (full-screen backgrounds) go down as a grid of pieces at most kMaxPiece pixels
     // a side. Quads are parallelograms, so interpolating the corners is exact.
     constexpr float kMaxPiece = 256.f;
-    const int nx = std::max(1, std::min(64, int(std::ceil(edgeLength(c[0], c[1]) / kMaxPiece))));
-    const int ny = std::max(1, std::min(64, int(std::ceil(edgeLength(c[0], c[3]) / kMaxPiece))));
+    // Clamped as floats: a NaN or huge edge must not reach the int conversion.
+    auto pieces = [](float edge) {
+        const float n = std::ceil(edge / kMaxPiece);
+        return n >= 1.f ? int(std::min(n, 64.f)) : 1;
+    };
+    const int nx = pieces(edgeLength(c[0], c[1]));
+    const int ny = pieces(edgeLength(c[0], c[3]));
     for (int j = 0; j <= ny; ++j) {
         const float tv = float(j) / float(ny);
         const SDL_Vertex left = lerpVertex(c[0], c[3], tv), right = lerpVertex(c[1], c[2], tv);

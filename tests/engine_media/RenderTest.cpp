@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "MediaFixture.h"
 #include "engine/core/Director.h"
 #include "engine/platform/View.h"
@@ -255,4 +257,37 @@ TEST_F(MediaTest, FullScreenTexturedQuadDrawsWhole)
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(backend.getPixel(p.x, p.y), p.want);
     }
+}
+
+// Absurd transforms (a runaway tween, a NaN from a bad table value) must not
+// crash the software rasteriser; sane nodes beside them still draw.
+TEST_F(MediaTest, AbsurdQuadsDoNotStopTheFrame)
+{
+    mHarness->GetView()->setFrameSize(64, 64);
+    mHarness->GetView()->setDesignResolutionSize(64, 64, ResolutionPolicy::EXACT_FIT);
+    Scene* scene = Scene::create();
+    const float nan = std::nanf("");
+    const float scales[] = {1e4f, 1e12f, 1e30f, nan};
+    for (float s : scales) {
+        Sprite* q = Sprite::create("UI/Quad.png");
+        q->setPosition(32, 32);
+        q->setScale(s);
+        scene->addChild(q);
+    }
+    Sprite* nanPos = Sprite::create("UI/Quad.png");
+    nanPos->setPosition(nan, 10);
+    scene->addChild(nanPos);
+    Sprite* sane = Sprite::create("UI/Quad.png");
+    sane->setAnchorPoint(Vec2(0, 0));
+    sane->setPosition(4, 4);
+    sane->setScale(2);
+    scene->addChild(sane, 1);
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    SoftwareRenderBackend backend;
+    director->setRenderBackend(&backend);
+    mHarness->Step(1);
+    director->setRenderBackend(nullptr);
+    EXPECT_EQ(backend.getPixel(5, 64 - 11), media::kRed);  // the sane sprite's top-left quadrant
+    EXPECT_EQ(backend.getPixel(5, 64 - 5), media::kBlue);  // and its bottom-left one
 }
