@@ -1,5 +1,6 @@
 #include "framework/YmInputChecker.h"
 
+#include "engine/core/Director.h"
 #include "framework/YmInput.h"
 
 void YmInputChecker::onAdd()
@@ -10,6 +11,14 @@ void YmInputChecker::onAdd()
 
 void YmInputChecker::Update(float)
 {
+    // A press under way while this node was away (left the scene, or paused)
+    // missed its release: it is forgotten rather than finished by a later,
+    // unrelated lift of the finger.
+    const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (mPressing && frame > mLastUpdateFrame + 1)
+        mPressing = false;
+    mLastUpdateFrame = frame;
+
     YmInput* input = YmInput::getInstance();
     if (!input)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the input layer's slot-0 flags into press, click and cancelled-click
 // events for its own node (the topmost collider under the finger).
+#include <cstdint>
+
 #include "engine/core/Geometry.h"
 #include "framework/YmComponent.h"
 
@@ -23,4 +25,7 @@ public:
 
 protected:
     YmInputChecker() = default;
+
+private:
+    uint64_t mLastUpdateFrame = 0;  ///< director frame of the last Update
 };

@@ -418,3 +418,29 @@ TEST_F(InputTest, FingerLiftedWhileCoveredIsNotHeldWhenTheScreenReturns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, PressUnderWayWhenTheButtonLeavesIsForgotten)
+{
+    Press(kStart);
+    engine::RefPtr<Node> button(Find("Btn_Start"));
+    Node* parent = button->getParent();
+    button->removeFromParentAndCleanup(false);
+    h.Step();
+    h.TouchUp(kStart);  // the button is away and never sees this release
+    h.Step();
+    parent->addChild(button.get());
+    h.Step(2);
+    gReceived.clear();
+    // A finger that goes down off the button and lifts on it is no click.
+    h.TouchDown(Vec2(900, 100));
+    h.Step();
+    Release(kStart);
+    EXPECT_TRUE(gReceived.empty());
+    Press(kStart);
+    Release(kStart);
+    EXPECT_EQ(gReceived.size(), 2u);
+}
+
+} // namespace
