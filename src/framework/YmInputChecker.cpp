@@ -12,12 +12,16 @@ void YmInputChecker::onAdd()
 void YmInputChecker::Update(float)
 {
     // A press under way while this node was away (left the scene, or paused)
-    // missed its release: it is forgotten rather than finished by a later,
+    // missed its release: it ends as a cancelled click (a pressed look is
+    // undone, nothing is sent) rather than being finished by a later,
     // unrelated lift of the finger.
     const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
-    if (mPressing && frame > mLastUpdateFrame + 1)
-        mPressing = false;
+    const bool stale = mPressing && frame > mLastUpdateFrame + 1;
     mLastUpdateFrame = frame;
+    if (stale) {
+        mPressing = false;
+        OnCancelClick();
+    }
 
     YmInput* input = YmInput::getInstance();
     if (!input)

@@ -430,8 +430,12 @@ TEST_F(InputTest, PressUnderWayWhenTheButtonLeavesIsForgotten)
     h.Step();
     h.TouchUp(kStart);  // the button is away and never sees this release
     h.Step();
+    EXPECT_LT(button->getScaleX(), 1.f);  // it left looking pressed
     parent->addChild(button.get());
     h.Step(2);
+    EXPECT_TRUE(gReceived.empty());
+    h.Step(45);  // the pressed look is undone
+    EXPECT_FLOAT_EQ(button->getScaleX(), 1.f);
     gReceived.clear();
     // A finger that goes down off the button and lifts on it is no click.
     h.TouchDown(Vec2(900, 100));
