@@ -424,13 +424,14 @@ namespace {
 TEST_F(InputTest, PressUnderWayWhenTheButtonLeavesIsForgotten)
 {
     Press(kStart);
+    h.Step(2);
     engine::RefPtr<Node> button(Find("Btn_Start"));
+    EXPECT_LT(button->getScaleX(), 1.f);  // it leaves looking pressed
     Node* parent = button->getParent();
     button->removeFromParentAndCleanup(false);
     h.Step();
     h.TouchUp(kStart);  // the button is away and never sees this release
     h.Step();
-    EXPECT_LT(button->getScaleX(), 1.f);  // it left looking pressed
     parent->addChild(button.get());
     h.Step(2);
     EXPECT_TRUE(gReceived.empty());
