@@ -32,7 +32,8 @@ std::string ResourceManager::GetIconName(int id)
 
 int ResourceManager::GetAreaByLevel(int level)
 {
-    return (level - 1) / 10 + 1;
+    // Wide arithmetic: a level read from a damaged save may be INT_MIN.
+    return static_cast<int>((static_cast<long long>(level) - 1) / 10 + 1);
 }
 
 namespace {

@@ -204,7 +204,7 @@ TEST(ResourceManager, IdsIconsAndAreas)
         EXPECT_EQ(ResourceManager::GetIDType(c.id), c.type) << c.id;
         EXPECT_EQ(ResourceManager::GetIconName(c.id), c.icon) << c.id;
     }
-    for (auto [level, area] : {std::pair{0, 1}, {1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {30, 3}})
+    for (auto [level, area] : {std::pair{0, 1}, {1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {30, 3}, {-9, 0}, {-20, -1}, {INT_MIN, -214748363}})
         EXPECT_EQ(ResourceManager::GetAreaByLevel(level), area) << level;
 }
 
