@@ -247,18 +247,18 @@ def cmd_font(outdir, desc_path):
     glyphs = []
     leads = {}
     with tempfile.TemporaryDirectory() as td:
-        for i, (ch, spec) in enumerate(sorted(desc["glyphs"].items())):
+        for i, (ch, gdesc) in enumerate(sorted(desc["glyphs"].items())):
             # A glyph may be a whole word ("k" draws a word) and so take a wider cell.
-            gw = spec.get("w", cell_w)
-            text = _xml_text(spec.get("text", ch))
-            body = spec.get("svg") or desc["text"].replace("{ch}", text).replace("{cx}", str(gw // 2))
+            gw = gdesc.get("w", cell_w)
+            text = _xml_text(gdesc.get("text", ch))
+            body = gdesc.get("svg") or desc["text"].replace("{ch}", text).replace("{cx}", str(gw // 2))
             img = render_svg_text(wrap_svg(gw, cell_h, body, desc.get("defs", "")), td, "g%d" % i)
             bounds = img.alpha_bounds()
             if bounds is None:
                 fail("glyph %r renders empty" % ch)
             x0, x1 = max(0, bounds[0] - 1), min(gw, bounds[2] + 1)
             glyphs.append((ch, img.crop(x0, 0, x1 - x0, cell_h)))
-            leads["%d" % ord(ch)] = spec.get("lead", 0)
+            leads["%d" % ord(ch)] = gdesc.get("lead", 0)
     page = name + ".png"
     w, h, placed = save_sheet(os.path.join(outdir, page), [("%d" % ord(c), im) for c, im in glyphs])
     spacing = desc.get("spacing", -2)
