@@ -1,0 +1,21 @@
+#pragma once
+// The platform-neutral front the game calls: the bridge's facts, and the one
+// operation through which every offer grants a package or a gem exchange.
+#include <functional>
+#include <string>
+
+class PlatformManager {
+public:
+    static std::string GetChannel();
+    static std::string GetDeviceID();
+    static std::string GetVersion();
+    static bool GetCanPostData();
+
+    /// Grants package 11-30 or gem exchange above 2200 (other ids grant nothing),
+    /// runs and clears mGrantCallback, sends PkgGranted(id) to every listener of
+    /// the current scene, saves the profile, then sends "UpdateUI".
+    static void GrantPkg(int id);
+
+    /// One-shot: run by the next GrantPkg, then cleared.
+    static std::function<void()> mGrantCallback;
+};
