@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+
+#include "PlatformFixture.h"
+#include "data/MiniJson.h"
+#include "engine/core/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/StartupSteps.h"
+#include "platform/EventManager.h"
+
+namespace {
+
+class Events : public platformtest::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        Settings("AnalyticsHost=stats.example:8080\nAnalyticsApp=kf-test\n");
+    }
+    /// The event document of a sent request, member by member; empty when the body is not "jsonvalue=" + JSON.
+    static std::map<std::string, std::string> Document(const platformtest::SentRequest& r)
+    {
+        std::map<std::string, std::string> out;
+        const std::string prefix = "jsonvalue=";
+        if (r.body.compare(0, prefix.size(), prefix) != 0) return out;
+        engine::Value v = MiniJson::jsonDecode(r.body.substr(prefix.size()));
+        if (v.getType() != engine::Value::Type::MAP) return out;
+        for (const auto& m : v.asValueMap()) {
+            EXPECT_EQ(m.second.getType(), engine::Value::Type::STRING) << m.first;
+            out[m.first] = m.second.asString();
+        }
+        return out;
+    }
+    static bool IsLetters16(const std::string& id)
+    {
+        return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    }
+    static std::string StoredID() { return engine::UserDefault::getInstance()->getStringForKey("UserID", ""); }
+    /// Forgets the store's memory, as a new start of the game would.
+    static void NextRun() { engine::UserDefault::destroyInstance(); }
+};
+
+TEST_F(Events, RequestIsOnePlainPostOfTheDocument)
+{
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-9"}, {"GetChannel", "store-b"}, {"GetVersion", "1.2"}});
+    EventManager::getInstance()->PostEvent("login", "", "");
+    EventManager::getInstance()->PostEvent("WinLevel", "12", "a&b=c d%");
+    ASSERT_EQ(mSent.size(), 2u);
+    for (const auto& r : mSent) {
+        EXPECT_EQ(r.url, "http://stats.example:8080/appdata/event.php");
+        EXPECT_EQ(r.type, engine::HttpRequest::Type::POST);
+        EXPECT_TRUE(r.headers.empty());
+        EXPECT_GT(r.timeout, 0.f);
+    }
+    using Doc = std::map<std::string, std::string>;
+    EXPECT_EQ(Document(mSent[0]), (Doc{{"appname", "kf-test"}, {"userid", "dev-9"}, {"channel", "store-b"},
+                                       {"version", "1.2"}, {"event", "login"}, {"label", ""}, {"args", ""}}));
+    EXPECT_NE(mSent[0].body.find("\"label\":\"\""), std::string::npos);  // empty texts stay strings
+    EXPECT_EQ(Document(mSent[1])["label"], "12");
+    // The body is not form-encoded further: the arguments appear as they are.
+    EXPECT_NE(mSent[1].body.find("a&b=c d%"), std::string::npos);
+    EXPECT_EQ(Document(mSent[1])["args"], "a&b=c d%");
+}
+
+TEST_F(Events, DeviceIdIsSentButNeverStored)
+{
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-42"}});
+    for (int run = 0; run < 2; ++run) {
+        EventManager::getInstance()->PostEvent("login", "", "");
+        NextRun();
+    }
+    ASSERT_EQ(mSent.size(), 2u);
+    EXPECT_EQ(Document(mSent[0])["userid"], "dev-42");
+    EXPECT_EQ(Document(mSent[1])["userid"], "dev-42");
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("UserID"));
+}
+
+TEST_F(Events, WithoutDeviceIdOneLetterIdIsMadeAndKeptAcrossRuns)
+{
+    Answers({{"GetCanPostData", "true"}});
+    EventManager::getInstance()->PostEvent("login", "", "");
+    const std::string id = StoredID();
+    EXPECT_TRUE(IsLetters16(id)) << id;
+    EventManager::getInstance()->PostEvent("WinLevel", "1", "");
+    NextRun();  // read back from the file
+    EXPECT_EQ(StoredID(), id);
+    EventManager::getInstance()->PostEvent("login", "", "");
+    ASSERT_EQ(mSent.size(), 3u);
+    for (const auto& r : mSent) EXPECT_EQ(Document(r)["userid"], id);
+
+    // A stored id wins over a device id that appears later.
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-late"}});
+    EXPECT_EQ(EventManager::getInstance()->getUserID(), id);
+}
+
+TEST_F(Events, ForbiddenPostingSendsNothingButStillMakesTheId)
+{
+    Answers({{"GetCanPostData", "false"}});
+    EventManager::getInstance()->PostEvent("login", "", "");
+    EXPECT_TRUE(mSent.empty());
+    NextRun();
+    EXPECT_TRUE(IsLetters16(StoredID())) << StoredID();
+}
+
+TEST_F(Events, HostThatCouldRedirectTheEventDropsIt)
+{
+    Answers({{"GetCanPostData", ""}});
+    const struct { const char* host; bool sent; } cases[] = {
+        {"stats.example", true}, {"10.0.0.7:80", true}, {"[::1]:8080", true},
+        {"", false}, {"evil.example/x?", false}, {"user@evil.example", false}, {"a.example%0d%0aX-Y:z", false}, {"a.example\tb", false},
+        {"a.example#", false}, {"a example", false},
+    };
+    for (const auto& c : cases) {
+        mSent.clear();
+        Settings(std::string("AnalyticsHost=") + c.host + "\n");
+        EventManager::getInstance()->PostEventToNet("{}");
+        EXPECT_EQ(mSent.size(), c.sent ? 1u : 0u) << c.host;
+        if (c.sent && !mSent.empty()) {
+            EXPECT_EQ(mSent[0].url, std::string("http://") + c.host + "/appdata/event.php");
+            EXPECT_EQ(mSent[0].body, "jsonvalue={}");
+        }
+    }
+}
+
+TEST_F(Events, StartupPostsTheLoginEvent)
+{
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-1"}});
+    EXPECT_TRUE(StartupSteps::PostLoginEvent());
+    ASSERT_EQ(mSent.size(), 1u);
+    EXPECT_EQ(Document(mSent[0])["event"], "login");
+    EXPECT_EQ(Document(mSent[0])["label"], "");
+}
+
+TEST_F(Events, ShippedSettingsPostNothing)
+{
+    GameConfig::getInstance()->Reload();
+    EventManager::getInstance()->PostEvent("login", "", "");
+    EXPECT_TRUE(mSent.empty());
+}
+
+TEST_F(Events, RndCharDividesTheDrawIntoEqualBuckets)
+{
+    engine::Random::seed(77);
+    std::mt19937 copy = engine::Random::engine();
+    int counts[26] = {};
+    for (int i = 0; i < 26000; ++i) {
+        char c = EventManager::RndChar();
+        ASSERT_TRUE(c >= 'a' && c <= 'z') << int(c);
+        uint32_t draw = copy();
+        ASSERT_EQ(c, char('a' + draw / 165191049u)) << i;  // highest bits decide, not the remainder
+        ++counts[c - 'a'];
+    }
+    for (int n : counts) EXPECT_NEAR(n, 1000, 200);
+}
+
+TEST_F(Events, RndCharRedrawsAboveTheLastFullBucket)
+{
+    // With this seed the draw after 29684607 others is at least 26 * 165191049.
+    engine::Random::seed(9);
+    engine::Random::engine().discard(29684607);
+    std::mt19937 copy = engine::Random::engine();
+    uint32_t rejected = copy();
+    ASSERT_GE(rejected, 26u * 165191049u);
+    uint32_t next = copy();
+    EXPECT_EQ(EventManager::RndChar(), char('a' + next / 165191049u));
+    EXPECT_EQ(engine::Random::engine(), copy);  // exactly two draws taken
+}
+
+} // namespace
