@@ -69,6 +69,7 @@ TEST_F(Events, DeviceIdIsSentButNeverStored)
     Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-42"}});
     for (int run = 0; run < 2; ++run) {
         EventManager::getInstance()->PostEvent("login", "", "");
+        EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("UserID")) << run;
         NextRun();
     }
     ASSERT_EQ(mSent.size(), 2u);
