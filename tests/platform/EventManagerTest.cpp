@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "PlatformFixture.h"
 #include "data/MiniJson.h"
@@ -167,6 +169,25 @@ TEST_F(Events, RndCharRedrawsAboveTheLastFullBucket)
     uint32_t next = copy();
     EXPECT_EQ(EventManager::RndChar(), char('a' + next / 165191049u));
     EXPECT_EQ(engine::Random::engine(), copy);  // exactly two draws taken
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Events, WithoutTheHookTheClientCarriesTheRequestAndItsFailureIsIgnored)
+{
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-1"}});
+    Settings("AnalyticsHost=127.0.0.1:1\n");  // nothing listens there
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    client->setSendHook(nullptr);
+    EventManager::getInstance()->PostEvent("login", "", "");
+    EXPECT_EQ(client->getPendingCount(), 1u);
+    for (int i = 0; i < 400 && client->getPendingCount() > 0; ++i) {
+        client->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(client->getPendingCount(), 0u);
 }
 
 } // namespace
