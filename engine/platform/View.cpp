@@ -142,36 +142,32 @@ namespace {
 constexpr int kMaxTouches = 16;
 }
 
-void View::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[])
+void View::handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], float xs[], float ys[])
 {
     num = std::min(num, kMaxTouches);
     Vec2 designs[kMaxTouches];
     for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
-    dispatchTouches(EventTouch::EventCode::BEGAN, num, ids, designs);
+    dispatchTouches(code, num, ids, designs);
+}
+
+void View::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[])
+{
+    handleTouches(EventTouch::EventCode::BEGAN, num, ids, xs, ys);
 }
 
 void View::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[])
 {
-    num = std::min(num, kMaxTouches);
-    Vec2 designs[kMaxTouches];
-    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
-    dispatchTouches(EventTouch::EventCode::MOVED, num, ids, designs);
+    handleTouches(EventTouch::EventCode::MOVED, num, ids, xs, ys);
 }
 
 void View::handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[])
 {
-    num = std::min(num, kMaxTouches);
-    Vec2 designs[kMaxTouches];
-    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
-    dispatchTouches(EventTouch::EventCode::ENDED, num, ids, designs);
+    handleTouches(EventTouch::EventCode::ENDED, num, ids, xs, ys);
 }
 
 void View::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[])
 {
-    num = std::min(num, kMaxTouches);
-    Vec2 designs[kMaxTouches];
-    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
-    dispatchTouches(EventTouch::EventCode::CANCELLED, num, ids, designs);
+    handleTouches(EventTouch::EventCode::CANCELLED, num, ids, xs, ys);
 }
 
 void View::injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design)

@@ -69,6 +69,8 @@ public:
 protected:
     View() = default;
     void updateLayout();
+    /// Pixels (y down) to design units, then dispatch; at most 16 touches per call.
+    void handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], float xs[], float ys[]);
     void dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[]);
     void dispatchMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
 

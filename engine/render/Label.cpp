@@ -58,14 +58,15 @@ Label::~Label()
     if (mTexture) mTexture->release();
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign)
+Label* Label::createWithFace(FontKind kind, const std::string& fontFile, float fontSize, TtfFace* face,
+                            const std::string& text, const Size& dimensions, TextHAlignment hAlign,
+                            TextVAlignment vAlign)
 {
     auto* l = new Label();
-    l->mKind = FontKind::System;
-    l->mFontFile = FontCache::systemFontFile(fontName);
-    l->mFontSize = fontSize > 0 ? fontSize : 12;
-    l->mFace = FontCache::getFace(l->mFontFile, int(std::lround(l->mFontSize)));
+    l->mKind = kind;
+    l->mFontFile = fontFile;
+    l->mFontSize = fontSize;
+    l->mFace = face;
     l->mText = text;
     l->mDimensions = dimensions;
     l->mHAlign = hAlign;
@@ -76,25 +77,22 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return l;
 }
 
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign)
+{
+    const std::string file = FontCache::systemFontFile(fontName);
+    const float size = fontSize > 0 ? fontSize : 12;
+    return createWithFace(FontKind::System, file, size, FontCache::getFace(file, int(std::lround(size))), text,
+                          dimensions, hAlign, vAlign);
+}
+
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign)
 {
     const float size = fontSize > 0 ? fontSize : 12;
     TtfFace* face = FontCache::getFace(fontFile, int(std::lround(size)));
     if (!face) return nullptr;
-    auto* l = new Label();
-    l->mKind = FontKind::TTF;
-    l->mFontFile = fontFile;
-    l->mFontSize = size;
-    l->mFace = face;
-    l->mText = text;
-    l->mDimensions = dimensions;
-    l->mHAlign = hAlign;
-    l->mVAlign = vAlign;
-    l->setAnchorPoint(Vec2(0.5f, 0.5f));
-    l->relayout();
-    l->autorelease();
-    return l;
+    return createWithFace(FontKind::TTF, fontFile, size, face, text, dimensions, hAlign, vAlign);
 }
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlign,

@@ -88,6 +88,10 @@ public:
 
 private:
     Label() = default;
+    /// Shared by the system-font and TrueType creators; face may be null (nothing drawn).
+    static Label* createWithFace(FontKind kind, const std::string& fontFile, float fontSize, TtfFace* face,
+                                 const std::string& text, const Size& dimensions, TextHAlignment hAlign,
+                                 TextVAlignment vAlign);
     void relayout();
     void rasterise();
     static float rasterScale();

@@ -46,14 +46,17 @@ TEST_F(MediaTest, SystemFontWrapsGreedilyInsideTheBox)
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_LE(measure(l, lines[i]), width) << lines[i];
             // Greedy: the next line's first word would not have fitted.
-            if (i + 1 < lines.size())
+            if (i + 1 < lines.size()) {
                 EXPECT_GT(measure(l, lines[i] + " " + words(lines[i + 1])[0]), width);
+            }
             joined += (i ? " " : "") + lines[i];
         }
         // Words wider than the box break between letters; nothing is lost either way.
         auto noSpaces = [](std::string s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); return s; };
         EXPECT_EQ(noSpaces(joined), noSpaces(letters));
-        if (width >= 120) EXPECT_EQ(joined, text);
+        if (width >= 120) {
+            EXPECT_EQ(joined, text);
+        }
         EXPECT_FLOAT_EQ(l->getContentSize().width, width);
         EXPECT_GT(l->getContentSize().height, 0);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "support/Harness.h"
@@ -111,6 +112,13 @@ protected:
     }
 
     std::string mRoot;
+    /// Steps one frame drawn into backend (other frames draw nothing).
+    void DrawOneFrame(engine::SoftwareRenderBackend& backend)
+    {
+        engine::Director::getInstance()->setRenderBackend(&backend);
+        mHarness->Step(1);
+        engine::Director::getInstance()->setRenderBackend(nullptr);
+    }
     std::unique_ptr<kftest::Harness> mHarness;
 };
 

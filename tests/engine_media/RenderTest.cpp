@@ -112,9 +112,7 @@ TEST_F(MediaTest, SoftwareBackendDrawsTheTreePixelExact)
     director->setClearColor(Color4B(0, 0, 0, 255));
     director->runWithScene(scene);
     SoftwareRenderBackend backend;
-    director->setRenderBackend(&backend);
-    mHarness->Step(1);
-    director->setRenderBackend(nullptr);
+    DrawOneFrame(backend);
     ASSERT_EQ(backend.getSurface()->w, 200);
     struct Probe { int x, y; Color4B want; };
     const Probe probes[] = {
@@ -189,16 +187,16 @@ TEST_F(MediaTest, ShowcaseSceneRendersEveryNodeKind)
     director->runWithScene(scene);
     mHarness->Step(30);
     SoftwareRenderBackend backend;
-    director->setRenderBackend(&backend);
-    mHarness->Step(1);
-    director->setRenderBackend(nullptr);
+    DrawOneFrame(backend);
     EXPECT_GT(fx->getParticleCount(), 5u);
     // The clipped sprite stops at the clip's right edge (design x 850).
     const Vec2 inside = mHarness->GetView()->designToPixel(Vec2(840, 100));
     const Vec2 beyond = mHarness->GetView()->designToPixel(Vec2(860, 100));
     EXPECT_EQ(backend.getPixel(int(inside.x), int(inside.y)).r, 255);
     EXPECT_EQ(backend.getPixel(int(beyond.x), int(beyond.y)), Color4B(40, 44, 52, 255));
-    if (const char* out = std::getenv("KESTRAFIN_SHOWCASE")) EXPECT_TRUE(backend.savePNG(out));
+    if (const char* out = std::getenv("KESTRAFIN_SHOWCASE")) {
+        EXPECT_TRUE(backend.savePNG(out));
+    }
 }
 
 TEST_F(MediaTest, DeviceTexturesLiveAndDieWithTheirTextures)
@@ -245,9 +243,7 @@ TEST_F(MediaTest, FullScreenTexturedQuadDrawsWhole)
     director->setClearColor(Color4B(0, 0, 0, 255));
     director->runWithScene(scene);
     SoftwareRenderBackend backend;
-    director->setRenderBackend(&backend);
-    mHarness->Step(1);
-    director->setRenderBackend(nullptr);
+    DrawOneFrame(backend);
     struct Probe { int x, y; Color4B want; };
     const Probe probes[] = {
         {1, 1, media::kRed}, {w - 2, 1, media::kGreen}, {1, h - 2, media::kBlue}, {w - 2, h - 2, media::kWhite},
@@ -285,9 +281,7 @@ TEST_F(MediaTest, AbsurdQuadsDoNotStopTheFrame)
     Director* director = Director::getInstance();
     director->runWithScene(scene);
     SoftwareRenderBackend backend;
-    director->setRenderBackend(&backend);
-    mHarness->Step(1);
-    director->setRenderBackend(nullptr);
+    DrawOneFrame(backend);
     EXPECT_EQ(backend.getPixel(5, 64 - 11), media::kRed);  // the sane sprite's top-left quadrant
     EXPECT_EQ(backend.getPixel(5, 64 - 5), media::kBlue);  // and its bottom-left one
 }
