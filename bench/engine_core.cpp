@@ -63,8 +63,8 @@ void buildTweens(Scene* scene)
         Node* n = Node::create();
         n->setPosition(static_cast<float>(i % 1136), static_cast<float>(i % 640));
         scene->addChild(n);
-        n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.f, Vec2(10, 5)),
-                                                            MoveBy::create(1.f, Vec2(-10, -5)), nullptr)));
+        n->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(1.f, Vec2(10, 5)), MoveBy::create(1.f, Vec2(-10, -5)), nullptr)));
         n->scheduleUpdate();
     }
     AutoreleasePool::shared().drain();
@@ -115,7 +115,8 @@ struct PlainNode {
     int parent;
 };
 
-void plainVisit(const std::vector<PlainNode>& nodes, std::vector<AffineTransform>& world, std::vector<Quad>& quads)
+void plainVisit(const std::vector<PlainNode>& nodes, std::vector<AffineTransform>& world,
+                std::vector<Quad>& quads)
 {
     quads.clear();
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -140,16 +141,17 @@ std::vector<PlainNode> plainTree()
     for (int g = 0; g < 100; ++g) {
         int parent = static_cast<int>(nodes.size());
         nodes.push_back({static_cast<float>(g * 11), 100.f, static_cast<float>(g), -1});
-        for (int i = 0; i < 99; ++i) nodes.push_back({static_cast<float>(i), static_cast<float>(i * 2), 0.f, parent});
+        for (int i = 0; i < 99; ++i)
+            nodes.push_back({static_cast<float>(i), static_cast<float>(i * 2), 0.f, parent});
     }
     return nodes;
 }
 
-template <class F>
-double secondsPerCall(F&& f, int calls)
+template <class F> double secondsPerCall(F&& f, int calls)
 {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
+    for (int i = 0; i < calls; ++i)
+        f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 } // namespace
@@ -158,7 +160,8 @@ static void BM_SchedulerAndTweens10k(benchmark::State& state)
 {
     buildTweens(boot());
     Scheduler* s = Director::getInstance()->getScheduler();
-    for (auto _ : state) s->update(kDt);
+    for (auto _ : state)
+        s->update(kDt);
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_SchedulerAndTweens10k)->Unit(benchmark::kMicrosecond);

@@ -43,7 +43,8 @@ const std::string& Text()
 void BM_MiniJsonDecode(benchmark::State& state)
 {
     const std::string& text = Text();
-    for (auto _ : state) benchmark::DoNotOptimize(MiniJson::jsonDecode(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MiniJson::jsonDecode(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["doc_bytes"] = static_cast<double>(text.size());
 }
@@ -62,7 +63,8 @@ void BM_RapidJsonParse(benchmark::State& state)
 void BM_MiniJsonEncode(benchmark::State& state)
 {
     const engine::ValueMap& m = Map();
-    for (auto _ : state) benchmark::DoNotOptimize(MiniJson::jsonEncode(m));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MiniJson::jsonEncode(m));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 

@@ -26,7 +26,7 @@ struct Scene2k {
     Node* root = nullptr;
     Renderer renderer;
     SoftwareRenderBackend backend{kW, kH};
-    AffineTransform toPixels{1, 0, 0, -1, 0, float(kH)};  // design = pixels, y flipped
+    AffineTransform toPixels{1, 0, 0, -1, 0, float(kH)}; // design = pixels, y flipped
     std::vector<SDL_Vertex> rawVertices;
     std::vector<int> rawIndices;
 
@@ -46,7 +46,8 @@ struct Scene2k {
         Random::seed(7);
         for (int i = 0; i < kSprites; ++i) {
             // 64 frames of 32x32 in the sheet.
-            SpriteFrame* f = SpriteFrame::createWithTexture(sheet, Rect(float(i % 8) * 32, float((i / 8) % 8) * 32, 32, 32));
+            SpriteFrame* f = SpriteFrame::createWithTexture(
+                sheet, Rect(float(i % 8) * 32, float((i / 8) % 8) * 32, 32, 32));
             Sprite* s = Sprite::createWithSpriteFrame(f);
             s->setPosition(Random::rangeFloat(16, kW - 16), Random::rangeFloat(16, kH - 16));
             s->setRotation(Random::rangeFloat(0, 360));
@@ -59,9 +60,11 @@ struct Scene2k {
             int base = int(rawVertices.size());
             for (const Vertex& v : q.v) {
                 Vec2 p = toPixels.apply(v.pos);
-                rawVertices.push_back(SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+                rawVertices.push_back(
+                    SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
             }
-            for (int k : {0, 1, 2, 0, 2, 3}) rawIndices.push_back(base + k);
+            for (int k : {0, 1, 2, 0, 2, 3})
+                rawIndices.push_back(base + k);
         }
     }
 
@@ -81,7 +84,8 @@ struct Scene2k {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(r, t, rawVertices.data(), int(rawVertices.size()), rawIndices.data(), int(rawIndices.size()));
+        SDL_RenderGeometry(r, t, rawVertices.data(), int(rawVertices.size()), rawIndices.data(),
+                           int(rawIndices.size()));
         SDL_RenderPresent(r);
     }
 };
@@ -95,7 +99,8 @@ Scene2k& scene()
 void BM_OurRenderer(benchmark::State& state)
 {
     Scene2k& s = scene();
-    for (auto _ : state) s.ourFrame();
+    for (auto _ : state)
+        s.ourFrame();
     state.counters["batches"] = double(s.renderer.batchCount());
 }
 BENCHMARK(BM_OurRenderer)->Unit(benchmark::kMillisecond);
@@ -103,7 +108,8 @@ BENCHMARK(BM_OurRenderer)->Unit(benchmark::kMillisecond);
 void BM_RawGeometry(benchmark::State& state)
 {
     Scene2k& s = scene();
-    for (auto _ : state) s.rawFrame();
+    for (auto _ : state)
+        s.rawFrame();
 }
 BENCHMARK(BM_RawGeometry)->Unit(benchmark::kMillisecond);
 

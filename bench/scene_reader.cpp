@@ -22,21 +22,24 @@ std::string MakeScene()
 {
     std::string text = "{\"name\":\"Root\",\"children\":[";
     for (int i = 0; i < 199; ++i) {
-        if (i)
-            text += ",";
+        if (i) text += ",";
         switch (i % 3) {
         case 0:
             text += "{\"name\":\"Btn_" + std::to_string(i) + "\",\"pX\":" + std::to_string(i) +
                     ",\"pY\":10,\"pZ\":1,\"componentList\":["
                     "{\"name\":\"YmCollider\",\"args\":\"{\\\"rect\\\":\\\"{{-20,-10},{40,20}}\\\"}\"},"
-                    "{\"name\":\"YmButtonScale\",\"args\":\"{\\\"pressed\\\":\\\"{0.9,0.9}\\\",\\\"duration\\\":0.1}\"},"
-                    "{\"name\":\"YmButtonMessage\",\"args\":\"{\\\"target\\\":\\\"Root\\\",\\\"message\\\":\\\"OnTap\\\"}\"}]}";
+                    "{\"name\":\"YmButtonScale\",\"args\":\"{\\\"pressed\\\":\\\"{0.9,0.9}\\\","
+                    "\\\"duration\\\":0.1}\"},"
+                    "{\"name\":\"YmButtonMessage\",\"args\":\"{\\\"target\\\":\\\"Root\\\",\\\"message\\\":"
+                    "\\\"OnTap\\\"}\"}]}";
             break;
         case 1:
-            text += "{\"name\":\"Anchor_" + std::to_string(i) + "\",\"type\":\"UIAnchor\",\"anchor\":\"{0.5,1}\"}";
+            text += "{\"name\":\"Anchor_" + std::to_string(i) +
+                    "\",\"type\":\"UIAnchor\",\"anchor\":\"{0.5,1}\"}";
             break;
         default:
-            text += "{\"name\":\"Mark_" + std::to_string(i) + "\",\"rotate\":15.5,\"sX\":1.5,\"sY\":0.75,\"pZ\":-2}";
+            text += "{\"name\":\"Mark_" + std::to_string(i) +
+                    "\",\"rotate\":15.5,\"sX\":1.5,\"sY\":0.75,\"pZ\":-2}";
         }
     }
     return text + "]}";
@@ -60,8 +63,7 @@ void BM_ParseOnly(benchmark::State& state)
 BENCHMARK(BM_ParseOnly);
 
 // Mean seconds per call of f over n calls.
-template <class F>
-double SecondsPerCall(int n, F f)
+template <class F> double SecondsPerCall(int n, F f)
 {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i)

@@ -38,12 +38,15 @@ std::string benchSkeleton()
              "\"><display image=\"img\"/></slot>";
     x += "<animation name=\"Idle\" duration=\"24\" playTimes=\"0\">";
     for (int i = 0; i < kBones; ++i)
-        x += "<bone name=\"b" + std::to_string(i) +
-             "\"><frame duration=\"8\" tween=\"easeInOut\"/><frame duration=\"8\" x=\"3\" y=\"-5\" rotation=\"20\" "
-             "scaleX=\"1.2\"/><frame duration=\"8\" x=\"-2\" rotation=\"-10\"/><frame duration=\"0\"/></bone>";
+        x +=
+            "<bone name=\"b" + std::to_string(i) +
+            "\"><frame duration=\"8\" tween=\"easeInOut\"/><frame duration=\"8\" x=\"3\" y=\"-5\" "
+            "rotation=\"20\" "
+            "scaleX=\"1.2\"/><frame duration=\"8\" x=\"-2\" rotation=\"-10\"/><frame duration=\"0\"/></bone>";
     for (int i = 0; i < kBones; i += 2)
         x += "<slot name=\"s" + std::to_string(i) +
-             "\"><frame duration=\"12\" color=\"FFFFFFFF\"/><frame duration=\"12\" color=\"FF8080C0\"/></slot>";
+             "\"><frame duration=\"12\" color=\"FFFFFFFF\"/><frame duration=\"12\" "
+             "color=\"FF8080C0\"/></slot>";
     x += "<event frame=\"12\" name=\"mid\"/></animation></armature></skeleton>";
     return x;
 }
@@ -60,8 +63,9 @@ struct Scene {
         std::string xml = benchSkeleton();
         skeleton::parseSkeletonXml(xml.data(), xml.size(), *data);
         std::vector<uint8_t> pixels(64 * 64 * 4, 200);
-        image = skeleton::ImageDisplay::create("img", engine::Texture2D::createWithRGBA(pixels.data(), 64, 64),
-                                               engine::Rect(0, 0, 32, 32), engine::Vec2(16, 16));
+        image =
+            skeleton::ImageDisplay::create("img", engine::Texture2D::createWithRGBA(pixels.data(), 64, 64),
+                                           engine::Rect(0, 0, 32, 32), engine::Vec2(16, 16));
         image->retain();
         root = engine::Node::create();
         root->retain();
@@ -73,7 +77,7 @@ struct Scene {
             a->getEventDispatcher()->addEventListener("loopComplete", [](const skeleton::Event&) {});
             root->addChild(a);
             a->getAnimation()->play("Idle", 0);
-            a->advanceTime(i * 0.013f);  // spread the playheads
+            a->advanceTime(i * 0.013f); // spread the playheads
         }
         engine::AutoreleasePool::shared().drain();
     }
@@ -96,7 +100,8 @@ struct Scene {
 double secondsPer(int frames, Scene& s)
 {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) s.frame();
+    for (int i = 0; i < frames; ++i)
+        s.frame();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
@@ -110,7 +115,8 @@ double rawQuadSecondsPer(int frames, Scene& s)
     for (int f = 0; f < frames; ++f) {
         r.beginFrame();
         for (int i = 0; i < kArmatures * kBones; ++i) {
-            for (int k = 0; k < 4; ++k) q.v[k].pos = engine::Vec2(float(i + k), float(f));
+            for (int k = 0; k < 4; ++k)
+                q.v[k].pos = engine::Vec2(float(i + k), float(f));
             r.addQuad(tex, engine::BlendMode::Alpha, q);
         }
         r.flush(s.backend);

@@ -17,11 +17,12 @@ namespace {
 const std::string& TableText()
 {
     static const std::string text = [] {
-        std::string t = "mID\tmLevel\tmAttack\tmCritical\tmOffsetAngle\tmShootRate\tmMaxBulletCount\tmName\tmDesc\r\n";
+        std::string t =
+            "mID\tmLevel\tmAttack\tmCritical\tmOffsetAngle\tmShootRate\tmMaxBulletCount\tmName\tmDesc\r\n";
         for (int r = 0; r < 5000; ++r) {
-            t += std::to_string(100 + r / 10) + "\t" + std::to_string(r % 10 + 1) + "\t" + std::to_string(r * 3) +
-                 "\t0.15\t2.5\t0.25\t" + std::to_string(r % 60) + "\tWeapon " + std::to_string(r) +
-                 "\tA sturdy gun for the dunes\r\n";
+            t += std::to_string(100 + r / 10) + "\t" + std::to_string(r % 10 + 1) + "\t" +
+                 std::to_string(r * 3) + "\t0.15\t2.5\t0.25\t" + std::to_string(r % 60) + "\tWeapon " +
+                 std::to_string(r) + "\tA sturdy gun for the dunes\r\n";
         }
         return t;
     }();
@@ -94,7 +95,8 @@ void BM_OOFormGetForm(benchmark::State& state)
 void BM_RawSplitInMemory(benchmark::State& state)
 {
     const std::string& text = TableText();
-    for (auto _ : state) benchmark::DoNotOptimize(RawSplit(text).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawSplit(text).size());
 }
 
 BENCHMARK(BM_OOFormGetFromPath);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!engine::parseBMFont(reinterpret_cast<const char*>(data), size, d)) return 0;
     if (d.pages.empty() || d.lineHeight < 0) __builtin_trap();
     // Measure a few glyph runs the way a label would.
-    std::u32string text = engine::text::decodeUtf8(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64));
+    std::u32string text =
+        engine::text::decodeUtf8(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64));
     auto measure = [&](const std::u32string& s) {
         float w = 0;
         for (char32_t c : s)

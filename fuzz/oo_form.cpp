@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         form->GetValueMap(r);
     }
-    for (const auto& entry : form->mRowDic) form->GetString(0, form->GetRow(entry.first));
+    for (const auto& entry : form->mRowDic)
+        form->GetString(0, form->GetRow(entry.first));
     form->InsertRow(rows / 2);
     form->InsertColumn(cols / 2);
     form->RefreshDics();

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     engine::ParticleDef d;
     if (engine::parseParticlePlist(reinterpret_cast<const char*>(data), size, d)) {
-        if (d.totalParticles < 0 || d.totalParticles > 10000 || d.emissionRate < 0 || d.life < 0) __builtin_trap();
+        if (d.totalParticles < 0 || d.totalParticles > 10000 || d.emissionRate < 0 || d.life < 0)
+            __builtin_trap();
         if (!std::isfinite(d.speed) || !std::isfinite(d.duration) || d.startSize < 0) __builtin_trap();
         for (int i = 0; i < 4; ++i)
             if (!(d.startColor[i] >= 0 && d.startColor[i] <= 1)) __builtin_trap();

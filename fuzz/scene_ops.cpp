@@ -54,15 +54,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Node* a = slots[in.next() % kSlots];
         Node* b = slots[in.next() % kSlots];
         switch (op) {
-        case 0: (in.next() & 1 ? scene : b)->addChild(a, static_cast<int>(in.next() % 5) - 2); break;
-        case 1: a->removeFromParentAndCleanup(in.next() & 1); break;
-        case 2: a->runAction(MoveBy::create(0.05f * (in.next() % 4), Vec2(1, 1))); break;
-        case 3: a->runAction(Sequence::create(DelayTime::create(0.02f), RemoveSelf::create(in.next() & 1), nullptr)); break;
-        case 4: a->runAction(CallFunc::create([keep = RefPtr<Node>(b)] { keep->removeFromParent(); })); break;
-        case 5: a->scheduleUpdateWithPriority(static_cast<int>(in.next() % 3)); break;
-        case 6: a->schedule([keep = RefPtr<Node>(b)](float) { keep->stopAllActions(); }, 0.f, "k"); break;
-        case 7: a->cleanup(); break;
-        case 8: a->removeAllChildrenWithCleanup(in.next() & 1); break;
+        case 0:
+            (in.next() & 1 ? scene : b)->addChild(a, static_cast<int>(in.next() % 5) - 2);
+            break;
+        case 1:
+            a->removeFromParentAndCleanup(in.next() & 1);
+            break;
+        case 2:
+            a->runAction(MoveBy::create(0.05f * (in.next() % 4), Vec2(1, 1)));
+            break;
+        case 3:
+            a->runAction(
+                Sequence::create(DelayTime::create(0.02f), RemoveSelf::create(in.next() & 1), nullptr));
+            break;
+        case 4:
+            a->runAction(CallFunc::create([keep = RefPtr<Node>(b)] { keep->removeFromParent(); }));
+            break;
+        case 5:
+            a->scheduleUpdateWithPriority(static_cast<int>(in.next() % 3));
+            break;
+        case 6:
+            a->schedule([keep = RefPtr<Node>(b)](float) { keep->stopAllActions(); }, 0.f, "k");
+            break;
+        case 7:
+            a->cleanup();
+            break;
+        case 8:
+            a->removeAllChildrenWithCleanup(in.next() & 1);
+            break;
         case 9: {
             // Replace the slot: the old node dies once nothing else holds it.
             size_t i = in.next() % kSlots;
@@ -71,9 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             slots[i]->retain();
             break;
         }
-        case 10: a->runAction(RepeatForever::create(Sequence::create(RotateTo::create(0.03f, 90.f),
-                                                                      CallFunc::create([a, keep = RefPtr<Node>(b)] { a->stopActionByTag(1); keep->pause(); }),
-                                                                      nullptr))); break;
+        case 10:
+            a->runAction(RepeatForever::create(Sequence::create(RotateTo::create(0.03f, 90.f),
+                                                                CallFunc::create([a, keep = RefPtr<Node>(b)] {
+                                                                    a->stopActionByTag(1);
+                                                                    keep->pause();
+                                                                }),
+                                                                nullptr)));
+            break;
         case 11: {
             // A listener that removes a node, or itself, while touches are delivered.
             auto* l = EventListenerTouchOneByOne::create();
@@ -87,9 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             d->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1 + in.next() % 3);
             break;
         }
-        case 12: view->injectTouch(EventTouch::EventCode::BEGAN, in.next() % 3, Vec2(1, 1)); break;
-        case 13: view->injectTouch(in.next() & 1 ? EventTouch::EventCode::ENDED : EventTouch::EventCode::CANCELLED,
-                                   in.next() % 3, Vec2(2, 2)); break;
+        case 12:
+            view->injectTouch(EventTouch::EventCode::BEGAN, in.next() % 3, Vec2(1, 1));
+            break;
+        case 13:
+            view->injectTouch(in.next() & 1 ? EventTouch::EventCode::ENDED : EventTouch::EventCode::CANCELLED,
+                              in.next() % 3, Vec2(2, 2));
+            break;
         case 14: {
             // Hand the graph to a new scene mid-run; the old one is cleaned up at the next frame.
             Scene* next = Scene::create();
@@ -98,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             scene = next;
             break;
         }
-        default: d->mainLoop(0.02f); break;
+        default:
+            d->mainLoop(0.02f);
+            break;
         }
     }
     d->runFrames(3, 0.05f);

@@ -16,10 +16,10 @@ skeleton::ImageDisplay* fuzzImage()
 {
     static skeleton::ImageDisplay* image = [] {
         const uint8_t pixels[4 * 4 * 4] = {255};
-        engine::Texture2D* tex = engine::Texture2D::createWithRGBA(pixels, 4, 4);  // autoreleased
+        engine::Texture2D* tex = engine::Texture2D::createWithRGBA(pixels, 4, 4); // autoreleased
         skeleton::ImageDisplay* d =
             skeleton::ImageDisplay::create("fuzz", tex, engine::Rect(0, 0, 4, 4), engine::Vec2(2, 2));
-        d->retain();  // kept for the process; it retains the texture
+        d->retain(); // kept for the process; it retains the texture
         return d;
     }();
     return image;
@@ -47,7 +47,8 @@ void exercise(const std::shared_ptr<const skeleton::SkeletonData>& data)
                 (void)a->getBoundingBox();
             }
         }
-        for (const auto& b : a->getBones()) (void)b->getPosition();
+        for (const auto& b : a->getBones())
+            (void)b->getPosition();
         a->release();
     }
 }

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::map<std::string, std::string> parsed;
     engine::UserDefault::parse(text, parsed);
     std::map<std::string, std::string> again;
-    if (!engine::UserDefault::parse(engine::UserDefault::serialize(parsed), again) || again != parsed) std::abort();
+    if (!engine::UserDefault::parse(engine::UserDefault::serialize(parsed), again) || again != parsed)
+        std::abort();
     return 0;
 }

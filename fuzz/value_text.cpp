@@ -17,12 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     volatile bool b = v.asBool();
     (void)i, (void)f, (void)b;
     engine::Value asFloat(v.asFloat());
-    volatile int j = asFloat.asInt();  // float to int must saturate, never overflow
+    volatile int j = asFloat.asInt(); // float to int must saturate, never overflow
     (void)j;
     engine::Rect r = engine::RectFromString(text);
     engine::Vec2 p = engine::PointFromString(text);
     engine::Size s = engine::SizeFromString(text);
-    if (engine::StringFromRect(r).empty() || engine::StringFromPoint(p).empty() || engine::StringFromSize(s).empty())
+    if (engine::StringFromRect(r).empty() || engine::StringFromPoint(p).empty() ||
+        engine::StringFromSize(s).empty())
         std::abort();
     return 0;
 }

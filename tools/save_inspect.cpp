@@ -18,9 +18,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: kestrafin_save_inspect decode SAVE.dat [OUT.json] [--root DIR] [--key KEY]\n"
-                 "       kestrafin_save_inspect encode IN.json SAVE.dat [--root DIR] [--key KEY]\n");
+    std::fprintf(stderr, "usage: kestrafin_save_inspect decode SAVE.dat [OUT.json] [--root DIR] [--key KEY]\n"
+                         "       kestrafin_save_inspect encode IN.json SAVE.dat [--root DIR] [--key KEY]\n");
     return 2;
 }
 

@@ -14,7 +14,7 @@ bool launch(engine::Application& app, const HostOptions& options)
     engine::Director* director = engine::Director::getInstance();
     if (options.width > 0 && options.height > 0 && !director->getView()) {
         engine::View* view = engine::View::create("My Game");
-        view->retain();  // lives as long as the process
+        view->retain(); // lives as long as the process
         view->setFrameSize(float(options.width), float(options.height));
         director->setView(view);
     }
@@ -41,7 +41,8 @@ int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlay
     const int frames = headlessFrameCount(options);
     const float dt = 1.f / 45.f;
     std::multimap<int, std::string> shots;
-    for (const auto& s : options.screenshots) shots.emplace(std::max(1, s.first), s.second);
+    for (const auto& s : options.screenshots)
+        shots.emplace(std::max(1, s.first), s.second);
     // Draw for real only on the frames that are photographed.
     engine::SoftwareRenderBackend* software = shots.empty() ? nullptr : new engine::SoftwareRenderBackend();
     int failures = 0;
@@ -65,8 +66,8 @@ int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlay
     delete software;
     // A picture asked for after the last frame was never taken: say so rather than succeed.
     for (auto it = shots.upper_bound(frames); it != shots.end(); ++it) {
-        std::fprintf(stderr, "kestrafin: screenshot %d is after the last frame (%d); %s not written\n", it->first, frames,
-                     it->second.c_str());
+        std::fprintf(stderr, "kestrafin: screenshot %d is after the last frame (%d); %s not written\n",
+                     it->first, frames, it->second.c_str());
         ++failures;
     }
     return failures ? 1 : 0;

@@ -5,7 +5,9 @@
 #include "HostOptions.h"
 #include "ScriptedInput.h"
 
-namespace engine { class Application; }
+namespace engine {
+class Application;
+}
 
 namespace host {
 

@@ -13,10 +13,10 @@ namespace host {
 struct HostOptions {
     bool help = false;
     bool headless = false;
-    int width = 0, height = 0;  ///< frame size in pixels; 0: the game's default
-    int frames = -1;            ///< -1: no limit in a window, a default headless run
+    int width = 0, height = 0; ///< frame size in pixels; 0: the game's default
+    int frames = -1;           ///< -1: no limit in a window, a default headless run
     float seconds = -1;
-    std::vector<std::pair<int, std::string>> screenshots;  ///< after frame N, a PNG
+    std::vector<std::pair<int, std::string>> screenshots; ///< after frame N, a PNG
     std::string script, resourceRoot, saveDir;
     bool hasSeed = false;
     uint32_t seed = 0;
@@ -65,13 +65,16 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         };
         std::string v;
         long n = 0;
-        if (arg == "--help" || arg == "-h") out.help = true;
-        else if (arg == "--headless") out.headless = true;
+        if (arg == "--help" || arg == "-h")
+            out.help = true;
+        else if (arg == "--headless")
+            out.headless = true;
         else if (arg == "--size") {
             if (!value(v)) return false;
             size_t x = v.find_first_of("xX");
             long w = 0, h = 0;
-            if (x == std::string::npos || !detail::toInt(v.substr(0, x), 1, 16384, w) || !detail::toInt(v.substr(x + 1), 1, 16384, h)) {
+            if (x == std::string::npos || !detail::toInt(v.substr(0, x), 1, 16384, w) ||
+                !detail::toInt(v.substr(x + 1), 1, 16384, h)) {
                 error = "--size wants WxH, e.g. 1136x640";
                 return false;
             }
@@ -95,7 +98,8 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             size_t colon = v.find(':');
-            if (colon == std::string::npos || !detail::toInt(v.substr(0, colon), 0, 100000000, n) || colon + 1 >= v.size()) {
+            if (colon == std::string::npos || !detail::toInt(v.substr(0, colon), 0, 100000000, n) ||
+                colon + 1 >= v.size()) {
                 error = "--screenshot wants FRAME:FILE";
                 return false;
             }
@@ -125,7 +129,8 @@ inline int headlessFrameCount(const HostOptions& o)
 {
     int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(std::ceil(o.seconds * 45.0 - 1e-6)) : 135;
     if (o.frames < 0)
-        for (const auto& s : o.screenshots) frames = std::max(frames, std::max(1, s.first));
+        for (const auto& s : o.screenshots)
+            frames = std::max(frames, std::max(1, s.first));
     return frames;
 }
 

@@ -37,7 +37,7 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string frameText, verb;
-        if (!(words >> frameText)) continue;  // blank
+        if (!(words >> frameText)) continue; // blank
         char* end = nullptr;
         long frame = std::strtol(frameText.c_str(), &end, 10);
         if (*end || frame < 0 || frame > 100000000 || !(words >> verb)) {
@@ -50,10 +50,14 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
             std::string name;
             words >> name;
             ev.kind = ScriptEvent::Kind::Key;
-            if (name == "back") ev.key = engine::KeyCode::KEY_BACK;
-            else if (name == "escape") ev.key = engine::KeyCode::KEY_ESCAPE;
-            else if (name == "enter") ev.key = engine::KeyCode::KEY_ENTER;
-            else if (name == "space") ev.key = engine::KeyCode::KEY_SPACE;
+            if (name == "back")
+                ev.key = engine::KeyCode::KEY_BACK;
+            else if (name == "escape")
+                ev.key = engine::KeyCode::KEY_ESCAPE;
+            else if (name == "enter")
+                ev.key = engine::KeyCode::KEY_ENTER;
+            else if (name == "space")
+                ev.key = engine::KeyCode::KEY_SPACE;
             else {
                 error = "line " + std::to_string(lineNo) + ": unknown key '" + name + "'";
                 return false;
@@ -67,9 +71,12 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         }
         long id;
         if (words >> id) ev.id = id;
-        if (verb == "down") ev.kind = ScriptEvent::Kind::Down;
-        else if (verb == "move") ev.kind = ScriptEvent::Kind::Move;
-        else if (verb == "up") ev.kind = ScriptEvent::Kind::Up;
+        if (verb == "down")
+            ev.kind = ScriptEvent::Kind::Down;
+        else if (verb == "move")
+            ev.kind = ScriptEvent::Kind::Move;
+        else if (verb == "up")
+            ev.kind = ScriptEvent::Kind::Up;
         else if (verb == "tap") {
             ev.kind = ScriptEvent::Kind::Down;
             out.push_back(ev);
@@ -81,7 +88,8 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         }
         out.push_back(ev);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -105,10 +113,17 @@ public:
             intptr_t ids[1] = {intptr_t(ev.id)};
             float xs[1] = {px.x}, ys[1] = {px.y};
             switch (ev.kind) {
-            case ScriptEvent::Kind::Down: view.handleTouchesBegin(1, ids, xs, ys); break;
-            case ScriptEvent::Kind::Move: view.handleTouchesMove(1, ids, xs, ys); break;
-            case ScriptEvent::Kind::Up: view.handleTouchesEnd(1, ids, xs, ys); break;
-            default: break;
+            case ScriptEvent::Kind::Down:
+                view.handleTouchesBegin(1, ids, xs, ys);
+                break;
+            case ScriptEvent::Kind::Move:
+                view.handleTouchesMove(1, ids, xs, ys);
+                break;
+            case ScriptEvent::Kind::Up:
+                view.handleTouchesEnd(1, ids, xs, ys);
+                break;
+            default:
+                break;
             }
         }
     }

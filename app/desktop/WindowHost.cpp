@@ -18,10 +18,14 @@ namespace {
 int mouseButton(Uint8 sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return engine::EventMouse::BUTTON_LEFT;
-    case SDL_BUTTON_RIGHT: return engine::EventMouse::BUTTON_RIGHT;
-    case SDL_BUTTON_MIDDLE: return engine::EventMouse::BUTTON_MIDDLE;
-    default: return int(sdlButton) - 1;
+    case SDL_BUTTON_LEFT:
+        return engine::EventMouse::BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return engine::EventMouse::BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return engine::EventMouse::BUTTON_MIDDLE;
+    default:
+        return int(sdlButton) - 1;
     }
 }
 
@@ -49,9 +53,12 @@ public:
     {
         intptr_t ids[1] = {id};
         float xs[1] = {x}, ys[1] = {y};
-        if (phase == 0) mView.handleTouchesBegin(1, ids, xs, ys);
-        else if (phase == 1) mView.handleTouchesMove(1, ids, xs, ys);
-        else mView.handleTouchesEnd(1, ids, xs, ys);
+        if (phase == 0)
+            mView.handleTouchesBegin(1, ids, xs, ys);
+        else if (phase == 1)
+            mView.handleTouchesMove(1, ids, xs, ys);
+        else
+            mView.handleTouchesEnd(1, ids, xs, ys);
     }
 
     /// False when the window was closed.
@@ -59,9 +66,14 @@ public:
     {
         const engine::Size frame = mView.getFrameSize();
         switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackground(false);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 setBackground(true);
@@ -71,7 +83,7 @@ public:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+            if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger events carry it
             const float x = float(e.button.x), y = float(e.button.y);
             const int b = mouseButton(e.button.button);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -87,7 +99,8 @@ public:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             const float x = float(e.motion.x), y = float(e.motion.y);
             const bool left = (e.motion.state & SDL_BUTTON_LMASK) != 0;
-            mView.handleMouseMove(left ? engine::EventMouse::BUTTON_LEFT : engine::EventMouse::BUTTON_UNSET, x, y);
+            mView.handleMouseMove(left ? engine::EventMouse::BUTTON_LEFT : engine::EventMouse::BUTTON_UNSET,
+                                  x, y);
             if (left) touch(1, kMouseTouchId, x, y);
             break;
         }
@@ -109,12 +122,16 @@ public:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) mView.handleKey(engine::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
-            else if (k == SDLK_RETURN) mView.handleKey(engine::KeyCode::KEY_ENTER, e.type == SDL_KEYDOWN);
-            else if (k == SDLK_SPACE) mView.handleKey(engine::KeyCode::KEY_SPACE, e.type == SDL_KEYDOWN);
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                mView.handleKey(engine::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
+            else if (k == SDLK_RETURN)
+                mView.handleKey(engine::KeyCode::KEY_ENTER, e.type == SDL_KEYDOWN);
+            else if (k == SDLK_SPACE)
+                mView.handleKey(engine::KeyCode::KEY_SPACE, e.type == SDL_KEYDOWN);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return true;
     }
@@ -148,8 +165,9 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const engine::Size frame = view->getFrameSize();
-    SDL_Window* window = SDL_CreateWindow(view->getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, int(frame.width)), std::max(1, int(frame.height)), SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(view->getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, int(frame.width)), std::max(1, int(frame.height)), SDL_WINDOW_SHOWN);
     if (!window) {
         std::fprintf(stderr, "kestrafin: no window: %s\n", SDL_GetError());
         return 1;

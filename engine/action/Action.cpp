@@ -9,7 +9,10 @@ void Action::startWithTarget(Node* target)
     mOriginalTarget = mTarget = target;
 }
 
-void Action::stop() { mTarget = nullptr; }
+void Action::stop()
+{
+    mTarget = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration)
 {

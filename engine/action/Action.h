@@ -32,8 +32,8 @@ public:
 
 protected:
     Action() = default;
-    Node* mTarget = nullptr;          ///< not retained; set while running
-    Node* mOriginalTarget = nullptr;  ///< not retained
+    Node* mTarget = nullptr;         ///< not retained; set while running
+    Node* mOriginalTarget = nullptr; ///< not retained
     int mTag = INVALID_TAG;
     unsigned mFlags = 0;
 };

@@ -31,8 +31,10 @@ void ActionEase::stop()
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { mInner->update(t >= 1.f ? 1.f : ease(t)); }
-
+void ActionEase::update(float t)
+{
+    mInner->update(t >= 1.f ? 1.f : ease(t));
+}
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate)
 {
@@ -44,7 +46,10 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate)
     a->autorelease();
     return a;
 }
-float EaseIn::ease(float t) const { return std::pow(t, mRate); }
+float EaseIn::ease(float t) const
+{
+    return std::pow(t, mRate);
+}
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate)
 {
@@ -56,7 +61,10 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate)
     a->autorelease();
     return a;
 }
-float EaseOut::ease(float t) const { return std::pow(t, 1.f / mRate); }
+float EaseOut::ease(float t) const
+{
+    return std::pow(t, 1.f / mRate);
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate)
 {

@@ -15,7 +15,7 @@ public:
 protected:
     bool initWithAction(ActionInterval* action, float rate);
     virtual float ease(float t) const = 0;
-    ActionInterval* mInner = nullptr;  ///< retained
+    ActionInterval* mInner = nullptr; ///< retained
     float mRate = 1.f;
 };
 

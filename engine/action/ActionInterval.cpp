@@ -9,8 +9,7 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* finish(T* action)
+template <class T> T* finish(T* action)
 {
     action->autorelease();
     return action;
@@ -19,7 +18,8 @@ T* finish(T* action)
 std::vector<FiniteTimeAction*> collect(FiniteTimeAction* first, va_list args)
 {
     std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*))
+        list.push_back(a);
     return list;
 }
 } // namespace
@@ -67,7 +67,10 @@ void MoveBy::update(float t)
 
 // --- ScaleTo / ScaleBy ---------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy)
 {
@@ -241,7 +244,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction* a : mActions) a->release();
+    for (FiniteTimeAction* a : mActions)
+        a->release();
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -254,7 +258,8 @@ void Sequence::startWithTarget(Node* target)
 void Sequence::update(float t)
 {
     float time = t * mDuration;
-    // Finish every action whose end has passed (in order, so callbacks keep their place), then advance the current one.
+    // Finish every action whose end has passed (in order, so callbacks keep their place), then advance the
+    // current one.
     while (mCurrent < mActions.size() && mTarget) {
         FiniteTimeAction* a = mActions[mCurrent];
         float d = a->getDuration();
@@ -264,7 +269,7 @@ void Sequence::update(float t)
         }
         if (t >= 1.f || time >= mStarts[mCurrent] + d) {
             a->update(1.f);
-            if (!mTarget) return;  // the update stopped this sequence (and a with it)
+            if (!mTarget) return; // the update stopped this sequence (and a with it)
             a->stop();
             ++mCurrent;
             mCurrentStarted = false;
@@ -321,14 +326,16 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn::~Spawn()
 {
-    for (FiniteTimeAction* a : mActions) a->release();
+    for (FiniteTimeAction* a : mActions)
+        a->release();
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     mFinished.assign(mActions.size(), false);
-    for (FiniteTimeAction* a : mActions) a->startWithTarget(target);
+    for (FiniteTimeAction* a : mActions)
+        a->startWithTarget(target);
 }
 
 void Spawn::update(float t)
@@ -340,7 +347,7 @@ void Spawn::update(float t)
         float d = a->getDuration();
         float local = (t >= 1.f || d <= 0.f) ? 1.f : std::min(1.f, time / d);
         a->update(local);
-        if (!mTarget) return;  // stopped from inside the update
+        if (!mTarget) return; // stopped from inside the update
         if (local >= 1.f) {
             mFinished[i] = true;
             a->stop();
@@ -394,7 +401,7 @@ void Repeat::update(float t)
             mInnerRunning = true;
         }
         mInner->update(1.f);
-        if (!mTarget) return;  // stopped from inside the update
+        if (!mTarget) return; // stopped from inside the update
         mInner->stop();
         mInnerRunning = false;
         ++mCompleted;

@@ -110,7 +110,7 @@ public:
 
 protected:
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> mActions;  ///< retained
+    std::vector<FiniteTimeAction*> mActions; ///< retained
     std::vector<float> mStarts;
     size_t mCurrent = 0;
     bool mCurrentStarted = false;
@@ -129,7 +129,7 @@ public:
 
 protected:
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> mActions;  ///< retained
+    std::vector<FiniteTimeAction*> mActions; ///< retained
     std::vector<bool> mFinished;
 };
 
@@ -143,7 +143,7 @@ public:
     void stop() override;
 
 protected:
-    FiniteTimeAction* mInner = nullptr;  ///< retained
+    FiniteTimeAction* mInner = nullptr; ///< retained
     unsigned mTimes = 1, mCompleted = 0;
     bool mInnerRunning = false;
 };
@@ -160,7 +160,7 @@ public:
     ActionInterval* getInnerAction() const { return mInner; }
 
 protected:
-    ActionInterval* mInner = nullptr;  ///< retained
+    ActionInterval* mInner = nullptr; ///< retained
 };
 
 } // namespace engine

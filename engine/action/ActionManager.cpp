@@ -15,7 +15,8 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager()
 {
     removeAllActions();
-    for (Element* e : mElements) delete e;
+    for (Element* e : mElements)
+        delete e;
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const
@@ -62,7 +63,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     mByTarget.erase(target);
     e->removed = true;
     mNeedsSweep = true;
-    for (size_t i = 0; i < e->actions.size(); ++i) removeAt(e, i);
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        removeAt(e, i);
 }
 
 void ActionManager::removeAction(Action* action)
@@ -111,7 +113,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 {
     Element* e = find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
 }
 
 void ActionManager::pauseTarget(Node* target)
@@ -164,7 +167,8 @@ void ActionManager::update(float dt)
             action->retain();
             action->step(dt);
             // step() may have removed it (or destroyed its target).
-            if (!e->removed && j < e->actions.size() && e->actions[j] == action && action->isDone()) removeAt(e, j);
+            if (!e->removed && j < e->actions.size() && e->actions[j] == action && action->isDone())
+                removeAt(e, j);
             action->release();
         }
     }

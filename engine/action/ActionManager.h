@@ -34,7 +34,7 @@ public:
 private:
     struct Element {
         Node* target;
-        std::vector<Action*> actions;  ///< retained; null slots are removed entries
+        std::vector<Action*> actions; ///< retained; null slots are removed entries
         bool paused = false;
         bool removed = false;
     };

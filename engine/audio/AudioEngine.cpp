@@ -37,8 +37,8 @@ void NullAudioBackend::resumeMusic()
     mMusicPaused = false;
 }
 
-int NullAudioBackend::playEffect(const std::string& path, const std::vector<unsigned char>&, bool loop, float pitch,
-                                 float pan, float gain)
+int NullAudioBackend::playEffect(const std::string& path, const std::vector<unsigned char>&, bool loop,
+                                 float pitch, float pan, float gain)
 {
     Call c{"playEffect", path, loop, pitch, pan, gain, mNextId++};
     mCalls.push_back(c);
@@ -52,7 +52,10 @@ void NullAudioBackend::stopEffect(int id)
     mCalls.push_back(c);
 }
 
-void NullAudioBackend::stopAllEffects() { mCalls.push_back({"stopAllEffects", ""}); }
+void NullAudioBackend::stopAllEffects()
+{
+    mCalls.push_back({"stopAllEffects", ""});
+}
 
 bool NullAudioBackend::preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes)
 {
@@ -67,7 +70,10 @@ std::vector<unsigned char> readAll(const std::string& path)
 {
     return FileUtils::getInstance()->getDataFromFile(path).bytes();
 }
-float clamp01(float v) { return v != v ? 0.f : std::min(1.f, std::max(0.f, v)); }
+float clamp01(float v)
+{
+    return v != v ? 0.f : std::min(1.f, std::max(0.f, v));
+}
 } // namespace
 
 AudioEngine::AudioEngine() : mBackend(std::make_unique<NullAudioBackend>()) {}
@@ -103,10 +109,22 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop)
     mBackend->playMusic(path, std::move(bytes), loop);
 }
 
-void AudioEngine::stopBackgroundMusic() { mBackend->stopMusic(); }
-void AudioEngine::pauseBackgroundMusic() { mBackend->pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { mBackend->resumeMusic(); }
-bool AudioEngine::isBackgroundMusicPlaying() const { return mBackend->isMusicPlaying(); }
+void AudioEngine::stopBackgroundMusic()
+{
+    mBackend->stopMusic();
+}
+void AudioEngine::pauseBackgroundMusic()
+{
+    mBackend->pauseMusic();
+}
+void AudioEngine::resumeBackgroundMusic()
+{
+    mBackend->resumeMusic();
+}
+bool AudioEngine::isBackgroundMusicPlaying() const
+{
+    return mBackend->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume)
 {
@@ -123,12 +141,33 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     return mBackend->playEffect(path, bytes, loop, pitch, pan, clamp01(gain) * mEffectsVolume);
 }
 
-void AudioEngine::stopEffect(int id) { mBackend->stopEffect(id); }
-void AudioEngine::stopAllEffects() { mBackend->stopAllEffects(); }
-void AudioEngine::preloadEffect(const std::string& path) { mBackend->preloadEffect(path, readAll(path)); }
-void AudioEngine::unloadEffect(const std::string& path) { mBackend->unloadEffect(path); }
-void AudioEngine::setEffectsVolume(float volume) { mEffectsVolume = clamp01(volume); }
-void AudioEngine::pauseAll() { mBackend->pauseAll(); }
-void AudioEngine::resumeAll() { mBackend->resumeAll(); }
+void AudioEngine::stopEffect(int id)
+{
+    mBackend->stopEffect(id);
+}
+void AudioEngine::stopAllEffects()
+{
+    mBackend->stopAllEffects();
+}
+void AudioEngine::preloadEffect(const std::string& path)
+{
+    mBackend->preloadEffect(path, readAll(path));
+}
+void AudioEngine::unloadEffect(const std::string& path)
+{
+    mBackend->unloadEffect(path);
+}
+void AudioEngine::setEffectsVolume(float volume)
+{
+    mEffectsVolume = clamp01(volume);
+}
+void AudioEngine::pauseAll()
+{
+    mBackend->pauseAll();
+}
+void AudioEngine::resumeAll()
+{
+    mBackend->resumeAll();
+}
 
 } // namespace engine

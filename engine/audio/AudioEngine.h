@@ -19,13 +19,16 @@ public:
     virtual bool isMusicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;
     /// Returns a backend id > 0, or 0 when the effect cannot be played.
-    virtual int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch,
-                           float pan, float gain) = 0;
+    virtual int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop,
+                           float pitch, float pan, float gain) = 0;
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAll() {}
     virtual void resumeAll() {}
-    virtual bool preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes) { return !bytes.empty(); }
+    virtual bool preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes)
+    {
+        return !bytes.empty();
+    }
     virtual void unloadEffect(const std::string& path) {}
 };
 
@@ -44,8 +47,8 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override { return mMusicPlaying && !mMusicPaused; }
     void setMusicVolume(float volume) override { mMusicVolume = volume; }
-    int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch, float pan,
-                   float gain) override;
+    int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch,
+                   float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     bool preloadEffect(const std::string& path, const std::vector<unsigned char>& bytes) override;
@@ -77,7 +80,8 @@ public:
     float getBackgroundMusicVolume() const { return mMusicVolume; }
 
     /// pitch 1 = unchanged, pan -1..1, gain 0..1; returns an id (0 when nothing plays).
-    int playEffect(const std::string& path, bool loop = false, float pitch = 1.f, float pan = 0.f, float gain = 1.f);
+    int playEffect(const std::string& path, bool loop = false, float pitch = 1.f, float pan = 0.f,
+                   float gain = 1.f);
     void stopEffect(int id);
     void stopAllEffects();
     void preloadEffect(const std::string& path);

@@ -10,7 +10,8 @@ namespace engine {
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open()
 {
-    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return nullptr;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
     Mix_AllocateChannels(32);
@@ -21,7 +22,8 @@ SdlMixerBackend::~SdlMixerBackend()
 {
     Mix_HaltChannel(-1);
     stopMusic();
-    for (auto& kv : mChunks) Mix_FreeChunk(kv.second);
+    for (auto& kv : mChunks)
+        Mix_FreeChunk(kv.second);
     Mix_CloseAudio();
 }
 
@@ -44,10 +46,22 @@ void SdlMixerBackend::stopMusic()
     mMusicBytes.clear();
 }
 
-void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
-bool SdlMixerBackend::isMusicPlaying() const { return mMusic && Mix_PlayingMusic() && !Mix_PausedMusic(); }
-void SdlMixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(int(std::lround(volume * MIX_MAX_VOLUME))); }
+void SdlMixerBackend::pauseMusic()
+{
+    Mix_PauseMusic();
+}
+void SdlMixerBackend::resumeMusic()
+{
+    Mix_ResumeMusic();
+}
+bool SdlMixerBackend::isMusicPlaying() const
+{
+    return mMusic && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+void SdlMixerBackend::setMusicVolume(float volume)
+{
+    Mix_VolumeMusic(int(std::lround(volume * MIX_MAX_VOLUME)));
+}
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path, const std::vector<unsigned char>& bytes)
 {

@@ -25,8 +25,8 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
-    int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch, float pan,
-                   float gain) override;
+    int playEffect(const std::string& path, const std::vector<unsigned char>& bytes, bool loop, float pitch,
+                   float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     void pauseAll() override;
@@ -44,11 +44,11 @@ private:
     SdlMixerBackend() = default;
     Mix_Chunk* chunkFor(const std::string& path, const std::vector<unsigned char>& bytes);
     Mix_Music* mMusic = nullptr;
-    std::vector<unsigned char> mMusicBytes;  ///< SDL_mixer streams from this buffer
+    std::vector<unsigned char> mMusicBytes; ///< SDL_mixer streams from this buffer
     std::map<std::string, Mix_Chunk*> mChunks;
     std::map<int, int> mIdToChannel;
     int mNextId = 1;
-    bool mMusicHeld = false;  ///< pauseAll paused running music; resumeAll may resume only that
+    bool mMusicHeld = false; ///< pauseAll paused running music; resumeAll may resume only that
 };
 
 } // namespace engine

@@ -32,12 +32,9 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : mScheduler(new Scheduler()),
-      mActionManager(new ActionManager()),
-      mEventDispatcher(new EventDispatcher()),
-      mRenderer(new Renderer()),
-      mNullBackend(new NullRenderBackend()),
-      mBackend(mNullBackend)
+    : mScheduler(new Scheduler()), mActionManager(new ActionManager()),
+      mEventDispatcher(new EventDispatcher()), mRenderer(new Renderer()),
+      mNullBackend(new NullRenderBackend()), mBackend(mNullBackend)
 {
     // Actions advance before every other update, with the same scaled dt.
     mScheduler->scheduleUpdate(actionManagerKey(), Scheduler::PRIORITY_SYSTEM, false,
@@ -103,7 +100,7 @@ void Director::applySceneSwitch()
 {
     if (!mSwitchPending) return;
     mSwitchPending = false;
-    Scene* old = mRunningScene;  // the director's own reference
+    Scene* old = mRunningScene; // the director's own reference
     Scene* next = mNextScene;
     mNextScene = nullptr;
     bool cleanupOld = mCleanupRunning;
@@ -128,13 +125,25 @@ void Director::setView(View* view)
     mView = view;
 }
 
-Size Director::getWinSize() const { return mView ? mView->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const
+{
+    return mView ? mView->getDesignResolutionSize() : Size();
+}
 
-Size Director::getVisibleSize() const { return mView ? mView->getVisibleSize() : Size(); }
+Size Director::getVisibleSize() const
+{
+    return mView ? mView->getVisibleSize() : Size();
+}
 
-Vec2 Director::getVisibleOrigin() const { return mView ? mView->getVisibleOrigin() : Vec2(); }
+Vec2 Director::getVisibleOrigin() const
+{
+    return mView ? mView->getVisibleOrigin() : Vec2();
+}
 
-void Director::setRenderBackend(RenderBackend* backend) { mBackend = backend ? backend : mNullBackend; }
+void Director::setRenderBackend(RenderBackend* backend)
+{
+    mBackend = backend ? backend : mNullBackend;
+}
 
 void Director::mainLoop(float dt)
 {
@@ -161,7 +170,8 @@ void Director::mainLoop(float dt)
 
 void Director::runFrames(int frames, float dt)
 {
-    for (int i = 0; i < frames; ++i) mainLoop(dt);
+    for (int i = 0; i < frames; ++i)
+        mainLoop(dt);
 }
 
 void Director::reset()
@@ -173,7 +183,8 @@ void Director::reset()
         old->cleanup();
         old->release();
     }
-    for (Scene* s : mSceneStack) s->release();
+    for (Scene* s : mSceneStack)
+        s->release();
     mSceneStack.clear();
     mNextScene = nullptr;
     mSwitchPending = false;

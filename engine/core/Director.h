@@ -81,11 +81,11 @@ private:
     ~Director();
     void applySceneSwitch();
 
-    Scene* mRunningScene = nullptr;  ///< retained (its own reference, apart from the stack)
-    Scene* mNextScene = nullptr;     ///< retained while pending
+    Scene* mRunningScene = nullptr; ///< retained (its own reference, apart from the stack)
+    Scene* mNextScene = nullptr;    ///< retained while pending
     bool mSwitchPending = false;
     bool mCleanupRunning = false;
-    std::vector<Scene*> mSceneStack;  ///< retained
+    std::vector<Scene*> mSceneStack; ///< retained
 
     View* mView = nullptr;
     Scheduler* mScheduler;

@@ -8,7 +8,10 @@ std::mt19937& Random::engine()
     return mt;
 }
 
-void Random::seed(uint32_t value) { engine().seed(value); }
+void Random::seed(uint32_t value)
+{
+    engine().seed(value);
+}
 
 int Random::rangeInt(int min, int max)
 {
@@ -22,6 +25,9 @@ float Random::rangeFloat(float min, float max)
     return std::uniform_real_distribution<float>(min, max)(engine());
 }
 
-float Random::random01() { return rangeFloat(0.0f, 1.0f); }
+float Random::random01()
+{
+    return rangeFloat(0.0f, 1.0f);
+}
 
 } // namespace engine

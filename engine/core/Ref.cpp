@@ -7,7 +7,10 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++mRefCount; }
+void Ref::retain()
+{
+    ++mRefCount;
+}
 
 void Ref::release()
 {
@@ -27,13 +30,17 @@ AutoreleasePool& AutoreleasePool::shared()
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { mObjects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object)
+{
+    mObjects.push_back(object);
+}
 
 void AutoreleasePool::drain()
 {
     std::vector<Ref*> batch;
     batch.swap(mObjects);
-    for (Ref* object : batch) object->release();
+    for (Ref* object : batch)
+        object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

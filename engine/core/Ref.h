@@ -43,15 +43,24 @@ private:
 };
 
 /// Owning smart pointer over a Ref (retains on copy, releases on reset).
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : mPtr(p) { if (mPtr) mPtr->retain(); }
+    RefPtr(T* p) : mPtr(p)
+    {
+        if (mPtr) mPtr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.mPtr) {}
     RefPtr(RefPtr&& o) noexcept : mPtr(o.mPtr) { o.mPtr = nullptr; }
-    ~RefPtr() { if (mPtr) mPtr->release(); }
-    RefPtr& operator=(RefPtr o) { std::swap(mPtr, o.mPtr); return *this; }
+    ~RefPtr()
+    {
+        if (mPtr) mPtr->release();
+    }
+    RefPtr& operator=(RefPtr o)
+    {
+        std::swap(mPtr, o.mPtr);
+        return *this;
+    }
     T* get() const { return mPtr; }
     T* operator->() const { return mPtr; }
     T& operator*() const { return *mPtr; }
@@ -63,6 +72,9 @@ private:
     T* mPtr = nullptr;
 };
 
-template <class T> bool operator==(const RefPtr<T>& a, const T* b) { return a.get() == b; }
+template <class T> bool operator==(const RefPtr<T>& a, const T* b)
+{
+    return a.get() == b;
+}
 
 } // namespace engine

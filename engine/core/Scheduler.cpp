@@ -11,16 +11,20 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler()
 {
-    for (UpdateEntry* e : mUpdates) delete e;
-    for (UpdateEntry* e : mPendingUpdates) delete e;
-    for (Timer* t : mTimers) delete t;
+    for (UpdateEntry* e : mUpdates)
+        delete e;
+    for (UpdateEntry* e : mPendingUpdates)
+        delete e;
+    for (Timer* t : mTimers)
+        delete t;
 }
 
 void Scheduler::insertUpdate(UpdateEntry* entry)
 {
-    auto pos = std::upper_bound(mUpdates.begin(), mUpdates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
-        return a->priority < b->priority || (a->priority == b->priority && a->seq < b->seq);
-    });
+    auto pos = std::upper_bound(
+        mUpdates.begin(), mUpdates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
+            return a->priority < b->priority || (a->priority == b->priority && a->seq < b->seq);
+        });
     mUpdates.insert(pos, entry);
 }
 
@@ -59,15 +63,19 @@ void Scheduler::unscheduleUpdate(Ref* target)
     mNeedsSweep = true;
 }
 
-bool Scheduler::isUpdateScheduled(Ref* target) const { return mUpdateByTarget.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(Ref* target) const
+{
+    return mUpdateByTarget.count(target) != 0;
+}
 
-void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key)
+void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key)
 {
     if (!callback) return;
     unschedule(key, target);
-    auto* timer = new Timer{stateFor(target, paused), target, key, std::move(callback), std::max(0.f, interval),
-                            std::max(0.f, delay), 0.f, repeat};
+    auto* timer =
+        new Timer{stateFor(target, paused), target, key,   std::move(callback), std::max(0.f, interval),
+                  std::max(0.f, delay),     0.f,    repeat};
     // Without a delay the first call comes after one interval (or next frame).
     timer->started = timer->delay <= 0.f;
     mTimers.push_back(timer);
@@ -104,16 +112,22 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
 
 void Scheduler::unscheduleAll()
 {
-    for (UpdateEntry* e : mUpdates) e->removed = true;
-    for (UpdateEntry* e : mPendingUpdates) e->removed = true;
-    for (Timer* t : mTimers) t->removed = true;
+    for (UpdateEntry* e : mUpdates)
+        e->removed = true;
+    for (UpdateEntry* e : mPendingUpdates)
+        e->removed = true;
+    for (Timer* t : mTimers)
+        t->removed = true;
     mUpdateByTarget.clear();
     mTargets.clear();
     mNeedsSweep = true;
-    if (!mUpdating) sweep();  // free the captures now, not at some later frame
+    if (!mUpdating) sweep(); // free the captures now, not at some later frame
 }
 
-void Scheduler::pauseTarget(Ref* target) { mTargets[target].paused = true; }
+void Scheduler::pauseTarget(Ref* target)
+{
+    mTargets[target].paused = true;
+}
 
 void Scheduler::resumeTarget(Ref* target)
 {
@@ -157,15 +171,17 @@ void Scheduler::sweep()
         }
     }
     mTimers.resize(out);
-    for (UpdateEntry* e : deadUpdates) delete e;
-    for (Timer* t : deadTimers) delete t;
+    for (UpdateEntry* e : deadUpdates)
+        delete e;
+    for (Timer* t : deadTimers)
+        delete t;
 }
 
 void Scheduler::fire(Timer* t, float dt)
 {
     ++t->timesRun;
     if (t->repeat != REPEAT_FOREVER && t->timesRun > t->repeat) {
-        t->removed = true;  // its last call; freed at the next sweep
+        t->removed = true; // its last call; freed at the next sweep
         mNeedsSweep = true;
     }
     t->callback(dt);
@@ -216,7 +232,7 @@ void Scheduler::update(float dt)
     for (UpdateEntry* e : pending) {
         if (e->removed) {
             mNeedsSweep = true;
-            mUpdates.push_back(e);  // unlinked and freed by the sweep below
+            mUpdates.push_back(e); // unlinked and freed by the sweep below
         } else {
             insertUpdate(e);
         }

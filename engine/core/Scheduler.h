@@ -32,10 +32,11 @@ public:
 
     /// A keyed callback every interval seconds (0: every frame), run repeat+1 times
     /// (REPEAT_FOREVER: forever), first after delay. The same key and target replaces it.
-    void schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     /// Forever, every interval seconds.
-    void schedule(std::function<void(float)> callback, Ref* target, float interval, bool paused, const std::string& key)
+    void schedule(std::function<void(float)> callback, Ref* target, float interval, bool paused,
+                  const std::string& key)
     {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
     }
@@ -62,7 +63,7 @@ private:
         bool paused = false;
     };
     struct UpdateEntry {
-        TargetState* state;  ///< node of mTargets; valid while not removed
+        TargetState* state; ///< node of mTargets; valid while not removed
         Ref* target;
         int priority;
         uint64_t seq;
@@ -84,11 +85,11 @@ private:
     void insertUpdate(UpdateEntry* entry);
     void sweep();
 
-    std::vector<UpdateEntry*> mUpdates;  ///< sorted by (priority, seq)
+    std::vector<UpdateEntry*> mUpdates; ///< sorted by (priority, seq)
     std::unordered_map<Ref*, UpdateEntry*> mUpdateByTarget;
     std::vector<Timer*> mTimers;
     std::unordered_map<Ref*, TargetState> mTargets;
-    std::vector<UpdateEntry*> mPendingUpdates;  ///< scheduled while updating
+    std::vector<UpdateEntry*> mPendingUpdates; ///< scheduled while updating
     uint64_t mSeq = 0;
     float mTimeScale = 1.f;
     bool mUpdating = false;

@@ -32,11 +32,10 @@ bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->mRegistered = true;
     listener->mPriority = priority;
     listener->mSeq = mSeq++;
-    auto pos = std::upper_bound(mListeners.begin(), mListeners.end(), listener,
-                                [](const EventListener* a, const EventListener* b) {
-                                    return a->mPriority < b->mPriority ||
-                                           (a->mPriority == b->mPriority && a->mSeq < b->mSeq);
-                                });
+    auto pos = std::upper_bound(
+        mListeners.begin(), mListeners.end(), listener, [](const EventListener* a, const EventListener* b) {
+            return a->mPriority < b->mPriority || (a->mPriority == b->mPriority && a->mSeq < b->mSeq);
+        });
     mListeners.insert(pos, listener);
     return true;
 }
@@ -58,7 +57,8 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type)
 
 void EventDispatcher::removeAllEventListeners()
 {
-    for (EventListener* l : std::vector<EventListener*>(mListeners)) removeEventListener(l);
+    for (EventListener* l : std::vector<EventListener*>(mListeners))
+        removeEventListener(l);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
@@ -72,7 +72,8 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
 {
     for (EventListener* l : std::vector<EventListener*>(mListeners))
-        if (l->mType == EventListener::Type::CUSTOM && static_cast<EventListenerCustom*>(l)->getEventName() == eventName)
+        if (l->mType == EventListener::Type::CUSTOM &&
+            static_cast<EventListenerCustom*>(l)->getEventName() == eventName)
             removeEventListener(l);
 }
 
@@ -85,8 +86,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 
 size_t EventDispatcher::getListenerCount() const
 {
-    return static_cast<size_t>(
-        std::count_if(mListeners.begin(), mListeners.end(), [](const EventListener* l) { return l->mRegistered; }));
+    return static_cast<size_t>(std::count_if(mListeners.begin(), mListeners.end(),
+                                             [](const EventListener* l) { return l->mRegistered; }));
 }
 
 std::vector<EventListener*> EventDispatcher::sortedOf(EventListener::Type type) const
@@ -111,7 +112,8 @@ void EventDispatcher::sweep()
         }
     }
     mListeners.resize(out);
-    for (EventListener* l : dead) l->release();
+    for (EventListener* l : dead)
+        l->release();
 }
 
 void EventDispatcher::dispatchEvent(Event* event)
@@ -132,10 +134,18 @@ void EventDispatcher::dispatchEvent(Event* event)
                 auto* m = static_cast<EventListenerMouse*>(l);
                 auto* e = static_cast<EventMouse*>(event);
                 switch (e->getMouseEventType()) {
-                case EventMouse::MouseEventType::MOUSE_DOWN: if (m->onMouseDown) m->onMouseDown(e); break;
-                case EventMouse::MouseEventType::MOUSE_UP: if (m->onMouseUp) m->onMouseUp(e); break;
-                case EventMouse::MouseEventType::MOUSE_MOVE: if (m->onMouseMove) m->onMouseMove(e); break;
-                case EventMouse::MouseEventType::MOUSE_SCROLL: if (m->onMouseScroll) m->onMouseScroll(e); break;
+                case EventMouse::MouseEventType::MOUSE_DOWN:
+                    if (m->onMouseDown) m->onMouseDown(e);
+                    break;
+                case EventMouse::MouseEventType::MOUSE_UP:
+                    if (m->onMouseUp) m->onMouseUp(e);
+                    break;
+                case EventMouse::MouseEventType::MOUSE_MOVE:
+                    if (m->onMouseMove) m->onMouseMove(e);
+                    break;
+                case EventMouse::MouseEventType::MOUSE_SCROLL:
+                    if (m->onMouseScroll) m->onMouseScroll(e);
+                    break;
                 }
                 break;
             }
@@ -155,7 +165,8 @@ void EventDispatcher::dispatchEvent(Event* event)
                 if (c->getEventName() == e->getEventName() && c->onEvent) c->onEvent(e);
                 break;
             }
-            case Event::Type::TOUCH: break;
+            case Event::Type::TOUCH:
+                break;
             }
             if (event->isStopped()) break;
         }
@@ -183,10 +194,17 @@ void EventDispatcher::dispatchTouch(EventTouch* event)
                 if (it == l->mClaimed.end()) continue;
                 if (code != EventTouch::EventCode::MOVED) l->mClaimed.erase(it);
                 switch (code) {
-                case EventTouch::EventCode::MOVED: if (l->onTouchMoved) l->onTouchMoved(touch, event); break;
-                case EventTouch::EventCode::ENDED: if (l->onTouchEnded) l->onTouchEnded(touch, event); break;
-                case EventTouch::EventCode::CANCELLED: if (l->onTouchCancelled) l->onTouchCancelled(touch, event); break;
-                case EventTouch::EventCode::BEGAN: break;
+                case EventTouch::EventCode::MOVED:
+                    if (l->onTouchMoved) l->onTouchMoved(touch, event);
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    if (l->onTouchEnded) l->onTouchEnded(touch, event);
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    if (l->onTouchCancelled) l->onTouchCancelled(touch, event);
+                    break;
+                case EventTouch::EventCode::BEGAN:
+                    break;
                 }
                 if (l->mSwallow) break;
             }

@@ -23,7 +23,8 @@ public:
     void removeAllEventListeners();
 
     /// Registers a custom listener at priority 1 and returns it (owned by the dispatcher).
-    EventListenerCustom* addCustomEventListener(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
     void removeCustomEventListeners(const std::string& eventName);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
@@ -39,7 +40,7 @@ private:
     void sweep();
     std::vector<EventListener*> sortedOf(EventListener::Type type) const;
 
-    std::vector<EventListener*> mListeners;  ///< retained; sorted by (priority, seq)
+    std::vector<EventListener*> mListeners; ///< retained; sorted by (priority, seq)
     unsigned long long mSeq = 0;
     int mDispatching = 0;
     bool mEnabled = true;

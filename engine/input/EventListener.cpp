@@ -23,7 +23,8 @@ EventListenerKeyboard* EventListenerKeyboard::create()
     return l;
 }
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName, std::function<void(EventCustom*)> callback)
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
+                                                 std::function<void(EventCustom*)> callback)
 {
     auto* l = new EventListenerCustom();
     l->mEventName = eventName;

@@ -48,7 +48,7 @@ private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     friend class EventDispatcher;
     bool mSwallow = false;
-    std::vector<Touch*> mClaimed;  ///< not retained; the view owns touches until they end
+    std::vector<Touch*> mClaimed; ///< not retained; the view owns touches until they end
 };
 
 class EventListenerMouse : public EventListener {
@@ -75,7 +75,8 @@ private:
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return mEventName; }
     std::function<void(EventCustom*)> onEvent;
 

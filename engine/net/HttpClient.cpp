@@ -10,8 +10,8 @@ namespace engine {
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    HttpRequest* request = nullptr;    ///< retained
-    HttpResponse* response = nullptr;  ///< owned reference
+    HttpRequest* request = nullptr;   ///< retained
+    HttpResponse* response = nullptr; ///< owned reference
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     bool failedToStart = false;
     bool done = false;
@@ -32,7 +32,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* out = static_cast<std::vector<char>*>(user);
     size_t n = size * count;
-    if (out->size() + n > kMaxResponseBytes) return 0;  // curl reports a write error
+    if (out->size() + n > kMaxResponseBytes) return 0; // curl reports a write error
     out->insert(out->end(), data, data + n);
     return n;
 }
@@ -82,7 +82,10 @@ HttpClient::~HttpClient()
     if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
-size_t HttpClient::getPendingCount() const { return mTransfers.size(); }
+size_t HttpClient::getPendingCount() const
+{
+    return mTransfers.size();
+}
 
 void HttpClient::send(HttpRequest* request)
 {
@@ -118,7 +121,8 @@ void HttpClient::send(HttpRequest* request)
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response->mData);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t);
-    for (const std::string& h : request->getHeaders()) t->headers = curl_slist_append(t->headers, h.c_str());
+    for (const std::string& h : request->getHeaders())
+        t->headers = curl_slist_append(t->headers, h.c_str());
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (request->getRequestType() == HttpRequest::Type::POST) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -170,7 +174,7 @@ void HttpClient::poll()
                 if (!r->mSucceed) r->mError = "HTTP status " + std::to_string(code);
             } else {
                 r->mError = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(t->result);
-                r->mData.clear();  // a failed transfer hands over no partial body
+                r->mData.clear(); // a failed transfer hands over no partial body
             }
             curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
             curl_easy_cleanup(t->easy);

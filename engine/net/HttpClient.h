@@ -59,7 +59,7 @@ public:
 
 private:
     friend class HttpClient;
-    HttpRequest* mRequest;  ///< retained
+    HttpRequest* mRequest; ///< retained
     bool mSucceed = false;
     long mCode = 0;
     std::vector<char> mData;

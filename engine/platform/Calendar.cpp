@@ -35,9 +35,15 @@ void Calendar::setOverride(const CalendarDate& date)
     sHasOverride = true;
 }
 
-void Calendar::clearOverride() { sHasOverride = false; }
+void Calendar::clearOverride()
+{
+    sHasOverride = false;
+}
 
-bool Calendar::hasOverride() { return sHasOverride; }
+bool Calendar::hasOverride()
+{
+    return sHasOverride;
+}
 
 int Calendar::daysBetween(const CalendarDate& a, const CalendarDate& b)
 {

@@ -4,7 +4,10 @@ namespace engine {
 
 struct CalendarDate {
     int year = 1970, month = 1, day = 1;
-    bool operator==(const CalendarDate& o) const { return year == o.year && month == o.month && day == o.day; }
+    bool operator==(const CalendarDate& o) const
+    {
+        return year == o.year && month == o.month && day == o.day;
+    }
     bool operator!=(const CalendarDate& o) const { return !(*this == o); }
 };
 

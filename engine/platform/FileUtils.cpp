@@ -58,7 +58,10 @@ void FileUtils::setInstance(std::unique_ptr<FileUtils> replacement)
 FileUtils::FileUtils() : mResourceRoot(currentDir()) {}
 FileUtils::~FileUtils() = default;
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
 
 void FileUtils::setResourceRoot(const std::string& dir)
 {
@@ -74,7 +77,8 @@ void FileUtils::addSearchPath(const std::string& path)
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     mSearchPaths.clear();
-    for (const auto& p : paths) addSearchPath(p);
+    for (const auto& p : paths)
+        addSearchPath(p);
 }
 
 namespace {
@@ -106,7 +110,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     return isRegularFile(candidate) ? candidate : "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const
+{
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char>& out, bool asText)
 {
@@ -115,7 +122,8 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char
     if (!f) return false;
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

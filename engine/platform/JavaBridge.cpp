@@ -17,8 +17,14 @@ std::string JavaBridge::callStaticStringMethod(const std::string& className, con
     return h ? h(className, methodName, argument) : std::string();
 }
 
-void JavaBridge::setHandler(Handler h) { handler() = std::move(h); }
+void JavaBridge::setHandler(Handler h)
+{
+    handler() = std::move(h);
+}
 
-bool JavaBridge::hasHandler() { return static_cast<bool>(handler()); }
+bool JavaBridge::hasHandler()
+{
+    return static_cast<bool>(handler());
+}
 
 } // namespace engine

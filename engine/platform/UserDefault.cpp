@@ -27,11 +27,20 @@ void escapeInto(std::string& out, const std::string& text)
 {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -47,11 +56,20 @@ bool unescape(const std::string& text, std::string& out)
         }
         if (++i >= text.size()) return false;
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return false;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -65,18 +83,24 @@ UserDefault* UserDefault::getInstance()
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance()
+{
+    instanceSlot().reset();
+}
 
 void UserDefault::setFileName(const std::string& name)
 {
     // Only a plain file name: the store never leaves the writable directory.
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
-        name == "..")
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name == "." || name == "..")
         return;
     fileName() = name;
 }
 
-std::string UserDefault::getFilePath() { return FileUtils::getInstance()->getWritablePath() + fileName(); }
+std::string UserDefault::getFilePath()
+{
+    return FileUtils::getInstance()->getWritablePath() + fileName();
+}
 
 UserDefault::UserDefault()
 {
@@ -107,12 +131,13 @@ bool UserDefault::parse(const std::string& text, std::map<std::string, std::stri
     size_t pos = header.size();
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) return false;  // a cut-off last line is not trusted
+        if (nl == std::string::npos) return false; // a cut-off last line is not trusted
         std::string line = text.substr(pos, nl - pos);
         pos = nl + 1;
         size_t tab = line.find('\t');
         std::string key, value;
-        if (tab == std::string::npos || !unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) {
+        if (tab == std::string::npos || !unescape(line.substr(0, tab), key) ||
+            !unescape(line.substr(tab + 1), value)) {
             ok = false;
             continue;
         }
@@ -151,11 +176,20 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     return it == mValues.end() ? defaultValue : std::strtod(it->second.c_str(), nullptr);
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { mValues[key] = value; }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value)
+{
+    mValues[key] = value;
+}
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { mValues[key] = std::to_string(value); }
+void UserDefault::setIntegerForKey(const std::string& key, int value)
+{
+    mValues[key] = std::to_string(value);
+}
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { mValues[key] = value ? "true" : "false"; }
+void UserDefault::setBoolForKey(const std::string& key, bool value)
+{
+    mValues[key] = value ? "true" : "false";
+}
 
 void UserDefault::setFloatForKey(const std::string& key, float value)
 {
@@ -171,7 +205,10 @@ void UserDefault::setDoubleForKey(const std::string& key, double value)
     mValues[key] = buf;
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) { mValues.erase(key); }
+void UserDefault::deleteValueForKey(const std::string& key)
+{
+    mValues.erase(key);
+}
 
 bool UserDefault::flush()
 {

@@ -18,7 +18,8 @@ View* View::create(const std::string& name)
 
 View::~View()
 {
-    for (auto& entry : mTouches) entry.second->release();
+    for (auto& entry : mTouches)
+        entry.second->release();
 }
 
 void View::setFrameSize(float width, float height)
@@ -48,10 +49,15 @@ void View::updateLayout()
     float sx = mFrameSize.width / mRequestedDesign.width;
     float sy = mFrameSize.height / mRequestedDesign.height;
     switch (mPolicy) {
-    case ResolutionPolicy::EXACT_FIT: break;
-    case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
+    case ResolutionPolicy::EXACT_FIT:
+        break;
+    case ResolutionPolicy::NO_BORDER:
+        sx = sy = std::max(sx, sy);
+        break;
     case ResolutionPolicy::SHOW_ALL:
-    case ResolutionPolicy::UNKNOWN: sx = sy = std::min(sx, sy); break;
+    case ResolutionPolicy::UNKNOWN:
+        sx = sy = std::min(sx, sy);
+        break;
     case ResolutionPolicy::FIXED_HEIGHT:
         sx = sy;
         mDesignSize.width = mFrameSize.width / sx;
@@ -90,9 +96,15 @@ AffineTransform View::getDesignToPixelTransform() const
     return {mScaleX, 0, 0, -mScaleY, mViewport.origin.x, bottom};
 }
 
-Vec2 View::pixelToDesign(const Vec2& pixelYDown) const { return getDesignToPixelTransform().inverse().apply(pixelYDown); }
+Vec2 View::pixelToDesign(const Vec2& pixelYDown) const
+{
+    return getDesignToPixelTransform().inverse().apply(pixelYDown);
+}
 
-Vec2 View::designToPixel(const Vec2& design) const { return getDesignToPixelTransform().apply(design); }
+Vec2 View::designToPixel(const Vec2& design) const
+{
+    return getDesignToPixelTransform().apply(design);
+}
 
 // --- touches -----------------------------------------------------------------
 
@@ -104,7 +116,7 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
         intptr_t hostId = ids[i];
         auto it = mTouches.find(hostId);
         if (code == EventTouch::EventCode::BEGAN) {
-            if (it != mTouches.end()) continue;  // already down: a repeated begin is ignored
+            if (it != mTouches.end()) continue; // already down: a repeated begin is ignored
             // Small ids, lowest free first: the first finger is 0, the second 1, ...
             int id = 0;
             for (bool used = true; used; ++id) {
@@ -119,7 +131,7 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
             mTouchIds[hostId] = id;
             touches.push_back(touch);
         } else {
-            if (it == mTouches.end()) continue;  // never began (or already ended)
+            if (it == mTouches.end()) continue; // never began (or already ended)
             Touch* touch = it->second;
             touch->moveTo(designs[i]);
             touches.push_back(touch);
@@ -135,7 +147,8 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
         event.setTouches(touches);
         Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
     }
-    for (Touch* t : ended) t->release();
+    for (Touch* t : ended)
+        t->release();
 }
 
 namespace {
@@ -146,7 +159,8 @@ void View::handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], fl
 {
     num = std::min(num, kMaxTouches);
     Vec2 designs[kMaxTouches];
-    for (int i = 0; i < num; ++i) designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+    for (int i = 0; i < num; ++i)
+        designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
     dispatchTouches(code, num, ids, designs);
 }
 

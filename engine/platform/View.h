@@ -81,8 +81,8 @@ protected:
     float mScaleX = 1.f, mScaleY = 1.f;
     Rect mViewport;
     bool mOpen = true;
-    std::map<intptr_t, Touch*> mTouches;  ///< retained while down
-    std::map<intptr_t, int> mTouchIds;  ///< host id -> small id (lowest free first)
+    std::map<intptr_t, Touch*> mTouches; ///< retained while down
+    std::map<intptr_t, int> mTouchIds;   ///< host id -> small id (lowest free first)
 };
 
 } // namespace engine

@@ -33,14 +33,18 @@ using Pairs = std::map<std::string, std::string>;
 // "tag key=value key="quoted value" ..."
 std::string splitLine(const char* p, const char* end, Pairs& pairs)
 {
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
     const char* t = p;
-    while (p < end && *p != ' ' && *p != '\t') ++p;
+    while (p < end && *p != ' ' && *p != '\t')
+        ++p;
     std::string tag(t, p);
     while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
         const char* k = p;
-        while (p < end && *p != '=' && *p != ' ' && *p != '\t') ++p;
+        while (p < end && *p != '=' && *p != ' ' && *p != '\t')
+            ++p;
         std::string key(k, p);
         if (p >= end || *p != '=') continue;
         ++p;
@@ -48,12 +52,14 @@ std::string splitLine(const char* p, const char* end, Pairs& pairs)
         if (p < end && *p == '"') {
             ++p;
             const char* v = p;
-            while (p < end && *p != '"') ++p;
+            while (p < end && *p != '"')
+                ++p;
             value.assign(v, p);
             if (p < end) ++p;
         } else {
             const char* v = p;
-            while (p < end && *p != ' ' && *p != '\t') ++p;
+            while (p < end && *p != ' ' && *p != '\t')
+                ++p;
             value.assign(v, p);
         }
         if (!key.empty()) pairs[key] = value;
@@ -91,7 +97,8 @@ bool parseBMFont(const char* bytes, size_t size, BMFontData& out)
     const char* end = bytes + size;
     while (p < end) {
         const char* eol = p;
-        while (eol < end && *eol != '\n' && *eol != '\r') ++eol;
+        while (eol < end && *eol != '\n' && *eol != '\r')
+            ++eol;
         Pairs kv;
         std::string tag = splitLine(p, eol, kv);
         if (tag == "info") {
@@ -128,7 +135,8 @@ bool parseBMFont(const char* bytes, size_t size, BMFontData& out)
                 out.kerning[(uint64_t(a) << 32) | uint64_t(b)] = int(num(kv, "amount"));
         }
         p = eol;
-        while (p < end && (*p == '\n' || *p == '\r')) ++p;
+        while (p < end && (*p == '\n' || *p == '\r'))
+            ++p;
     }
     return haveCommon && !out.pages.empty();
 }
@@ -143,7 +151,8 @@ BMFont* BMFont::load(const std::string& fntFile)
     Data data = FileUtils::getInstance()->getDataFromFile(fntFile);
     if (data.isNull()) return nullptr;
     std::unique_ptr<BMFont> font(new BMFont());
-    if (!parseBMFont(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), font->mData)) return nullptr;
+    if (!parseBMFont(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), font->mData))
+        return nullptr;
     const std::string dir = dirOf(fntFile);
     for (const auto& pg : font->mData.pages) {
         // Page names are plain file names next to the description.
@@ -158,11 +167,15 @@ BMFont* BMFont::load(const std::string& fntFile)
     return raw;
 }
 
-void BMFont::purgeCache() { cache().clear(); }
+void BMFont::purgeCache()
+{
+    cache().clear();
+}
 
 BMFont::~BMFont()
 {
-    for (auto& kv : mPages) kv.second->release();
+    for (auto& kv : mPages)
+        kv.second->release();
 }
 
 Texture2D* BMFont::page(int id) const

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct BMGlyph {
-    int x = 0, y = 0, width = 0, height = 0;  ///< region in the page, pixels, y down
+    int x = 0, y = 0, width = 0, height = 0; ///< region in the page, pixels, y down
     int xoffset = 0, yoffset = 0, xadvance = 0;
     int page = 0;
 };
@@ -19,9 +19,9 @@ struct BMGlyph {
 struct BMFontData {
     std::string face;
     int size = 0, lineHeight = 0, base = 0, scaleW = 0, scaleH = 0;
-    std::unordered_map<int, std::string> pages;  ///< id -> image file, relative to the description
+    std::unordered_map<int, std::string> pages; ///< id -> image file, relative to the description
     std::unordered_map<uint32_t, BMGlyph> glyphs;
-    std::unordered_map<uint64_t, int> kerning;  ///< (first << 32 | second) -> amount
+    std::unordered_map<uint64_t, int> kerning; ///< (first << 32 | second) -> amount
 
     const BMGlyph* glyph(uint32_t cp) const;
     int kerningAmount(uint32_t first, uint32_t second) const;
@@ -47,7 +47,7 @@ public:
 private:
     BMFont() = default;
     BMFontData mData;
-    std::unordered_map<int, Texture2D*> mPages;  ///< retained
+    std::unordered_map<int, Texture2D*> mPages; ///< retained
 };
 
 } // namespace engine

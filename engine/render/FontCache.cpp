@@ -32,7 +32,8 @@ std::map<Key, std::unique_ptr<TtfFace>>& faces()
 
 std::string lower(std::string s)
 {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -58,7 +59,8 @@ std::string FontCache::systemFontFile(const std::string& name)
         std::string bundled = FileUtils::getInstance()->fullPathForFilename(std::string(dir) + file);
         if (!bundled.empty()) return bundled;
     }
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
         std::string path = std::string(dir) + file;
         if (FileUtils::getInstance()->isFileExist(path)) return path;
     }
@@ -76,7 +78,8 @@ TtfFace* FontCache::getFace(const std::string& file, int size, int outline)
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     auto face = std::make_unique<TtfFace>();
     if (FileUtils::isAbsolutePath(file)) {
-        if (!FileUtils::readWholeFile(file, face->bytes)) face->bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
+        if (!FileUtils::readWholeFile(file, face->bytes))
+            face->bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
     } else {
         face->bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
     }

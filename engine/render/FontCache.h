@@ -16,7 +16,7 @@ struct TtfFace {
     /// Closes the font (also when the cache itself goes away at exit).
     ~TtfFace();
     TTF_Font* font = nullptr;
-    std::vector<unsigned char> bytes;  ///< SDL_ttf reads glyphs from this buffer lazily
+    std::vector<unsigned char> bytes; ///< SDL_ttf reads glyphs from this buffer lazily
     int size = 0, outline = 0;
     int lineSkip = 0;
     float measure(const std::string& utf8) const;

@@ -44,7 +44,8 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy, uint8_t a
 SDL_Surface* renderLine(TtfFace* face, const std::string& utf8, const Color4B& color)
 {
     if (!face || utf8.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(face->font, utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(face->font, utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -59,8 +60,8 @@ Label::~Label()
 }
 
 Label* Label::createWithFace(FontKind kind, const std::string& fontFile, float fontSize, TtfFace* face,
-                            const std::string& text, const Size& dimensions, TextHAlignment hAlign,
-                            TextVAlignment vAlign)
+                             const std::string& text, const Size& dimensions, TextHAlignment hAlign,
+                             TextVAlignment vAlign)
 {
     auto* l = new Label();
     l->mKind = kind;
@@ -82,8 +83,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 {
     const std::string file = FontCache::systemFontFile(fontName);
     const float size = fontSize > 0 ? fontSize : 12;
-    return createWithFace(FontKind::System, file, size, FontCache::getFace(file, int(std::lround(size))), text,
-                          dimensions, hAlign, vAlign);
+    return createWithFace(FontKind::System, file, size, FontCache::getFace(file, int(std::lround(size))),
+                          text, dimensions, hAlign, vAlign);
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -139,7 +140,10 @@ void Label::setMaxLineWidth(float width)
     relayout();
 }
 
-void Label::setAlignment(TextHAlignment h) { setAlignment(h, mVAlign); }
+void Label::setAlignment(TextHAlignment h)
+{
+    setAlignment(h, mVAlign);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v)
 {
@@ -162,7 +166,8 @@ void Label::setSystemFontSize(float size)
     if (mKind == FontKind::BMFont || size <= 0 || size == mFontSize) return;
     mFontSize = size;
     mFace = FontCache::getFace(mFontFile, int(std::lround(size)));
-    if (mOutlineWidth > 0) mOutlineFace = FontCache::getFace(mFontFile, int(std::lround(size)), mOutlineWidth);
+    if (mOutlineWidth > 0)
+        mOutlineFace = FontCache::getFace(mFontFile, int(std::lround(size)), mOutlineWidth);
     relayout();
 }
 
@@ -206,7 +211,9 @@ void Label::relayout()
         measure = [this](const std::u32string& s) { return mBMFont ? mBMFont->measure(s) : 0.f; };
     } else {
         mLineHeight = mFace ? float(mFace->lineSkip) : 0.f;
-        measure = [this](const std::u32string& s) { return mFace ? mFace->measure(text::encodeUtf8(s)) : 0.f; };
+        measure = [this](const std::u32string& s) {
+            return mFace ? mFace->measure(text::encodeUtf8(s)) : 0.f;
+        };
     }
     const float wrapWidth = mDimensions.width > 0 ? mDimensions.width : mMaxLineWidth;
     float textWidth = 0;
@@ -221,13 +228,17 @@ void Label::relayout()
     const float textHeight = mLineHeight * float(mLines.size());
     const float boxW = mDimensions.width > 0 ? mDimensions.width : textWidth;
     const float boxH = mDimensions.height > 0 ? mDimensions.height : textHeight;
-    float top = 0;  // distance of the text block below the box top
-    if (mVAlign == TextVAlignment::CENTER) top = (boxH - textHeight) * 0.5f;
-    else if (mVAlign == TextVAlignment::BOTTOM) top = boxH - textHeight;
+    float top = 0; // distance of the text block below the box top
+    if (mVAlign == TextVAlignment::CENTER)
+        top = (boxH - textHeight) * 0.5f;
+    else if (mVAlign == TextVAlignment::BOTTOM)
+        top = boxH - textHeight;
     for (size_t i = 0; i < mLines.size(); ++i) {
         float x = 0;
-        if (mHAlign == TextHAlignment::CENTER) x = (boxW - mLineWidths[i]) * 0.5f;
-        else if (mHAlign == TextHAlignment::RIGHT) x = boxW - mLineWidths[i];
+        if (mHAlign == TextHAlignment::CENTER)
+            x = (boxW - mLineWidths[i]) * 0.5f;
+        else if (mHAlign == TextHAlignment::RIGHT)
+            x = boxW - mLineWidths[i];
         mLineOrigins.push_back(Vec2(std::floor(x + 0.5f), boxH - top - mLineHeight * float(i)));
     }
     setContentSize(Size(boxW, boxH));
@@ -238,8 +249,10 @@ void Label::updateContent()
     if (!mDirty) return;
     mDirty = false;
     ++mRenderCount;
-    if (mKind == FontKind::BMFont) buildGlyphQuads();
-    else rasterise();
+    if (mKind == FontKind::BMFont)
+        buildGlyphQuads();
+    else
+        rasterise();
 }
 
 float Label::rasterScale()
@@ -274,7 +287,9 @@ void Label::rasterise()
     const float dx = mShadow ? mShadowOffset.width : 0.f, dy = mShadow ? mShadowOffset.height : 0.f;
     // At another size hinting changes widths a little: keep each line's alignment
     // point (left, centre or right) where the layout put it.
-    const float align = mHAlign == TextHAlignment::LEFT ? 0.f : mHAlign == TextHAlignment::CENTER ? 0.5f : 1.f;
+    const float align = mHAlign == TextHAlignment::LEFT     ? 0.f
+                        : mHAlign == TextHAlignment::CENTER ? 0.5f
+                                                            : 1.f;
     std::vector<float> lefts(mLines.size()), widths(mLines.size());
     for (size_t i = 0; i < mLines.size(); ++i) {
         widths[i] = k == 1.f ? mLineWidths[i] : face->measure(mLines[i]) / k;
@@ -340,12 +355,13 @@ void Label::buildGlyphQuads()
             if (prev) pen += float(d.kerningAmount(prev, cp));
             prev = cp;
             const BMGlyph* g = d.glyph(cp);
-            if (!g) continue;  // missing glyphs take no space
+            if (!g) continue; // missing glyphs take no space
             Texture2D* page = mBMFont->page(g->page);
             if (page && g->width > 0 && g->height > 0) {
                 Rect dst(pen + float(g->xoffset), top - float(g->yoffset) - float(g->height), float(g->width),
                          float(g->height));
-                mGlyphs.push_back({page, dst, Rect(float(g->x), float(g->y), float(g->width), float(g->height))});
+                mGlyphs.push_back(
+                    {page, dst, Rect(float(g->x), float(g->y), float(g->width), float(g->height))});
             }
             pen += float(g->xadvance);
         }
@@ -368,7 +384,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                        uint8_t(c.b * mDisplayedColor.b / 255), uint8_t(c.a * opacity / 255));
     };
     if (mShadow) {
-        const Color4B sc(mShadowColor.r, mShadowColor.g, mShadowColor.b, uint8_t(mShadowColor.a * opacity / 255));
+        const Color4B sc(mShadowColor.r, mShadowColor.g, mShadowColor.b,
+                         uint8_t(mShadowColor.a * opacity / 255));
         for (const GlyphQuad& g : mGlyphs) {
             Rect d = g.dst;
             d.origin += Vec2(mShadowOffset.width, mShadowOffset.height);
@@ -377,7 +394,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     }
     if (mOutlineWidth > 0) {
         // Eight offset copies in the outline colour approximate a stroke.
-        const Color4B oc(mOutlineColor.r, mOutlineColor.g, mOutlineColor.b, uint8_t(mOutlineColor.a * opacity / 255));
+        const Color4B oc(mOutlineColor.r, mOutlineColor.g, mOutlineColor.b,
+                         uint8_t(mOutlineColor.a * opacity / 255));
         const float w = float(mOutlineWidth);
         const Vec2 offsets[8] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}};
         for (const Vec2& off : offsets)
@@ -388,7 +406,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
             }
     }
     const Color4B tc = tint(mTextColor);
-    for (const GlyphQuad& g : mGlyphs) emitTexturedQuad(renderer, g.page, BlendMode::Alpha, nodeToWorld, g.dst, g.src, tc);
+    for (const GlyphQuad& g : mGlyphs)
+        emitTexturedQuad(renderer, g.page, BlendMode::Alpha, nodeToWorld, g.dst, g.src, tc);
 }
 
 } // namespace engine

@@ -24,14 +24,16 @@ class Label : public Node {
 public:
     enum class FontKind : uint8_t { System, TTF, BMFont };
 
-    /// fontName: a family name ("Arial", "" ...) or a .ttf file. Never null: unknown names use the default face.
+    /// fontName: a family name ("Arial", "" ...) or a .ttf file. Never null: unknown names use the default
+    /// face.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlign = TextHAlignment::LEFT,
                                        TextVAlignment vAlign = TextVAlignment::TOP);
     /// Null when the font file cannot be read.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlign = TextHAlignment::LEFT,
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     /// Null when the description or its pages cannot be read. maxLineWidth 0: no wrapping.
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
@@ -60,7 +62,8 @@ public:
     float getSystemFontSize() const { return mFontSize; }
 
     /// Hard shadow (no blur) offset in design units, y up.
-    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2),
+                      int blur = 0);
     /// Outline of `width` design units around each glyph; width <= 0 turns it off.
     void enableOutline(const Color4B& color, int width = 1);
     void disableEffect();
@@ -112,23 +115,26 @@ private:
     int mOutlineWidth = 0;
     Color4B mOutlineColor = Color4B::BLACK;
 
-    TtfFace* mFace = nullptr;      ///< shared, owned by the font cache
+    TtfFace* mFace = nullptr; ///< shared, owned by the font cache
     TtfFace* mOutlineFace = nullptr;
-    BMFont* mBMFont = nullptr;     ///< shared, owned by the bitmap-font cache
+    BMFont* mBMFont = nullptr; ///< shared, owned by the bitmap-font cache
 
     std::vector<std::string> mLines;
     std::vector<float> mLineWidths;
-    std::vector<Vec2> mLineOrigins;  ///< node space: left x, top y of each line
+    std::vector<Vec2> mLineOrigins; ///< node space: left x, top y of each line
     float mLineHeight = 0;
     bool mDirty = true;
     unsigned mRenderCount = 0;
 
-    Texture2D* mTexture = nullptr;  ///< retained; TrueType raster
-    Rect mTextureRect;              ///< where the raster sits in node space
-    float mRasterScale = 1;         ///< pixels per design unit of the raster
+    Texture2D* mTexture = nullptr; ///< retained; TrueType raster
+    Rect mTextureRect;             ///< where the raster sits in node space
+    float mRasterScale = 1;        ///< pixels per design unit of the raster
 
-    struct GlyphQuad { Texture2D* page; Rect dst, src; };
-    std::vector<GlyphQuad> mGlyphs;  ///< bitmap fonts, node space
+    struct GlyphQuad {
+        Texture2D* page;
+        Rect dst, src;
+    };
+    std::vector<GlyphQuad> mGlyphs; ///< bitmap fonts, node space
 };
 
 } // namespace engine

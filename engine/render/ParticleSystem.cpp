@@ -20,9 +20,15 @@ std::minstd_rand& fxRandom()
 }
 
 /// Uniform in [-1, 1].
-float rand11() { return std::uniform_real_distribution<float>(-1.f, 1.f)(fxRandom()); }
+float rand11()
+{
+    return std::uniform_real_distribution<float>(-1.f, 1.f)(fxRandom());
+}
 
-float clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.f, std::max(0.f, v));
+}
 
 /// A soft white dot, made once, for files without a usable texture.
 Texture2D* defaultDot()
@@ -98,7 +104,10 @@ void ParticleSystem::onEnter()
     Node::onEnter();
 }
 
-void ParticleSystem::onExit() { Node::onExit(); }
+void ParticleSystem::onExit()
+{
+    Node::onExit();
+}
 
 void ParticleSystem::emitOne(const AffineTransform& nodeToWorld)
 {
@@ -154,7 +163,8 @@ void ParticleSystem::update(float dt)
         }
         p.vel += Vec2(mDef.gravityX, mDef.gravityY) * dt;
         p.pos += p.vel * dt;
-        for (int k = 0; k < 4; ++k) p.color[k] = clamp01(p.color[k] + p.deltaColor[k] * dt);
+        for (int k = 0; k < 4; ++k)
+            p.color[k] = clamp01(p.color[k] + p.deltaColor[k] * dt);
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
         p.spin += p.deltaSpin * dt;
         ++i;
@@ -179,12 +189,17 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& /*nodeToWor
     for (const Particle& p : mParticles) {
         const float half = p.size * scale * 0.5f;
         if (half <= 0) continue;
-        Color4B c(uint8_t(std::lround(p.color[0] * mDisplayedColor.r)), uint8_t(std::lround(p.color[1] * mDisplayedColor.g)),
-                  uint8_t(std::lround(p.color[2] * mDisplayedColor.b)), uint8_t(std::lround(p.color[3] * opacity * 255)));
+        Color4B c(uint8_t(std::lround(p.color[0] * mDisplayedColor.r)),
+                  uint8_t(std::lround(p.color[1] * mDisplayedColor.g)),
+                  uint8_t(std::lround(p.color[2] * mDisplayedColor.b)),
+                  uint8_t(std::lround(p.color[3] * opacity * 255)));
         AffineTransform t = AffineTransform::translation(p.pos.x, p.pos.y);
         if (p.spin != 0) {
             const float r = -p.spin * float(M_PI) / 180.f;
-            t.a = std::cos(r); t.b = std::sin(r); t.c = -std::sin(r); t.d = std::cos(r);
+            t.a = std::cos(r);
+            t.b = std::sin(r);
+            t.c = -std::sin(r);
+            t.d = std::cos(r);
         }
         emitTexturedQuad(renderer, mTexture, blend, t, Rect(-half, -half, 2 * half, 2 * half), src, c);
     }
@@ -208,10 +223,12 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plist)
 {
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     ParticleDef def;
-    if (data.isNull() || !parseParticlePlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+    if (data.isNull() ||
+        !parseParticlePlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
         return nullptr;
     // The texture is found through the search paths, else next to the file.
-    if (!def.texture.empty() && !FileUtils::getInstance()->isFileExist(def.texture)) def.texture = dirOf(plist) + def.texture;
+    if (!def.texture.empty() && !FileUtils::getInstance()->isFileExist(def.texture))
+        def.texture = dirOf(plist) + def.texture;
     return createWithDefinition(def);
 }
 

@@ -55,7 +55,7 @@ protected:
     void emitOne(const AffineTransform& nodeToWorld);
 
     ParticleDef mDef;
-    Texture2D* mTexture = nullptr;  ///< retained
+    Texture2D* mTexture = nullptr; ///< retained
     std::vector<Particle> mParticles;
     float mElapsed = 0, mEmitCounter = 0;
     bool mActive = true, mAutoRemove = false;

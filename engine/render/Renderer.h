@@ -14,8 +14,8 @@ class Texture2D;
 enum class BlendMode : uint8_t { Alpha, Additive };
 
 struct Vertex {
-    Vec2 pos;       ///< design (world) coordinates
-    Color4B color;  ///< premultiplied by nothing: straight alpha
+    Vec2 pos;      ///< design (world) coordinates
+    Color4B color; ///< premultiplied by nothing: straight alpha
     float u = 0, v = 0;
 };
 
@@ -26,11 +26,11 @@ struct Quad {
 
 /// One run of quads sharing texture, blend and scissor.
 struct RenderBatch {
-    Texture2D* texture = nullptr;  ///< null draws untextured (solid colour)
+    Texture2D* texture = nullptr; ///< null draws untextured (solid colour)
     BlendMode blend = BlendMode::Alpha;
     bool scissored = false;
-    Rect scissor;      ///< design coordinates, valid when scissored
-    size_t first = 0;  ///< index of the first quad
+    Rect scissor;     ///< design coordinates, valid when scissored
+    size_t first = 0; ///< index of the first quad
     size_t count = 0;
 };
 
@@ -62,7 +62,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     /// frameSize: pixels; designToPixel maps design coordinates (y up) to pixels (y down).
-    virtual void beginFrame(const Size& frameSize, const AffineTransform& designToPixel, const Color4B& clear) = 0;
+    virtual void beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                            const Color4B& clear) = 0;
     virtual void drawBatch(const RenderBatch& batch, const Quad* quads) = 0;
     virtual void endFrame() = 0;
 };

@@ -78,7 +78,8 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::computeSlices() const
         for (int i = 0; i < 3; ++i) {
             Rect src(mRect.getMinX() + sx[i], mRect.getMinY() + sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]);
             Rect dst(dx[i], dy[j + 1], dx[i + 1] - dx[i], dy[j] - dy[j + 1]);
-            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0) continue;
+            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0)
+                continue;
             out.push_back({dst, src});
         }
     }

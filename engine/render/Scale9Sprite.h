@@ -25,7 +25,9 @@ public:
     const Rect& getTextureRect() const { return mRect; }
 
     /// The nine (or fewer, when a band is empty) node-space rectangles and their texture regions.
-    struct Slice { Rect dst, src; };
+    struct Slice {
+        Rect dst, src;
+    };
     std::vector<Slice> computeSlices() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
@@ -33,7 +35,7 @@ public:
 private:
     Scale9Sprite() = default;
     bool init(Texture2D* texture, const Rect& rect, const Rect& capInsets);
-    Texture2D* mTexture = nullptr;  ///< retained
+    Texture2D* mTexture = nullptr; ///< retained
     Rect mRect;
     Rect mCapInsets;
 };

@@ -17,7 +17,10 @@ struct Handle {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
 
-SdlRenderBackend::~SdlRenderBackend() { releaseAllHandles(); }
+SdlRenderBackend::~SdlRenderBackend()
+{
+    releaseAllHandles();
+}
 
 void SdlRenderBackend::releaseAllHandles()
 {
@@ -55,13 +58,14 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)
     if (h->version != texture->getVersion()) {
         const TexParams& p = texture->getTexParameters();
         SDL_SetTextureScaleMode(h->texture, p.magFilter == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                                  : SDL_ScaleModeNearest);
+                                                                                 : SDL_ScaleModeNearest);
         h->version = texture->getVersion();
     }
     return h->texture;
 }
 
-void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel, const Color4B& clear)
+void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                                  const Color4B& clear)
 {
     mFrameSize = frameSize;
     mDesignToPixel = designToPixel;
@@ -108,7 +112,8 @@ void SdlRenderBackend::appendQuad(const SDL_Vertex (&c)[4])
     for (int j = 0; j <= ny; ++j) {
         const float tv = float(j) / float(ny);
         const SDL_Vertex left = lerpVertex(c[0], c[3], tv), right = lerpVertex(c[1], c[2], tv);
-        for (int i = 0; i <= nx; ++i) mVertices.push_back(lerpVertex(left, right, float(i) / float(nx)));
+        for (int i = 0; i <= nx; ++i)
+            mVertices.push_back(lerpVertex(left, right, float(i) / float(nx)));
     }
     const int base = int(mVertices.size()) - (nx + 1) * (ny + 1);
     for (int j = 0; j < ny; ++j) {
@@ -126,7 +131,7 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
         Rect r = mDesignToPixel.apply(batch.scissor);
         int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
         int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
-        if (x1 <= x0 || y1 <= y0) return;  // clipped away entirely
+        if (x1 <= x0 || y1 <= y0) return; // clipped away entirely
         SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderSetClipRect(mRenderer, &clip);
     } else {
@@ -134,14 +139,16 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
     }
     SDL_Texture* tex = textureFor(batch.texture);
     const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (tex) SDL_SetTextureBlendMode(tex, mode);
-    else SDL_SetRenderDrawBlendMode(mRenderer, mode);
+    if (tex)
+        SDL_SetTextureBlendMode(tex, mode);
+    else
+        SDL_SetRenderDrawBlendMode(mRenderer, mode);
 
     mVertices.clear();
     mIndices.clear();
     const AffineTransform& m = mDesignToPixel;
     for (size_t i = 0; i < batch.count; ++i) {
-        const Quad& q = quads[i];  // the renderer hands over the batch's own quads
+        const Quad& q = quads[i]; // the renderer hands over the batch's own quads
         SDL_Vertex corner[4];
         for (int k = 0; k < 4; ++k) {
             const Vertex& v = q.v[k];
@@ -153,7 +160,8 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
         }
         appendQuad(corner);
     }
-    SDL_RenderGeometry(mRenderer, tex, mVertices.data(), int(mVertices.size()), mIndices.data(), int(mIndices.size()));
+    SDL_RenderGeometry(mRenderer, tex, mVertices.data(), int(mVertices.size()), mIndices.data(),
+                       int(mIndices.size()));
     ++mDrawCalls;
 }
 
@@ -193,7 +201,8 @@ void SoftwareRenderBackend::resize(int width, int height)
 void SoftwareRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
                                        const Color4B& clear)
 {
-    int w = std::max(1, int(std::lround(frameSize.width))), h = std::max(1, int(std::lround(frameSize.height)));
+    int w = std::max(1, int(std::lround(frameSize.width))),
+        h = std::max(1, int(std::lround(frameSize.height)));
     resize(w, h);
     if (!mRenderer) return;
     SdlRenderBackend::beginFrame(frameSize, designToPixel, clear);

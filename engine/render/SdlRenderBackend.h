@@ -18,7 +18,8 @@ public:
     explicit SdlRenderBackend(SDL_Renderer* renderer);
     ~SdlRenderBackend() override;
 
-    void beginFrame(const Size& frameSize, const AffineTransform& designToPixel, const Color4B& clear) override;
+    void beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                    const Color4B& clear) override;
     void drawBatch(const RenderBatch& batch, const Quad* quads) override;
     /// Presents when drawing to a window.
     void endFrame() override;
@@ -41,7 +42,7 @@ protected:
     void appendQuad(const SDL_Vertex (&corners)[4]);
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
-    std::unordered_set<Texture2D*> mTextures;  ///< textures holding one of our handles
+    std::unordered_set<Texture2D*> mTextures; ///< textures holding one of our handles
 };
 
 class SoftwareRenderBackend : public SdlRenderBackend {
@@ -50,7 +51,8 @@ public:
     SoftwareRenderBackend(int width = 1, int height = 1);
     ~SoftwareRenderBackend() override;
 
-    void beginFrame(const Size& frameSize, const AffineTransform& designToPixel, const Color4B& clear) override;
+    void beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                    const Color4B& clear) override;
     void endFrame() override;
 
     SDL_Surface* getSurface() const { return mSurface; }

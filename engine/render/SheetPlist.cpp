@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 
-bool loadPlist(const char* bytes, size_t size, const char* kind, pugi::xml_document& doc, pugi::xml_node& root)
+bool loadPlist(const char* bytes, size_t size, const char* kind, pugi::xml_document& doc,
+               pugi::xml_node& root)
 {
     if (!bytes || size == 0) return false;
     pugi::xml_parse_result r = doc.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_utf8);
@@ -44,7 +45,8 @@ void attrColor(const pugi::xml_node& n, const char* name, float out[4])
         if (end == s) break;
         out[i] = finite(v, 0.f, 1.f);
         s = end;
-        while (*s == ',' || *s == ' ') ++s;
+        while (*s == ',' || *s == ' ')
+            ++s;
     }
 }
 

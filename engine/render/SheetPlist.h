@@ -10,11 +10,11 @@ namespace engine {
 
 struct SheetFrameDef {
     std::string name;
-    Rect rect;  ///< pixels, y down from the image's top-left
+    Rect rect; ///< pixels, y down from the image's top-left
 };
 
 struct SheetDef {
-    std::string image;  ///< informative image name from the file
+    std::string image; ///< informative image name from the file
     Size size;
     std::vector<SheetFrameDef> frames;
 };

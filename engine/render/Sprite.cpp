@@ -23,9 +23,18 @@ void emitTexturedQuad(Renderer& renderer, Texture2D* texture, BlendMode blend, c
         if (cx1 <= cx0 || cy1 <= cy0 || src.size.width <= 0 || src.size.height <= 0) return;
         if (cx0 != src.getMinX() || cx1 != src.getMaxX() || cy0 != src.getMinY() || cy1 != src.getMaxY()) {
             float fx0 = (cx0 - src.getMinX()) / src.size.width, fx1 = (cx1 - src.getMinX()) / src.size.width;
-            float fy0 = (cy0 - src.getMinY()) / src.size.height, fy1 = (cy1 - src.getMinY()) / src.size.height;
-            if (flipX) { float t = fx0; fx0 = 1 - fx1; fx1 = 1 - t; }
-            if (flipY) { float t = fy0; fy0 = 1 - fy1; fy1 = 1 - t; }
+            float fy0 = (cy0 - src.getMinY()) / src.size.height,
+                  fy1 = (cy1 - src.getMinY()) / src.size.height;
+            if (flipX) {
+                float t = fx0;
+                fx0 = 1 - fx1;
+                fx1 = 1 - t;
+            }
+            if (flipY) {
+                float t = fy0;
+                fy0 = 1 - fy1;
+                fy1 = 1 - t;
+            }
             const float top = dst.getMaxY();
             dst = Rect(dstIn.getMinX() + fx0 * dstIn.size.width, top - fy1 * dstIn.size.height,
                        (fx1 - fx0) * dstIn.size.width, (fy1 - fy0) * dstIn.size.height);
@@ -33,14 +42,16 @@ void emitTexturedQuad(Renderer& renderer, Texture2D* texture, BlendMode blend, c
         }
         u0 = src.getMinX() / tw;
         u1 = src.getMaxX() / tw;
-        v0 = src.getMinY() / th;  // top of the region
+        v0 = src.getMinY() / th; // top of the region
         v1 = src.getMaxY() / th;
     }
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     Quad q;
-    const Vec2 corners[4] = {{dst.getMinX(), dst.getMinY()}, {dst.getMaxX(), dst.getMinY()},
-                             {dst.getMaxX(), dst.getMaxY()}, {dst.getMinX(), dst.getMaxY()}};
+    const Vec2 corners[4] = {{dst.getMinX(), dst.getMinY()},
+                             {dst.getMaxX(), dst.getMinY()},
+                             {dst.getMaxX(), dst.getMaxY()},
+                             {dst.getMinX(), dst.getMaxY()}};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v1, v1, v0, v0};
     for (int i = 0; i < 4; ++i) {
@@ -178,8 +189,16 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
             // Node x grows with the source x; node y grows opposite to the source y.
             float dx0 = (x - sx0) * kx, dx1 = (xEnd - sx0) * kx;
             float dyTop = dst.size.height - (y - sy0) * ky, dyBottom = dst.size.height - (yEnd - sy0) * ky;
-            if (mFlippedX) { dx0 = dst.size.width - dx0; dx1 = dst.size.width - dx1; std::swap(dx0, dx1); }
-            if (mFlippedY) { dyTop = dst.size.height - dyTop; dyBottom = dst.size.height - dyBottom; std::swap(dyTop, dyBottom); }
+            if (mFlippedX) {
+                dx0 = dst.size.width - dx0;
+                dx1 = dst.size.width - dx1;
+                std::swap(dx0, dx1);
+            }
+            if (mFlippedY) {
+                dyTop = dst.size.height - dyTop;
+                dyBottom = dst.size.height - dyBottom;
+                std::swap(dyTop, dyBottom);
+            }
             Rect d(dx0, dyBottom, dx1 - dx0, dyTop - dyBottom);
             emitTexturedQuad(renderer, mTexture, mBlend, nodeToWorld, d, src, color, mFlippedX, mFlippedY);
             x = xEnd;

@@ -49,7 +49,7 @@ protected:
     bool initWithTexture(Texture2D* texture, const Rect& rect);
     Color4B vertexColor() const { return Color4B(mDisplayedColor, mDisplayedOpacity); }
 
-    Texture2D* mTexture = nullptr;  ///< retained
+    Texture2D* mTexture = nullptr; ///< retained
     Rect mRect;
     bool mFlippedX = false, mFlippedY = false;
     BlendMode mBlend = BlendMode::Alpha;
@@ -58,6 +58,7 @@ protected:
 /// Adds one quad mapping the node rectangle `dst` to the texture region `src` (pixels, y down);
 /// the part of `src` outside the image is cropped away (with the matching part of `dst`).
 void emitTexturedQuad(Renderer& renderer, Texture2D* texture, BlendMode blend, const AffineTransform& toWorld,
-                      const Rect& dst, const Rect& src, const Color4B& color, bool flipX = false, bool flipY = false);
+                      const Rect& dst, const Rect& src, const Color4B& color, bool flipX = false,
+                      bool flipY = false);
 
 } // namespace engine

@@ -12,7 +12,8 @@ std::string stripExtension(const std::string& name)
 {
     for (const char* ext : {".png", ".jpg"}) {
         size_t n = std::char_traits<char>::length(ext);
-        if (name.size() > n && name.compare(name.size() - n, n, ext) == 0) return name.substr(0, name.size() - n);
+        if (name.size() > n && name.compare(name.size() - n, n, ext) == 0)
+            return name.substr(0, name.size() - n);
     }
     return name;
 }
@@ -46,7 +47,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     if (isSpriteFramesWithFileLoaded(plist)) return true;
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
-    if (data.isNull() || !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+    if (data.isNull() ||
+        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
         return false;
     if (def.image.empty()) return false;
     Texture2D* tex = TextureCache::getInstance()->addImage(dirOf(plist) + def.image);
@@ -66,7 +68,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     if (!texture) return false;
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
-    if (data.isNull() || !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+    if (data.isNull() ||
+        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
         return false;
     std::vector<std::string>& names = mFilesToNames[key];
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
@@ -110,13 +113,15 @@ void SpriteFrameCache::removeSpriteFrames(const std::string& plist)
 {
     auto it = mFilesToNames.find(keyFor(plist));
     if (it == mFilesToNames.end()) return;
-    for (const std::string& n : it->second) removeSpriteFrameByName(n);
+    for (const std::string& n : it->second)
+        removeSpriteFrameByName(n);
     mFilesToNames.erase(it);
 }
 
 void SpriteFrameCache::removeAllSpriteFrames()
 {
-    for (auto& kv : mFrames) kv.second->release();
+    for (auto& kv : mFrames)
+        kv.second->release();
     mFrames.clear();
     mFilesToNames.clear();
 }

@@ -11,7 +11,10 @@ namespace {
 int gLive = 0;
 }
 
-int Texture2D::liveCount() { return gLive; }
+int Texture2D::liveCount()
+{
+    return gLive;
+}
 
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface)
 {
@@ -49,7 +52,8 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int heigh
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels + size_t(y) * width * 4, size_t(width) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels + size_t(y) * width * 4,
+                    size_t(width) * 4);
     return createWithSurface(s);
 }
 

@@ -48,7 +48,10 @@ public:
 
     void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return mParams; }
-    bool isRepeat() const { return mParams.wrapS == TextureWrap::Repeat || mParams.wrapT == TextureWrap::Repeat; }
+    bool isRepeat() const
+    {
+        return mParams.wrapS == TextureWrap::Repeat || mParams.wrapT == TextureWrap::Repeat;
+    }
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
 
@@ -63,7 +66,10 @@ public:
     void setPath(const std::string& path) { mPath = path; }
 
     // Device copy, owned by one backend at a time.
-    void* getBackendHandle(const TextureHandleOwner* owner) const { return owner == mHandleOwner ? mHandle : nullptr; }
+    void* getBackendHandle(const TextureHandleOwner* owner) const
+    {
+        return owner == mHandleOwner ? mHandle : nullptr;
+    }
     /// Hands the old handle (if any) back to its owner first.
     void setBackendHandle(TextureHandleOwner* owner, void* handle);
     /// Called by a dying backend: forget the handle without destroying it again.

@@ -75,7 +75,8 @@ void TextureCache::removeTextureForKey(const std::string& path)
 
 void TextureCache::removeAllTextures()
 {
-    for (auto& kv : mTextures) kv.second->release();
+    for (auto& kv : mTextures)
+        kv.second->release();
     mTextures.clear();
 }
 

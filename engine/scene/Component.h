@@ -29,7 +29,7 @@ public:
 
 protected:
     Component() = default;
-    Node* mOwner = nullptr;  ///< not retained
+    Node* mOwner = nullptr; ///< not retained
     std::string mName;
     bool mEnabled = true;
 };

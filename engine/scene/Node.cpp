@@ -21,8 +21,14 @@ bool childLess(const Node* a, int az, uint32_t aOrder, const Node* b, int bz, ui
     return az < bz || (az == bz && aOrder < bOrder);
 }
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler()
+{
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions()
+{
+    return Director::getInstance()->getActionManager();
+}
 } // namespace
 
 Node::Node() = default;
@@ -72,7 +78,10 @@ bool canAdopt(const Node* parent, const Node* child)
 }
 } // namespace
 
-void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->mLocalZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder)
 {
@@ -138,14 +147,21 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
     release();
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    removeChild(getChildByTag(tag), cleanup);
+}
 
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     retain();
-    while (!mChildren.empty()) detachChild(mChildren.back(), mChildren.size() - 1, cleanup);
+    while (!mChildren.empty())
+        detachChild(mChildren.back(), mChildren.size() - 1, cleanup);
     release();
 }
 
@@ -210,7 +226,8 @@ Node* Node::getChildByPath(const std::string& path)
     size_t start = 0;
     while (current && start <= rest.size()) {
         size_t slash = rest.find('/', start);
-        std::string segment = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string segment =
+            rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (segment.empty()) return nullptr;
         if (first && anywhere) {
             current = findInSubtree(current, segment);
@@ -337,20 +354,33 @@ AffineTransform Node::getNodeToParentTransform() const
     return {a, b, c, d, tx, ty};
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const
+{
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const
 {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = mParent; p; p = p->mParent) t = t.concat(p->getNodeToParentTransform());
+    for (const Node* p = mParent; p; p = p->mParent)
+        t = t.concat(p->getNodeToParentTransform());
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
 {
@@ -375,7 +405,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     mDisplayedOpacity = static_cast<uint8_t>(mRealOpacity * parentOpacity / 255);
     if (mCascadeOpacity)
-        for (Node* child : mChildren) child->updateDisplayedOpacity(mDisplayedOpacity);
+        for (Node* child : mChildren)
+            child->updateDisplayedOpacity(mDisplayedOpacity);
 }
 
 void Node::setColor(const Color3B& color)
@@ -391,7 +422,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
                               static_cast<unsigned char>(mRealColor.g * parentColor.g / 255),
                               static_cast<unsigned char>(mRealColor.b * parentColor.b / 255));
     if (mCascadeColor)
-        for (Node* child : mChildren) child->updateDisplayedColor(mDisplayedColor);
+        for (Node* child : mChildren)
+            child->updateDisplayedColor(mDisplayedColor);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled)
@@ -399,7 +431,8 @@ void Node::setCascadeOpacityEnabled(bool enabled)
     if (mCascadeOpacity == enabled) return;
     mCascadeOpacity = enabled;
     uint8_t pass = enabled ? mDisplayedOpacity : 255;
-    for (Node* child : mChildren) child->updateDisplayedOpacity(pass);
+    for (Node* child : mChildren)
+        child->updateDisplayedOpacity(pass);
 }
 
 void Node::setCascadeColorEnabled(bool enabled)
@@ -407,7 +440,8 @@ void Node::setCascadeColorEnabled(bool enabled)
     if (mCascadeColor == enabled) return;
     mCascadeColor = enabled;
     Color3B pass = enabled ? mDisplayedColor : Color3B::WHITE;
-    for (Node* child : mChildren) child->updateDisplayedColor(pass);
+    for (Node* child : mChildren)
+        child->updateDisplayedColor(pass);
 }
 
 // --- lifecycle -----------------------------------------------------------------
@@ -417,12 +451,14 @@ namespace {
 std::vector<Node*> retainedCopy(const std::vector<Node*>& children)
 {
     std::vector<Node*> copy(children);
-    for (Node* n : copy) n->retain();
+    for (Node* n : copy)
+        n->retain();
     return copy;
 }
 void releaseAll(std::vector<Node*>& nodes)
 {
-    for (Node* n : nodes) n->release();
+    for (Node* n : nodes)
+        n->release();
 }
 } // namespace
 
@@ -437,7 +473,8 @@ void Node::onEnter()
     releaseAll(children);
     mRunning = true;
     // Children added by a child's enter callback missed both the copy and addChild's enter.
-    if (mChildren.size() != children.size() || !std::equal(mChildren.begin(), mChildren.end(), children.begin())) {
+    if (mChildren.size() != children.size() ||
+        !std::equal(mChildren.begin(), mChildren.end(), children.begin())) {
         std::vector<Node*> late = retainedCopy(mChildren);
         for (Node* child : late)
             if (child->mParent == this && !child->mRunning) child->onEnter();
@@ -463,11 +500,12 @@ void Node::onExit()
 
 void Node::cleanup()
 {
-    retain();  // released actions and callbacks may hold our last reference
+    retain(); // released actions and callbacks may hold our last reference
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<Node*> children = retainedCopy(mChildren);
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
     releaseAll(children);
     release();
 }
@@ -479,7 +517,10 @@ void Node::scheduleUpdateWithPriority(int priority)
     scheduler()->scheduleUpdate(this, priority, !mRunning, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate()
+{
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float dt)
 {
@@ -487,16 +528,19 @@ void Node::update(float dt)
     // A component may detach itself or others, or drop the owner's last reference.
     retain();
     std::vector<Component*> components(mComponents);
-    for (Component* c : components) c->retain();
+    for (Component* c : components)
+        c->retain();
     for (Component* c : components)
         if (c->getOwner() == this && c->isEnabled()) c->update(dt);
-    for (Component* c : components) c->release();
+    for (Component* c : components)
+        c->release();
     release();
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key)
 {
-    scheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !mRunning, key);
+    scheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !mRunning,
+                          key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key)
@@ -504,9 +548,15 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     scheduler()->schedule(std::move(callback), this, 0.f, 0, delay, !mRunning, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key)
+{
+    scheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks()
+{
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pause()
 {
@@ -529,17 +579,35 @@ Action* Node::runAction(Action* action)
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions()
+{
+    actions()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
+void Node::stopAction(Action* action)
+{
+    actions()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag)
+{
+    actions()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actions()->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag)
+{
+    actions()->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) { return actions()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag)
+{
+    return actions()->getActionByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const
+{
+    return actions()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- components ----------------------------------------------------------------
 
@@ -561,7 +629,10 @@ Component* Node::getComponent(const std::string& name) const
     return nullptr;
 }
 
-bool Node::removeComponent(const std::string& name) { return removeComponent(getComponent(name)); }
+bool Node::removeComponent(const std::string& name)
+{
+    return removeComponent(getComponent(name));
+}
 
 bool Node::removeComponent(Component* component)
 {
@@ -578,7 +649,8 @@ bool Node::removeComponent(Component* component)
 
 void Node::removeAllComponents()
 {
-    while (!mComponents.empty()) removeComponent(mComponents.back());
+    while (!mComponents.empty())
+        removeComponent(mComponents.back());
 }
 
 // --- drawing -------------------------------------------------------------------
@@ -589,9 +661,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
     if (mChildrenDirty) sortAllChildren();
     size_t i = 0, n = mChildren.size();
-    for (; i < n && mChildren[i]->mLocalZOrder < 0; ++i) mChildren[i]->visit(renderer, nodeToWorld);
+    for (; i < n && mChildren[i]->mLocalZOrder < 0; ++i)
+        mChildren[i]->visit(renderer, nodeToWorld);
     draw(renderer, nodeToWorld);
-    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, nodeToWorld);
+    for (; i < mChildren.size(); ++i)
+        mChildren[i]->visit(renderer, nodeToWorld);
 }
 
 void Node::setUserObject(Ref* object)

@@ -175,9 +175,9 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    Node* mParent = nullptr;  ///< not retained
-    std::vector<Node*> mChildren;  ///< retained
-    std::vector<Component*> mComponents;  ///< retained
+    Node* mParent = nullptr;             ///< not retained
+    std::vector<Node*> mChildren;        ///< retained
+    std::vector<Component*> mComponents; ///< retained
     bool mChildrenDirty = false;
     int mLocalZOrder = 0;
     uint32_t mOrderOfArrival = 0;

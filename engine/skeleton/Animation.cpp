@@ -8,8 +8,8 @@ namespace skeleton {
 
 Animation::Animation(const ArmatureData* data) : mData(data) {}
 
-AnimationState* Animation::play(const std::string& name, float fadeInTime, float duration, int playTimes, int layer,
-                                const std::string& group)
+AnimationState* Animation::play(const std::string& name, float fadeInTime, float duration, int playTimes,
+                                int layer, const std::string& group)
 {
     const AnimationData* clip = mData->findAnimation(name);
     if (!clip) return nullptr;
@@ -31,7 +31,8 @@ AnimationState* Animation::play(const std::string& name, float fadeInTime, float
 
 void Animation::stop()
 {
-    for (auto& s : mStates) s->stop();
+    for (auto& s : mStates)
+        s->stop();
 }
 
 void Animation::clear()
@@ -42,9 +43,15 @@ void Animation::clear()
     mPoseStale = true;
 }
 
-bool Animation::isPlaying() const { return mLast && mLast->isPlaying(); }
+bool Animation::isPlaying() const
+{
+    return mLast && mLast->isPlaying();
+}
 
-bool Animation::isComplete() const { return mLast && mLast->isComplete(); }
+bool Animation::isComplete() const
+{
+    return mLast && mLast->isComplete();
+}
 
 AnimationState* Animation::getState(const std::string& name) const
 {
@@ -56,7 +63,8 @@ AnimationState* Animation::getState(const std::string& name) const
 std::vector<std::string> Animation::getAnimationNames() const
 {
     std::vector<std::string> names;
-    for (const AnimationData& a : mData->animations) names.push_back(a.name);
+    for (const AnimationData& a : mData->animations)
+        names.push_back(a.name);
     return names;
 }
 
@@ -68,7 +76,8 @@ void Animation::advanceTime(float dt, std::vector<AnimationEventRecord>* events)
     mPending.clear();
     float step = dt * mTimeScale;
     // States never call out while advancing, so the list holds still here.
-    for (size_t i = 0; i < mStates.size(); ++i) mStates[i]->advance(step, events);
+    for (size_t i = 0; i < mStates.size(); ++i)
+        mStates[i]->advance(step, events);
     mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
                                  [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),
                   mStates.end());
@@ -93,7 +102,8 @@ void Animation::computePose(Pose& pose) const
     thread_local std::vector<float> slotWeight;
     weight.assign(nb, 0.f);
     slotWeight.assign(ns, -1.f);
-    for (size_t i = 0; i < nb; ++i) pose.bones[i].scaleX = pose.bones[i].scaleY = 0;
+    for (size_t i = 0; i < nb; ++i)
+        pose.bones[i].scaleX = pose.bones[i].scaleY = 0;
     for (const auto& s : mStates) {
         float w = s->getWeight();
         if (w <= 0) continue;

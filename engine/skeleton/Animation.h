@@ -12,10 +12,10 @@ namespace skeleton {
 
 /// The blended result of the playing clips, one entry per bone and per slot.
 struct Pose {
-    std::vector<Transform> bones;  ///< offsets: x, y, rotation added; scale multiplies
-    std::vector<int> slotDisplay;  ///< display index per slot
+    std::vector<Transform> bones; ///< offsets: x, y, rotation added; scale multiplies
+    std::vector<int> slotDisplay; ///< display index per slot
     std::vector<ColorTransform> slotColor;
-    std::vector<uint8_t> slotAnimated;  ///< 1 where a clip has keys for the slot
+    std::vector<uint8_t> slotAnimated; ///< 1 where a clip has keys for the slot
 };
 
 class Animation {
@@ -26,8 +26,8 @@ public:
     /// Plays a clip; -1 for fade-in (seconds), duration (seconds) or play count takes the
     /// clip's own value (play count 0 loops forever). The clips playing on the same layer
     /// and group fade out over the fade-in time. Null when the clip does not exist.
-    AnimationState* play(const std::string& name, float fadeInTime = -1, float duration = -1, int playTimes = -1,
-                         int layer = 0, const std::string& group = "");
+    AnimationState* play(const std::string& name, float fadeInTime = -1, float duration = -1,
+                         int playTimes = -1, int layer = 0, const std::string& group = "");
     /// Holds every clip where it is; play() starts again.
     void stop();
     /// Drops every clip; the armature returns to its rest pose.
@@ -57,7 +57,7 @@ public:
 
 private:
     const ArmatureData* mData;
-    std::vector<std::shared_ptr<AnimationState>> mStates;  ///< in order of play
+    std::vector<std::shared_ptr<AnimationState>> mStates; ///< in order of play
     std::shared_ptr<AnimationState> mLast;
     std::vector<AnimationEventRecord> mPending;
     float mTimeScale = 1;

@@ -20,25 +20,36 @@ constexpr double kRebaseLoops = 1e6;
 const char* eventTypeName(EventType type)
 {
     switch (type) {
-    case EventType::Start: return "start";
-    case EventType::Complete: return "complete";
-    case EventType::LoopComplete: return "loopComplete";
-    case EventType::FadeIn: return "fadeIn";
-    case EventType::FadeOut: return "fadeOut";
-    case EventType::FadeInComplete: return "fadeInComplete";
-    case EventType::FadeOutComplete: return "fadeOutComplete";
-    case EventType::AnimationFrameEvent: return "animationFrameEvent";
-    case EventType::BoneFrameEvent: return "boneFrameEvent";
-    case EventType::Sound: return "sound";
+    case EventType::Start:
+        return "start";
+    case EventType::Complete:
+        return "complete";
+    case EventType::LoopComplete:
+        return "loopComplete";
+    case EventType::FadeIn:
+        return "fadeIn";
+    case EventType::FadeOut:
+        return "fadeOut";
+    case EventType::FadeInComplete:
+        return "fadeInComplete";
+    case EventType::FadeOutComplete:
+        return "fadeOutComplete";
+    case EventType::AnimationFrameEvent:
+        return "animationFrameEvent";
+    case EventType::BoneFrameEvent:
+        return "boneFrameEvent";
+    case EventType::Sound:
+        return "sound";
     }
     return "";
 }
 
-AnimationState::AnimationState(const AnimationData* data, float fadeInTime, float duration, int playTimes, int layer,
-                               const std::string& group)
+AnimationState::AnimationState(const AnimationData* data, float fadeInTime, float duration, int playTimes,
+                               int layer, const std::string& group)
     : mData(data), mLayer(layer), mGroup(group), mPlayTimes(playTimes < 0 ? 0 : playTimes)
 {
-    if (duration > 0 && data->duration > 0) mTimeScale = data->duration / std::max<float>(duration, kMinDuration);
+    if (duration > 0 && data->duration > 0)
+        mTimeScale = data->duration / std::max<float>(duration, kMinDuration);
     if (fadeInTime > 0) {
         mFade = Fade::In;
         mFadeTotal = fadeInTime;
@@ -83,7 +94,7 @@ void AnimationState::fadeOut(float time, std::vector<AnimationEventRecord>* even
 void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events)
 {
     if (mFadeOutDone) return;
-    if (!(dt > 0)) dt = 0;  // NaN and negative steps do nothing
+    if (!(dt > 0)) dt = 0; // NaN and negative steps do nothing
 
     bool first = !mStarted;
     if (first) {
@@ -110,7 +121,8 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
         }
     }
 
-    bool hold = mStopped || mComplete || (mFade == Fade::In && mPauseFadeIn) || (mFade == Fade::Out && mPauseFadeOut);
+    bool hold =
+        mStopped || mComplete || (mFade == Fade::In && mPauseFadeIn) || (mFade == Fade::Out && mPauseFadeOut);
     if (hold && !first) return;
     double step = hold ? 0.0 : std::min(kMaxStep, static_cast<double>(dt) * mTimeScale);
     if (!(step >= 0)) step = 0;
@@ -120,9 +132,10 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
         // A single pose: its events fire once, and a counted clip completes at once.
         if (first)
             for (const FrameEventData& ev : mData->events)
-                emit(events, ev.kind == FrameEventKind::Bone    ? EventType::BoneFrameEvent
-                             : ev.kind == FrameEventKind::Sound ? EventType::Sound
-                                                                : EventType::AnimationFrameEvent,
+                emit(events,
+                     ev.kind == FrameEventKind::Bone    ? EventType::BoneFrameEvent
+                     : ev.kind == FrameEventKind::Sound ? EventType::Sound
+                                                        : EventType::AnimationFrameEvent,
                      &ev);
         if (mPlayTimes > 0 && !mComplete && !hold) {
             mCurrentPlayTimes = mPlayTimes;
@@ -148,9 +161,10 @@ void AnimationState::advance(float dt, std::vector<AnimationEventRecord>* events
         for (const FrameEventData& ev : mData->events) {
             double at = k * d + ev.time;
             if ((at > prev || (first && at >= prev)) && at <= cur)
-                emit(events, ev.kind == FrameEventKind::Bone    ? EventType::BoneFrameEvent
-                             : ev.kind == FrameEventKind::Sound ? EventType::Sound
-                                                                : EventType::AnimationFrameEvent,
+                emit(events,
+                     ev.kind == FrameEventKind::Bone    ? EventType::BoneFrameEvent
+                     : ev.kind == FrameEventKind::Sound ? EventType::Sound
+                                                        : EventType::AnimationFrameEvent,
                      &ev);
         }
         double boundary = (k + 1) * d;

@@ -11,8 +11,16 @@
 namespace skeleton {
 
 enum class EventType : uint8_t {
-    Start, Complete, LoopComplete, FadeIn, FadeOut, FadeInComplete, FadeOutComplete,
-    AnimationFrameEvent, BoneFrameEvent, Sound
+    Start,
+    Complete,
+    LoopComplete,
+    FadeIn,
+    FadeOut,
+    FadeInComplete,
+    FadeOutComplete,
+    AnimationFrameEvent,
+    BoneFrameEvent,
+    Sound
 };
 /// The listener name of an event type ("start", "loopComplete", ...).
 const char* eventTypeName(EventType type);
@@ -23,7 +31,7 @@ class AnimationState;
 struct AnimationEventRecord {
     EventType type;
     std::shared_ptr<AnimationState> state;
-    const FrameEventData* frameEvent = nullptr;  ///< for frame, bone and sound events
+    const FrameEventData* frameEvent = nullptr; ///< for frame, bone and sound events
 };
 
 class AnimationState : public std::enable_shared_from_this<AnimationState> {
@@ -79,9 +87,9 @@ private:
     std::string mGroup;
     int mPlayTimes;
     float mTimeScale = 1;
-    double mTime = 0;  ///< clip seconds since the start, across loops
+    double mTime = 0; ///< clip seconds since the start, across loops
     int mCurrentPlayTimes = 0;
-    long mLoopBase = 0;  ///< loops dropped from mTime when a forever loop is rebased
+    long mLoopBase = 0; ///< loops dropped from mTime when a forever loop is rebased
     bool mStarted = false, mComplete = false, mStopped = false;
     Fade mFade = Fade::None;
     float mFadeTime = 0, mFadeTotal = 0, mFadeFrom = 1;

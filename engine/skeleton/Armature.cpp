@@ -14,7 +14,7 @@ namespace {
 const engine::AffineTransform kFlipY{1, 0, 0, -1, 0, 0};
 
 struct Corners {
-    engine::Vec2 p[4];  ///< bottom-left, bottom-right, top-right, top-left (as drawn)
+    engine::Vec2 p[4]; ///< bottom-left, bottom-right, top-right, top-left (as drawn)
 };
 
 Corners displayCorners(const ImageDisplay& image, const engine::AffineTransform& toSpace)
@@ -51,7 +51,7 @@ Armature* Armature::create(std::shared_ptr<const SkeletonData> data, const Armat
 }
 
 bool Armature::initWithData(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature,
-                    const ImageResolver& resolver)
+                            const ImageResolver& resolver)
 {
     mData = std::move(data);
     mArmatureData = armature;
@@ -59,7 +59,9 @@ bool Armature::initWithData(std::shared_ptr<const SkeletonData> data, const Arma
     setName(armature->name);
     mBones.reserve(armature->bones.size());
     for (const BoneData& bd : armature->bones) {
-        Bone* parent = bd.parent >= 0 && static_cast<size_t>(bd.parent) < mBones.size() ? mBones[bd.parent].get() : nullptr;
+        Bone* parent = bd.parent >= 0 && static_cast<size_t>(bd.parent) < mBones.size()
+                           ? mBones[bd.parent].get()
+                           : nullptr;
         mBones.push_back(std::make_unique<Bone>(this, &bd, parent));
     }
     mSlots.reserve(armature->slots.size());
@@ -80,7 +82,10 @@ bool Armature::initWithData(std::shared_ptr<const SkeletonData> data, const Arma
     return true;
 }
 
-Armature::~Armature() { WorldClock::shared().remove(this); }
+Armature::~Armature()
+{
+    WorldClock::shared().remove(this);
+}
 
 Bone* Armature::getBone(const std::string& name) const
 {
@@ -99,7 +104,8 @@ Slot* Armature::getSlot(const std::string& name) const
 void Armature::applyPose()
 {
     mAnimation.computePose(mPose);
-    for (size_t i = 0; i < mBones.size(); ++i) mBones[i]->mAnimated = mPose.bones[i];
+    for (size_t i = 0; i < mBones.size(); ++i)
+        mBones[i]->mAnimated = mPose.bones[i];
     for (auto& s : mSlots) {
         size_t si = static_cast<size_t>(s->mData - mArmatureData->slots.data());
         if (si < mPose.slotAnimated.size() && mPose.slotAnimated[si]) {
@@ -109,7 +115,8 @@ void Armature::applyPose()
     }
     updateBones();
     if (mHasDisplayNodes)
-        for (auto& s : mSlots) s->syncDisplayNode();
+        for (auto& s : mSlots)
+            s->syncDisplayNode();
 }
 
 void Armature::updateBones() const
@@ -139,7 +146,8 @@ void Armature::validate() const
     } else if (mDirty) {
         updateBones();
         if (mHasDisplayNodes)
-            for (auto& s : self->mSlots) s->syncDisplayNode();
+            for (auto& s : self->mSlots)
+                s->syncDisplayNode();
     }
 }
 
@@ -196,7 +204,10 @@ engine::Rect Armature::getLocalBounds() const
     return engine::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-engine::Rect Armature::getBoundingBox() const { return getNodeToParentTransform().apply(getLocalBounds()); }
+engine::Rect Armature::getBoundingBox() const
+{
+    return getNodeToParentTransform().apply(getLocalBounds());
+}
 
 void Armature::draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld)
 {
@@ -215,9 +226,10 @@ void Armature::draw(engine::Renderer& renderer, const engine::AffineTransform& n
         if (color.a == 0) continue;
         Corners c = displayCorners(*image, s->getDisplayTransform().concat(toWorld));
         const engine::Rect& r = image->getRegion();
-        const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+        const float tw = static_cast<float>(tex->getPixelsWide()),
+                    th = static_cast<float>(tex->getPixelsHigh());
         const float u0 = r.getMinX() / tw, u1 = r.getMaxX() / tw;
-        const float v0 = r.getMinY() / th, v1 = r.getMaxY() / th;  // v0: top of the region
+        const float v0 = r.getMinY() / th, v1 = r.getMaxY() / th; // v0: top of the region
         const float us[4] = {u0, u1, u1, u0};
         const float vs[4] = {v1, v1, v0, v0};
         engine::Quad q;

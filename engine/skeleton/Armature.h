@@ -70,14 +70,15 @@ public:
 
 private:
     Armature() = default;
-    bool initWithData(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature, const ImageResolver& resolver);
+    bool initWithData(std::shared_ptr<const SkeletonData> data, const ArmatureData* armature,
+                      const ImageResolver& resolver);
     void applyPose();
     void updateBones() const;
 
     std::shared_ptr<const SkeletonData> mData;
     const ArmatureData* mArmatureData = nullptr;
-    std::vector<std::unique_ptr<Bone>> mBones;  ///< parents before children
-    std::vector<std::unique_ptr<Slot>> mSlots;  ///< draw order
+    std::vector<std::unique_ptr<Bone>> mBones; ///< parents before children
+    std::vector<std::unique_ptr<Slot>> mSlots; ///< draw order
     Animation mAnimation{nullptr};
     EventDispatcher mDispatcher;
     Pose mPose;

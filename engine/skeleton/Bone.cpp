@@ -4,7 +4,10 @@
 
 namespace skeleton {
 
-Bone::Bone(Armature* armature, const BoneData* data, Bone* parent) : mArmature(armature), mData(data), mParent(parent) {}
+Bone::Bone(Armature* armature, const BoneData* data, Bone* parent)
+    : mArmature(armature), mData(data), mParent(parent)
+{
+}
 
 engine::Vec2 Bone::getPosition() const
 {

@@ -40,10 +40,10 @@ private:
     const BoneData* mData;
     Bone* mParent;
     Transform mOffset;
-    Transform mAnimated;  ///< the pose's offset this frame
+    Transform mAnimated; ///< the pose's offset this frame
     engine::AffineTransform mGlobal;
     bool mVisible = true;
-    bool mShown = true;  ///< visible along the whole chain of parents
+    bool mShown = true; ///< visible along the whole chain of parents
 };
 
 } // namespace skeleton

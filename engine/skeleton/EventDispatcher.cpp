@@ -28,7 +28,8 @@ void EventDispatcher::removeEventListener(int id)
 
 void EventDispatcher::removeAllEventListeners()
 {
-    for (Entry& e : mEntries) e.removed = true;
+    for (Entry& e : mEntries)
+        e.removed = true;
     sweep();
 }
 

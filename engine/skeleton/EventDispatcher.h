@@ -24,7 +24,10 @@ struct Event {
 
     const std::string& getType() const { return type; }
     /// Name of the clip that raised the event ("" when none).
-    std::string getAnimationName() const { return animationState ? animationState->getName() : std::string(); }
+    std::string getAnimationName() const
+    {
+        return animationState ? animationState->getName() : std::string();
+    }
 };
 
 using EventListener = std::function<void(const Event&)>;

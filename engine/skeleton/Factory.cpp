@@ -65,8 +65,8 @@ const SkeletonData* Factory::addSkeletonData(const void* bytes, size_t size, con
     return data.get();
 }
 
-const TextureAtlasData* Factory::addTextureAtlas(const void* bytes, size_t size, const std::string& imageFolder,
-                                                 const std::string& name)
+const TextureAtlasData* Factory::addTextureAtlas(const void* bytes, size_t size,
+                                                 const std::string& imageFolder, const std::string& name)
 {
     auto atlas = std::make_unique<Atlas>();
     if (!parseTextureAtlasXml(bytes, size, atlas->data)) return nullptr;
@@ -89,7 +89,8 @@ engine::Texture2D* Factory::atlasTexture(Atlas& atlas)
         const std::string& image = atlas.data.imagePath;
         if (isSafeRelativePath(image)) {
             std::string path = atlas.folder.empty() ? image : atlas.folder + "/" + image;
-            atlas.texture = engine::RefPtr<engine::Texture2D>(engine::TextureCache::getInstance()->addImage(path));
+            atlas.texture =
+                engine::RefPtr<engine::Texture2D>(engine::TextureCache::getInstance()->addImage(path));
         }
     }
     return atlas.texture.get();
@@ -130,8 +131,9 @@ Armature* Factory::buildArmature(const std::string& armatureName, const std::str
         const ArmatureData* arm = entry.second->findArmature(armatureName);
         if (!arm) continue;
         const std::string atlasName = entry.first;
-        return Armature::create(entry.second, arm,
-                                [this, atlasName](const std::string& image) { return atlasDisplay(image, atlasName); });
+        return Armature::create(entry.second, arm, [this, atlasName](const std::string& image) {
+            return atlasDisplay(image, atlasName);
+        });
     }
     return nullptr;
 }
@@ -145,7 +147,8 @@ ImageDisplay* Factory::getTextureDisplay(const std::string& imageName)
     engine::Texture2D* tex = engine::TextureCache::getInstance()->addImage(imageName);
     if (!tex) return nullptr;
     const float w = static_cast<float>(tex->getPixelsWide()), h = static_cast<float>(tex->getPixelsHigh());
-    ImageDisplay* d = ImageDisplay::create(imageName, tex, engine::Rect(0, 0, w, h), engine::Vec2(w / 2, h / 2));
+    ImageDisplay* d =
+        ImageDisplay::create(imageName, tex, engine::Rect(0, 0, w, h), engine::Vec2(w / 2, h / 2));
     mDisplays[imageName] = engine::RefPtr<ImageDisplay>(d);
     return d;
 }

@@ -60,9 +60,9 @@ private:
     ImageDisplay* atlasDisplay(const std::string& imageName, const std::string& preferredAtlas);
     engine::Texture2D* atlasTexture(Atlas& atlas);
 
-    std::vector<std::pair<std::string, std::shared_ptr<SkeletonData>>> mSkeletons;  ///< in load order
-    std::vector<std::pair<std::string, std::unique_ptr<Atlas>>> mAtlases;           ///< in load order
-    std::map<std::string, engine::RefPtr<ImageDisplay>> mDisplays;                  ///< plain image files, by path
+    std::vector<std::pair<std::string, std::shared_ptr<SkeletonData>>> mSkeletons; ///< in load order
+    std::vector<std::pair<std::string, std::unique_ptr<Atlas>>> mAtlases;          ///< in load order
+    std::map<std::string, engine::RefPtr<ImageDisplay>> mDisplays; ///< plain image files, by path
 };
 
 } // namespace skeleton

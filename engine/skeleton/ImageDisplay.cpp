@@ -4,8 +4,8 @@
 
 namespace skeleton {
 
-ImageDisplay* ImageDisplay::create(const std::string& name, engine::Texture2D* texture, const engine::Rect& region,
-                                   const engine::Vec2& pivot)
+ImageDisplay* ImageDisplay::create(const std::string& name, engine::Texture2D* texture,
+                                   const engine::Rect& region, const engine::Vec2& pivot)
 {
     auto* d = new ImageDisplay();
     d->mName = name;

@@ -16,8 +16,8 @@ class ImageDisplay : public engine::Ref {
 public:
     /// texture may be null (the image could not be loaded): the region still
     /// counts for bounds but nothing is drawn. The texture is retained.
-    static ImageDisplay* create(const std::string& name, engine::Texture2D* texture, const engine::Rect& region,
-                                const engine::Vec2& pivot);
+    static ImageDisplay* create(const std::string& name, engine::Texture2D* texture,
+                                const engine::Rect& region, const engine::Vec2& pivot);
     ~ImageDisplay() override;
 
     const std::string& getName() const { return mName; }

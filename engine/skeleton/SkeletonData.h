@@ -28,12 +28,12 @@ enum class TweenType : uint8_t { Linear, None, EaseIn, EaseOut, EaseInOut };
 
 struct BoneData {
     std::string name;
-    int parent = -1;  ///< index of an earlier bone, -1 for a root
+    int parent = -1; ///< index of an earlier bone, -1 for a root
     Transform rest;
 };
 
 struct DisplayData {
-    std::string image;  ///< SubTexture name (or image file) resolved when an armature is built
+    std::string image; ///< SubTexture name (or image file) resolved when an armature is built
     Transform transform;
 };
 
@@ -41,15 +41,15 @@ struct SlotData {
     std::string name;
     int bone = -1;
     int z = 0;
-    int displayIndex = 0;  ///< -1: nothing shown
+    int displayIndex = 0; ///< -1: nothing shown
     ColorTransform color;
     std::vector<DisplayData> displays;
 };
 
 struct BoneFrame {
-    float time = 0;      ///< start, seconds from the start of the animation
-    float duration = 0;  ///< seconds
-    Transform offset;    ///< added to the rest transform (scale multiplies)
+    float time = 0;     ///< start, seconds from the start of the animation
+    float duration = 0; ///< seconds
+    Transform offset;   ///< added to the rest transform (scale multiplies)
     TweenType tween = TweenType::Linear;
 };
 
@@ -62,18 +62,18 @@ struct SlotFrame {
 
 struct BoneTimeline {
     int bone = -1;
-    std::vector<BoneFrame> frames;  ///< never empty once loaded
+    std::vector<BoneFrame> frames; ///< never empty once loaded
 };
 
 struct SlotTimeline {
     int slot = -1;
-    std::vector<SlotFrame> frames;  ///< never empty once loaded
+    std::vector<SlotFrame> frames; ///< never empty once loaded
 };
 
 enum class FrameEventKind : uint8_t { Animation, Bone, Sound };
 
 struct FrameEventData {
-    float time = 0;  ///< seconds
+    float time = 0; ///< seconds
     FrameEventKind kind = FrameEventKind::Animation;
     std::string name;
     std::string bone;
@@ -82,18 +82,18 @@ struct FrameEventData {
 
 struct AnimationData {
     std::string name;
-    float duration = 0;    ///< seconds
-    int playTimes = 1;     ///< 0 loops forever
-    float fadeInTime = 0;  ///< seconds
+    float duration = 0;   ///< seconds
+    int playTimes = 1;    ///< 0 loops forever
+    float fadeInTime = 0; ///< seconds
     std::vector<BoneTimeline> boneTimelines;
     std::vector<SlotTimeline> slotTimelines;
-    std::vector<FrameEventData> events;  ///< sorted by time
+    std::vector<FrameEventData> events; ///< sorted by time
 };
 
 struct ArmatureData {
     std::string name;
-    std::vector<BoneData> bones;  ///< parents before children
-    std::vector<SlotData> slots;  ///< in draw order
+    std::vector<BoneData> bones; ///< parents before children
+    std::vector<SlotData> slots; ///< in draw order
     std::vector<AnimationData> animations;
 
     int findBone(const std::string& name) const;
@@ -111,13 +111,13 @@ struct SkeletonData {
 
 struct SubTextureData {
     std::string name;
-    float x = 0, y = 0, width = 0, height = 0;  ///< region in atlas pixels, y down
-    float pivotX = 0, pivotY = 0;               ///< from the region's top-left
+    float x = 0, y = 0, width = 0, height = 0; ///< region in atlas pixels, y down
+    float pivotX = 0, pivotY = 0;              ///< from the region's top-left
 };
 
 struct TextureAtlasData {
     std::string name;
-    std::string imagePath;  ///< resolved against the folder of texture.xml
+    std::string imagePath; ///< resolved against the folder of texture.xml
     float width = 0, height = 0;
     std::vector<SubTextureData> subTextures;
 

@@ -32,7 +32,10 @@ ImageDisplay* Slot::getDisplay() const
     return mDisplays[static_cast<size_t>(mDisplayIndex)].image.get();
 }
 
-void Slot::setDisplayIndex(int index) { mDisplayIndex = index; }
+void Slot::setDisplayIndex(int index)
+{
+    mDisplayIndex = index;
+}
 
 engine::AffineTransform Slot::getDisplayTransform() const
 {

@@ -61,7 +61,7 @@ private:
     std::vector<DisplayEntry> mDisplays;
     int mDisplayIndex = 0;
     ColorTransform mColor;
-    engine::Node* mDisplayNode = nullptr;  ///< retained
+    engine::Node* mDisplayNode = nullptr; ///< retained
 };
 
 } // namespace skeleton

@@ -6,8 +6,7 @@ namespace skeleton {
 
 namespace {
 
-template <class Frame>
-size_t frameAt(const std::vector<Frame>& frames, float time)
+template <class Frame> size_t frameAt(const std::vector<Frame>& frames, float time)
 {
     // The last frame whose start is not after the time.
     auto it = std::upper_bound(frames.begin(), frames.end(), time,
@@ -16,8 +15,7 @@ size_t frameAt(const std::vector<Frame>& frames, float time)
 }
 
 // Progress from frame i to frame i+1, or -1 when frame i simply holds.
-template <class Frame>
-float progressAt(const std::vector<Frame>& frames, size_t i, float time)
+template <class Frame> float progressAt(const std::vector<Frame>& frames, size_t i, float time)
 {
     const Frame& f = frames[i];
     if (i + 1 >= frames.size() || f.duration <= 0 || f.tween == TweenType::None) return -1;
@@ -25,18 +23,26 @@ float progressAt(const std::vector<Frame>& frames, size_t i, float time)
     return applyTween(f.tween, std::min(1.f, std::max(0.f, t)));
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 } // namespace
 
 float applyTween(TweenType tween, float t)
 {
     switch (tween) {
-    case TweenType::None: return 0;
-    case TweenType::EaseIn: return t * t;
-    case TweenType::EaseOut: return 1 - (1 - t) * (1 - t);
-    case TweenType::EaseInOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case TweenType::Linear: break;
+    case TweenType::None:
+        return 0;
+    case TweenType::EaseIn:
+        return t * t;
+    case TweenType::EaseOut:
+        return 1 - (1 - t) * (1 - t);
+    case TweenType::EaseInOut:
+        return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case TweenType::Linear:
+        break;
     }
     return t;
 }
@@ -64,7 +70,7 @@ SlotSample sampleSlotTimeline(const SlotTimeline& timeline, float time)
     if (timeline.frames.empty()) return s;
     size_t i = frameAt(timeline.frames, time);
     const SlotFrame& a = timeline.frames[i];
-    s.displayIndex = a.displayIndex;  // the display switches at key frames, never tweened
+    s.displayIndex = a.displayIndex; // the display switches at key frames, never tweened
     s.color = a.color;
     float p = progressAt(timeline.frames, i, time);
     if (p < 0) return s;

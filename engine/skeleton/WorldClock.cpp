@@ -10,11 +10,14 @@ namespace skeleton {
 
 WorldClock& WorldClock::shared()
 {
-    static WorldClock* clock = new WorldClock();  // lives for the process
+    static WorldClock* clock = new WorldClock(); // lives for the process
     return *clock;
 }
 
-void WorldClock::add(Armature* armature) { mArmatures.push_back(armature); }
+void WorldClock::add(Armature* armature)
+{
+    mArmatures.push_back(armature);
+}
 
 void WorldClock::remove(Armature* armature)
 {
@@ -30,7 +33,8 @@ void WorldClock::remove(Armature* armature)
 
 size_t WorldClock::size() const
 {
-    return static_cast<size_t>(std::count_if(mArmatures.begin(), mArmatures.end(), [](Armature* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(mArmatures.begin(), mArmatures.end(), [](Armature* a) { return a; }));
 }
 
 void WorldClock::advanceTime(float dt)

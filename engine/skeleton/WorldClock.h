@@ -31,7 +31,7 @@ public:
 
 private:
     WorldClock() = default;
-    std::vector<Armature*> mArmatures;  ///< null marks a slot freed during a step
+    std::vector<Armature*> mArmatures; ///< null marks a slot freed during a step
     int mDepth = 0;
     bool mHoles = false;
     float mTimeScale = 1;

@@ -31,7 +31,10 @@ int integer(const pugi::xml_node& n, const char* name, int fallback)
     return a ? a.as_int(fallback) : fallback;
 }
 
-float nonNegative(float v) { return v < 0 ? 0 : v; }
+float nonNegative(float v)
+{
+    return v < 0 ? 0 : v;
+}
 
 Transform readTransform(const pugi::xml_node& n)
 {
@@ -81,7 +84,8 @@ void readBones(const pugi::xml_node& armatureNode, ArmatureData& arm)
         p.parent = b.attribute("parent").as_string();
         p.rest = readTransform(b);
         if (p.name.empty()) continue;
-        bool dup = std::any_of(pending.begin(), pending.end(), [&](const Pending& q) { return q.name == p.name; });
+        bool dup =
+            std::any_of(pending.begin(), pending.end(), [&](const Pending& q) { return q.name == p.name; });
         if (!dup) pending.push_back(std::move(p));
     }
     std::unordered_map<std::string, int> index;
@@ -126,10 +130,12 @@ void readSlots(const pugi::xml_node& armatureNode, ArmatureData& arm)
             dd.transform = readTransform(d);
             sd.displays.push_back(std::move(dd));
         }
-        if (sd.displayIndex < -1 || sd.displayIndex >= static_cast<int>(sd.displays.size())) sd.displayIndex = -1;
+        if (sd.displayIndex < -1 || sd.displayIndex >= static_cast<int>(sd.displays.size()))
+            sd.displayIndex = -1;
         arm.slots.push_back(std::move(sd));
     }
-    std::stable_sort(arm.slots.begin(), arm.slots.end(), [](const SlotData& a, const SlotData& b) { return a.z < b.z; });
+    std::stable_sort(arm.slots.begin(), arm.slots.end(),
+                     [](const SlotData& a, const SlotData& b) { return a.z < b.z; });
 }
 
 template <class Frame, class ReadFrame>
@@ -162,9 +168,8 @@ void readAnimations(const pugi::xml_node& armatureNode, float frameRate, Armatur
             BoneTimeline tl;
             tl.bone = arm.findBone(b.attribute("name").as_string());
             if (tl.bone < 0) continue;
-            tl.frames = readFrames<BoneFrame>(b, frameRate, [](const pugi::xml_node& f, BoneFrame& fr) {
-                fr.offset = readTransform(f);
-            });
+            tl.frames = readFrames<BoneFrame>(
+                b, frameRate, [](const pugi::xml_node& f, BoneFrame& fr) { fr.offset = readTransform(f); });
             if (!tl.frames.empty()) ad.boneTimelines.push_back(std::move(tl));
         }
         for (pugi::xml_node s : a.children("slot")) {
@@ -183,9 +188,9 @@ void readAnimations(const pugi::xml_node& armatureNode, float frameRate, Armatur
             ev.name = e.attribute("name").as_string();
             ev.bone = e.attribute("bone").as_string();
             ev.sound = e.attribute("sound").as_string();
-            ev.kind = !ev.bone.empty() ? FrameEventKind::Bone
-                    : !ev.sound.empty() ? FrameEventKind::Sound
-                                        : FrameEventKind::Animation;
+            ev.kind = !ev.bone.empty()    ? FrameEventKind::Bone
+                      : !ev.sound.empty() ? FrameEventKind::Sound
+                                          : FrameEventKind::Animation;
             ad.events.push_back(std::move(ev));
         }
         std::stable_sort(ad.events.begin(), ad.events.end(),

@@ -12,7 +12,8 @@ namespace skeleton {
 
 /// Fills `out` and returns true, or returns false (with a reason) and leaves `out` unspecified.
 bool parseSkeletonXml(const void* bytes, size_t size, SkeletonData& out, std::string* error = nullptr);
-bool parseTextureAtlasXml(const void* bytes, size_t size, TextureAtlasData& out, std::string* error = nullptr);
+bool parseTextureAtlasXml(const void* bytes, size_t size, TextureAtlasData& out,
+                          std::string* error = nullptr);
 
 /// "RRGGBBAA" or "RRGGBB" hex; anything else gives opaque white.
 ColorTransform parseColor(const char* text);

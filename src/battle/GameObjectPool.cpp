@@ -4,14 +4,13 @@
 
 GameObjectPool* GameObjectPool::getInstance()
 {
-    static GameObjectPool* instance = new GameObjectPool();  // lives for the process
+    static GameObjectPool* instance = new GameObjectPool(); // lives for the process
     return instance;
 }
 
 void GameObjectPool::PushFreeObject(const std::string& key, engine::Node* node)
 {
-    if (!node)
-        return;
+    if (!node) return;
     node->retain();
     mPool[key].push_back(node);
 }
@@ -19,11 +18,9 @@ void GameObjectPool::PushFreeObject(const std::string& key, engine::Node* node)
 engine::Node* GameObjectPool::GetFreeObject(const std::string& key) const
 {
     auto it = mPool.find(key);
-    if (it == mPool.end())
-        return nullptr;
+    if (it == mPool.end()) return nullptr;
     for (engine::Node* node : it->second)
-        if (!node->getParent())
-            return node;
+        if (!node->getParent()) return node;
     return nullptr;
 }
 

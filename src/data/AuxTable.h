@@ -6,8 +6,7 @@
 
 #include "data/OOFormArray.h"
 
-template <class Derived>
-class AuxTable {
+template <class Derived> class AuxTable {
 public:
     /// The table as loaded; null until a load succeeds.
     static std::unique_ptr<OOFormArray> mTableArray;
@@ -35,5 +34,4 @@ public:
     }
 };
 
-template <class Derived>
-std::unique_ptr<OOFormArray> AuxTable<Derived>::mTableArray;
+template <class Derived> std::unique_ptr<OOFormArray> AuxTable<Derived>::mTableArray;

@@ -5,7 +5,10 @@
 #include "engine/platform/FileUtils.h"
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 GameConfig* GameConfig::getInstance()
@@ -47,12 +50,14 @@ void GameConfig::LoadFromText(const std::string& text)
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t first = 0;
-        while (first < line.size() && isBlank(line[first])) ++first;
+        while (first < line.size() && isBlank(line[first]))
+            ++first;
         if (first == line.size() || line[first] == '#') continue;
         size_t eq = line.find('=', first);
         if (eq == std::string::npos) continue;
         size_t keyEnd = eq;
-        while (keyEnd > first && isBlank(line[keyEnd - 1])) --keyEnd;
+        while (keyEnd > first && isBlank(line[keyEnd - 1]))
+            --keyEnd;
         if (keyEnd == first) continue;
         mValues[line.substr(first, keyEnd - first)] = line.substr(eq + 1);
     }

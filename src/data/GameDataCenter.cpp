@@ -33,9 +33,18 @@ GameDataCenter* GameDataCenter::getInstance()
 
 GameDataCenter::GameDataCenter(GameSaver* saver) : mGameSaver(saver) {}
 
-int GameDataCenter::getInt(const std::string& key, int defaultValue) const { return mGameSaver->GetInt(key, defaultValue); }
-void GameDataCenter::setInt(const std::string& key, int value) { mGameSaver->SetInt(key, value, true); }
-void GameDataCenter::addInt(const std::string& key, int n) { setInt(key, saturatingAdd(getInt(key, 0), n)); }
+int GameDataCenter::getInt(const std::string& key, int defaultValue) const
+{
+    return mGameSaver->GetInt(key, defaultValue);
+}
+void GameDataCenter::setInt(const std::string& key, int value)
+{
+    mGameSaver->SetInt(key, value, true);
+}
+void GameDataCenter::addInt(const std::string& key, int n)
+{
+    setInt(key, saturatingAdd(getInt(key, 0), n));
+}
 
 void GameDataCenter::ReadData()
 {
@@ -43,7 +52,10 @@ void GameDataCenter::ReadData()
     initDefault();
 }
 
-bool GameDataCenter::SaveData() { return mCanSave && mGameSaver->SaveGame(); }
+bool GameDataCenter::SaveData()
+{
+    return mCanSave && mGameSaver->SaveGame();
+}
 
 void GameDataCenter::initDefault()
 {
@@ -53,8 +65,14 @@ void GameDataCenter::initDefault()
     mGameSaver->SetInt("Item_201_Lv", 1, false);
 }
 
-int GameDataCenter::getGold() const { return getInt("gold", 0); }
-int GameDataCenter::getGem() const { return getInt("gem", 0); }
+int GameDataCenter::getGold() const
+{
+    return getInt("gold", 0);
+}
+int GameDataCenter::getGem() const
+{
+    return getInt("gem", 0);
+}
 
 bool GameDataCenter::addGold(int n)
 {
@@ -79,7 +97,10 @@ bool GameDataCenter::addPrice(int type, int n)
     return true;
 }
 
-int GameDataCenter::getWeaponLevel(int id) const { return getInt(format("Weapon_%d_Lv", id), 0); }
+int GameDataCenter::getWeaponLevel(int id) const
+{
+    return getInt(format("Weapon_%d_Lv", id), 0);
+}
 
 void GameDataCenter::addWeaponLevel(int id, int n)
 {
@@ -88,13 +109,34 @@ void GameDataCenter::addWeaponLevel(int id, int n)
     setInt(format("Weapon_%d_Lv", id), saturatingAdd(level, n));
 }
 
-int GameDataCenter::getItemLevel(int id) const { return getInt(format("Item_%d_Lv", id), 0); }
-void GameDataCenter::addItemLevel(int id, int n) { addInt(format("Item_%d_Lv", id), n); }
-int GameDataCenter::getItemCount(int id) const { return getInt(format("Item_%d_Count", id), 0); }
-void GameDataCenter::addItemCount(int id, int n) { addInt(format("Item_%d_Count", id), n); }
-int GameDataCenter::getShipLevel(int id) const { return getInt(format("Ship_%d_Lv", id), 0); }
-void GameDataCenter::addShipLevel(int id, int n) { addInt(format("Ship_%d_Lv", id), n); }
-int GameDataCenter::getPetLevel(int id) const { return getInt(format("Pet_%d_Lv", id), 0); }
+int GameDataCenter::getItemLevel(int id) const
+{
+    return getInt(format("Item_%d_Lv", id), 0);
+}
+void GameDataCenter::addItemLevel(int id, int n)
+{
+    addInt(format("Item_%d_Lv", id), n);
+}
+int GameDataCenter::getItemCount(int id) const
+{
+    return getInt(format("Item_%d_Count", id), 0);
+}
+void GameDataCenter::addItemCount(int id, int n)
+{
+    addInt(format("Item_%d_Count", id), n);
+}
+int GameDataCenter::getShipLevel(int id) const
+{
+    return getInt(format("Ship_%d_Lv", id), 0);
+}
+void GameDataCenter::addShipLevel(int id, int n)
+{
+    addInt(format("Ship_%d_Lv", id), n);
+}
+int GameDataCenter::getPetLevel(int id) const
+{
+    return getInt(format("Pet_%d_Lv", id), 0);
+}
 
 void GameDataCenter::addPetLevel(int id, int n)
 {
@@ -106,22 +148,36 @@ void GameDataCenter::addPetLevel(int id, int n)
 void GameDataCenter::UpgradeToFullLevel(int id)
 {
     switch (KindOf(id)) {
-    case 1: addWeaponLevel(id, kFullLevel - getWeaponLevel(id)); break;
-    case 2: addItemLevel(id, kFullLevel - getItemLevel(id)); break;
-    case 3: addShipLevel(id, kFullLevel - getShipLevel(id)); break;
-    case 4: addPetLevel(id, kFullLevel - getPetLevel(id)); break;
-    default: break;
+    case 1:
+        addWeaponLevel(id, kFullLevel - getWeaponLevel(id));
+        break;
+    case 2:
+        addItemLevel(id, kFullLevel - getItemLevel(id));
+        break;
+    case 3:
+        addShipLevel(id, kFullLevel - getShipLevel(id));
+        break;
+    case 4:
+        addPetLevel(id, kFullLevel - getPetLevel(id));
+        break;
+    default:
+        break;
     }
 }
 
 bool GameDataCenter::isObjectUnlock(int id) const
 {
     switch (KindOf(id)) {
-    case 1: return getWeaponLevel(id) > 0;
-    case 2: return true;
-    case 3: return getShipLevel(id) > 0;
-    case 4: return getPetLevel(id) > 0;
-    default: return false;
+    case 1:
+        return getWeaponLevel(id) > 0;
+    case 2:
+        return true;
+    case 3:
+        return getShipLevel(id) > 0;
+    case 4:
+        return getPetLevel(id) > 0;
+    default:
+        return false;
     }
 }
 
@@ -130,7 +186,8 @@ std::vector<int> GameDataCenter::getEnquipWeaponList() const
     std::vector<std::string> pieces;
     OOFormArray::split(mGameSaver->GetString("Enquip_Weapon_List", ""), "_", pieces);
     std::vector<int> slots(kSlotCount, -1);
-    for (size_t i = 0; i < pieces.size() && i < slots.size(); ++i) slots[i] = OOFormArray::ToInt(pieces[i]);
+    for (size_t i = 0; i < pieces.size() && i < slots.size(); ++i)
+        slots[i] = OOFormArray::ToInt(pieces[i]);
     return slots;
 }
 
@@ -142,7 +199,10 @@ void GameDataCenter::setEnquipWeapon(int slot, int value)
     mGameSaver->SetString("Enquip_Weapon_List", format("%d_%d_%d_%d_%d", s[0], s[1], s[2], s[3], s[4]), true);
 }
 
-bool GameDataCenter::isWeaponEnquip(int id) const { return getSlotByWeapon(id) >= 0; }
+bool GameDataCenter::isWeaponEnquip(int id) const
+{
+    return getSlotByWeapon(id) >= 0;
+}
 
 int GameDataCenter::getWeaponSlotCount() const
 {
@@ -160,15 +220,39 @@ int GameDataCenter::getSlotByWeapon(int value) const
     return -1;
 }
 
-int GameDataCenter::getDefaultWeapon() const { return getInt("DefaultWeapon", 101); }
-void GameDataCenter::setDefaultWeapon(int id) { setInt("DefaultWeapon", id); }
-int GameDataCenter::getPetEnquip() const { return getInt("Pet_Enquip", -1); }
-void GameDataCenter::setPetEnquip(int id) { setInt("Pet_Enquip", id); }
+int GameDataCenter::getDefaultWeapon() const
+{
+    return getInt("DefaultWeapon", 101);
+}
+void GameDataCenter::setDefaultWeapon(int id)
+{
+    setInt("DefaultWeapon", id);
+}
+int GameDataCenter::getPetEnquip() const
+{
+    return getInt("Pet_Enquip", -1);
+}
+void GameDataCenter::setPetEnquip(int id)
+{
+    setInt("Pet_Enquip", id);
+}
 
-int GameDataCenter::getUnlockLevel() const { return getInt("mUnlockLevel", 1); }
-void GameDataCenter::addUnlockLevel() { setInt("mUnlockLevel", saturatingAdd(getUnlockLevel(), 1)); }
-bool GameDataCenter::hasPassTutorial(int step) const { return getInt(format("Tutorial_%d", step), 0) != 0; }
-void GameDataCenter::addPassTutorial(int step) { setInt(format("Tutorial_%d", step), 1); }
+int GameDataCenter::getUnlockLevel() const
+{
+    return getInt("mUnlockLevel", 1);
+}
+void GameDataCenter::addUnlockLevel()
+{
+    setInt("mUnlockLevel", saturatingAdd(getUnlockLevel(), 1));
+}
+bool GameDataCenter::hasPassTutorial(int step) const
+{
+    return getInt(format("Tutorial_%d", step), 0) != 0;
+}
+void GameDataCenter::addPassTutorial(int step)
+{
+    setInt(format("Tutorial_%d", step), 1);
+}
 
 bool GameDataCenter::hasObjectTypeNewUnlock(int kind) const
 {
@@ -187,12 +271,30 @@ bool GameDataCenter::hasAnyTypeNewUnlock() const
     return false;
 }
 
-bool GameDataCenter::hasTitlePkg() const { return getInt("TitlePkg", 0) == 1; }
-void GameDataCenter::setTitlePkg(bool flag) { setInt("TitlePkg", flag ? 1 : 0); }
-bool GameDataCenter::getIsPopFreePkg() const { return mGameSaver->GetBool("IsPopFreePkg", true); }
-void GameDataCenter::setIsPopFreePkg(bool flag) { mGameSaver->SetBool("IsPopFreePkg", flag, true); }
-bool GameDataCenter::getHasFreePkg(int id) const { return mGameSaver->GetBool(format("HasFreePkg_%d", id), true); }
-void GameDataCenter::setGetFreePkg(int id) { mGameSaver->SetBool(format("HasFreePkg_%d", id), false, true); }
+bool GameDataCenter::hasTitlePkg() const
+{
+    return getInt("TitlePkg", 0) == 1;
+}
+void GameDataCenter::setTitlePkg(bool flag)
+{
+    setInt("TitlePkg", flag ? 1 : 0);
+}
+bool GameDataCenter::getIsPopFreePkg() const
+{
+    return mGameSaver->GetBool("IsPopFreePkg", true);
+}
+void GameDataCenter::setIsPopFreePkg(bool flag)
+{
+    mGameSaver->SetBool("IsPopFreePkg", flag, true);
+}
+bool GameDataCenter::getHasFreePkg(int id) const
+{
+    return mGameSaver->GetBool(format("HasFreePkg_%d", id), true);
+}
+void GameDataCenter::setGetFreePkg(int id)
+{
+    mGameSaver->SetBool(format("HasFreePkg_%d", id), false, true);
+}
 
 std::vector<int> GameDataCenter::getRollGameItems() const
 {
@@ -201,36 +303,85 @@ std::vector<int> GameDataCenter::getRollGameItems() const
     if (text.empty()) return ids;
     std::vector<std::string> pieces;
     OOFormArray::split(text, "_", pieces);
-    for (const auto& p : pieces) ids.push_back(OOFormArray::ToInt(p));
+    for (const auto& p : pieces)
+        ids.push_back(OOFormArray::ToInt(p));
     return ids;
 }
 
-void GameDataCenter::setRollGameItems(const std::string& text) { mGameSaver->SetString("RoolGameItems", text, true); }
-int GameDataCenter::getTodayRollTimes() const { return getInt("TodayRollTimes", 0); }
-void GameDataCenter::setTodayRollTimes(int n) { setInt("TodayRollTimes", n); }
-int GameDataCenter::getRollAmount() const { return getInt("RollAmount", 0); }
-void GameDataCenter::addRollAmount(int n) { addInt("RollAmount", n); }
-std::string GameDataCenter::getLastLogin() const { return mGameSaver->GetString("LastLogin", ""); }
-void GameDataCenter::setLastLogin(const std::string& text) { mGameSaver->SetString("LastLogin", text, true); }
-int GameDataCenter::getContinueLoginDays() const { return getInt("ContinueLoginDays", 0); }
-void GameDataCenter::setContinueLoginDays(int n) { setInt("ContinueLoginDays", n); }
-bool GameDataCenter::getHasLoginAward() const { return mGameSaver->GetBool("HasLoginAward", false); }
-void GameDataCenter::setHasLoginAward(bool flag) { mGameSaver->SetBool("HasLoginAward", flag, true); }
-bool GameDataCenter::getHasTenLoginAward() const { return mGameSaver->GetBool("HasTenLoginAward", false); }
-void GameDataCenter::setHasTenLoginAward(bool flag) { mGameSaver->SetBool("HasTenLoginAward", flag, true); }
+void GameDataCenter::setRollGameItems(const std::string& text)
+{
+    mGameSaver->SetString("RoolGameItems", text, true);
+}
+int GameDataCenter::getTodayRollTimes() const
+{
+    return getInt("TodayRollTimes", 0);
+}
+void GameDataCenter::setTodayRollTimes(int n)
+{
+    setInt("TodayRollTimes", n);
+}
+int GameDataCenter::getRollAmount() const
+{
+    return getInt("RollAmount", 0);
+}
+void GameDataCenter::addRollAmount(int n)
+{
+    addInt("RollAmount", n);
+}
+std::string GameDataCenter::getLastLogin() const
+{
+    return mGameSaver->GetString("LastLogin", "");
+}
+void GameDataCenter::setLastLogin(const std::string& text)
+{
+    mGameSaver->SetString("LastLogin", text, true);
+}
+int GameDataCenter::getContinueLoginDays() const
+{
+    return getInt("ContinueLoginDays", 0);
+}
+void GameDataCenter::setContinueLoginDays(int n)
+{
+    setInt("ContinueLoginDays", n);
+}
+bool GameDataCenter::getHasLoginAward() const
+{
+    return mGameSaver->GetBool("HasLoginAward", false);
+}
+void GameDataCenter::setHasLoginAward(bool flag)
+{
+    mGameSaver->SetBool("HasLoginAward", flag, true);
+}
+bool GameDataCenter::getHasTenLoginAward() const
+{
+    return mGameSaver->GetBool("HasTenLoginAward", false);
+}
+void GameDataCenter::setHasTenLoginAward(bool flag)
+{
+    mGameSaver->SetBool("HasTenLoginAward", flag, true);
+}
 
 bool GameDataCenter::hasBuyPkg(int id) const
 {
     switch (id) {
-    case 11: return getWeaponLevel(104) != 0;
-    case 12: return getWeaponLevel(105) != 0;
-    case 13: return getWeaponLevel(102) != 0;
-    case 14: return getWeaponLevel(103) != 0;
-    case 18: return getWeaponLevel(104) != 0 && getWeaponLevel(105) != 0;
-    case 23: return isObjectUnlock(202) && isObjectUnlock(203) && isObjectUnlock(204);
-    case 24: return getInt("hasBuyPkg_Login", 0) != 0;
-    case 26: return getWeaponLevel(105) != 0;
-    default: return false;
+    case 11:
+        return getWeaponLevel(104) != 0;
+    case 12:
+        return getWeaponLevel(105) != 0;
+    case 13:
+        return getWeaponLevel(102) != 0;
+    case 14:
+        return getWeaponLevel(103) != 0;
+    case 18:
+        return getWeaponLevel(104) != 0 && getWeaponLevel(105) != 0;
+    case 23:
+        return isObjectUnlock(202) && isObjectUnlock(203) && isObjectUnlock(204);
+    case 24:
+        return getInt("hasBuyPkg_Login", 0) != 0;
+    case 26:
+        return getWeaponLevel(105) != 0;
+    default:
+        return false;
     }
 }
 
@@ -263,7 +414,8 @@ void GameDataCenter::BuyPkg(int id)
         const engine::ValueMap& m = entry.asValueMap();
         auto obj = m.find("mObjID");
         auto amount = m.find("mAmount");
-        addPkgObjCount(obj == m.end() ? 0 : obj->second.asInt(), amount == m.end() ? 0 : amount->second.asInt());
+        addPkgObjCount(obj == m.end() ? 0 : obj->second.asInt(),
+                       amount == m.end() ? 0 : amount->second.asInt());
     }
     if (id == 23) {
         for (int item : {202, 203, 204}) {

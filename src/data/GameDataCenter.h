@@ -17,10 +17,10 @@ public:
     /// A profile over its own store (tests and tools); the singleton uses GameSaver::getInstance().
     explicit GameDataCenter(GameSaver* saver);
 
-    GameSaver* mGameSaver;             ///< not owned
-    std::vector<int> mNewObjects;      ///< object ids newly obtained by the last package grant
-    bool mCanSave = true;              ///< SaveData writes only while true
-    std::map<std::string, std::string> mArgs;  ///< flags passed between scenes
+    GameSaver* mGameSaver;                    ///< not owned
+    std::vector<int> mNewObjects;             ///< object ids newly obtained by the last package grant
+    bool mCanSave = true;                     ///< SaveData writes only while true
+    std::map<std::string, std::string> mArgs; ///< flags passed between scenes
 
     // Persistence
     /// Reads the save file, then lays down the defaults of a new player.

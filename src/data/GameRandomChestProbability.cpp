@@ -14,7 +14,7 @@ int GameRandomChestProbability::GetRandomID(int level)
     bool anyPositive = false;
     for (int c = 1; c < mTableArray->mColumnCount; ++c) {
         float w = mTableArray->GetFloat(c, -1);
-        if (!(w > 0.0f)) w = 0.0f;  // negative weights would skew the draw
+        if (!(w > 0.0f)) w = 0.0f; // negative weights would skew the draw
         anyPositive = anyPositive || w > 0.0f;
         weights.push_back(w);
     }

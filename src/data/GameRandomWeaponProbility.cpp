@@ -14,7 +14,8 @@ std::pair<int, int> draw(const std::vector<Candidate>& from)
 {
     std::vector<float> weights;
     weights.reserve(from.size());
-    for (const auto& c : from) weights.push_back(c.weight);
+    for (const auto& c : from)
+        weights.push_back(c.weight);
     int i = YmUtils::RandomChoose(weights);
     if (i < 0) return {0, 0};
     return {from[static_cast<size_t>(i)].id, from[static_cast<size_t>(i)].level};
@@ -34,8 +35,10 @@ std::vector<std::pair<int, int>> GameRandomWeaponProbility::GetRandomWeapons(int
             if (!(w > 0.0f)) continue;
             int id = mTableArray->GetInt(0, row);
             int objLevel = mTableArray->GetInt(2, row);
-            if (id >= 100 && id <= 199) weapons.push_back({w, id, objLevel});
-            else if (id >= 400 && id <= 799) pets.push_back({w, id, objLevel});
+            if (id >= 100 && id <= 199)
+                weapons.push_back({w, id, objLevel});
+            else if (id >= 400 && id <= 799)
+                pets.push_back({w, id, objLevel});
         }
     }
     std::pair<int, int> first = draw(weapons);

@@ -40,7 +40,10 @@ GameSaver* GameSaver::getInstance()
     return mInstance;
 }
 
-GameSaver::GameSaver(const std::string& cipherKey) : mCipherKey(cipherKey.empty() ? kDefaultSaveKey : cipherKey) {}
+GameSaver::GameSaver(const std::string& cipherKey)
+    : mCipherKey(cipherKey.empty() ? kDefaultSaveKey : cipherKey)
+{
+}
 
 void GameSaver::SetString(const std::string& key, const std::string& value, bool overwrite)
 {
@@ -93,15 +96,24 @@ bool GameSaver::GetBool(const std::string& key, bool defaultValue) const
     const Value* v = lookup(mDictionary, key);
     if (!v) return defaultValue;
     switch (v->getType()) {
-    case Value::Type::STRING: return OOFormArray::ToBool(v->asString());
-    case Value::Type::BOOLEAN: return v->asBool();
-    default: return v->isNumber() ? v->asDouble() != 0.0 : true;
+    case Value::Type::STRING:
+        return OOFormArray::ToBool(v->asString());
+    case Value::Type::BOOLEAN:
+        return v->asBool();
+    default:
+        return v->isNumber() ? v->asDouble() != 0.0 : true;
     }
 }
 
-std::string GameSaver::GetSavePath() const { return engine::FileUtils::getInstance()->getWritablePath() + "save.dat"; }
+std::string GameSaver::GetSavePath() const
+{
+    return engine::FileUtils::getInstance()->getWritablePath() + "save.dat";
+}
 
-void GameSaver::Encypt(unsigned char* bytes, long length) const { RepeatingXor(bytes, length, mCipherKey); }
+void GameSaver::Encypt(unsigned char* bytes, long length) const
+{
+    RepeatingXor(bytes, length, mCipherKey);
+}
 
 std::string GameSaver::DecodeFileBytes(std::string bytes) const
 {
@@ -109,9 +121,15 @@ std::string GameSaver::DecodeFileBytes(std::string bytes) const
     return bytes;
 }
 
-std::string GameSaver::EncodeFileBytes(std::string text) const { return DecodeFileBytes(std::move(text)); }
+std::string GameSaver::EncodeFileBytes(std::string text) const
+{
+    return DecodeFileBytes(std::move(text));
+}
 
-void GameSaver::InitGame() { mDictionary["mSaveVersion"] = Value(1); }
+void GameSaver::InitGame()
+{
+    mDictionary["mSaveVersion"] = Value(1);
+}
 
 void GameSaver::ReadGame()
 {

@@ -32,7 +32,8 @@ public:
 
     void eatWhitespace()
     {
-        while (s[pos] >= 1 && s[pos] <= 32) ++pos;
+        while (s[pos] >= 1 && s[pos] <= 32)
+            ++pos;
     }
 
     Token nextToken()
@@ -40,16 +41,34 @@ public:
         eatWhitespace();
         char c = s[pos];
         switch (c) {
-        case '\0': return Token::None;
-        case '{': ++pos; return Token::CurlyOpen;
-        case '}': ++pos; return Token::CurlyClose;
-        case '[': ++pos; return Token::SquaredOpen;
-        case ']': ++pos; return Token::SquaredClose;
-        case ',': ++pos; return Token::Comma;
-        case '"': ++pos; return Token::String;
-        case ':': ++pos; return Token::Colon;
-        case '-': ++pos; return Token::Number;
-        default: break;
+        case '\0':
+            return Token::None;
+        case '{':
+            ++pos;
+            return Token::CurlyOpen;
+        case '}':
+            ++pos;
+            return Token::CurlyClose;
+        case '[':
+            ++pos;
+            return Token::SquaredOpen;
+        case ']':
+            ++pos;
+            return Token::SquaredClose;
+        case ',':
+            ++pos;
+            return Token::Comma;
+        case '"':
+            ++pos;
+            return Token::String;
+        case ':':
+            ++pos;
+            return Token::Colon;
+        case '-':
+            ++pos;
+            return Token::Number;
+        default:
+            break;
         }
         if (c >= '0' && c <= '9') {
             ++pos;
@@ -81,14 +100,25 @@ public:
     Value parseValue(bool& success)
     {
         switch (lookAhead()) {
-        case Token::CurlyOpen: return parseObject();
-        case Token::SquaredOpen: return parseArray();
-        case Token::String: return Value(parseString());
-        case Token::Number: return Value(parseNumber());
-        case Token::True: nextToken(); return Value(true);
-        case Token::False: nextToken(); return Value(false);
-        case Token::Null: nextToken(); return Value();
-        default: break;
+        case Token::CurlyOpen:
+            return parseObject();
+        case Token::SquaredOpen:
+            return parseArray();
+        case Token::String:
+            return Value(parseString());
+        case Token::Number:
+            return Value(parseNumber());
+        case Token::True:
+            nextToken();
+            return Value(true);
+        case Token::False:
+            nextToken();
+            return Value(false);
+        case Token::Null:
+            nextToken();
+            return Value();
+        default:
+            break;
         }
         success = false;
         return Value();
@@ -112,10 +142,17 @@ public:
         }
         for (;;) {
             switch (lookAhead()) {
-            case Token::None: return failObject();
-            case Token::Comma: nextToken(); continue;
-            case Token::CurlyClose: nextToken(); --depth; return result;
-            default: break;
+            case Token::None:
+                return failObject();
+            case Token::Comma:
+                nextToken();
+                continue;
+            case Token::CurlyClose:
+                nextToken();
+                --depth;
+                return result;
+            default:
+                break;
             }
             std::string key = parseString();
             if (key == MiniJson::StringNull || nextToken() != Token::Colon) return failObject();
@@ -134,10 +171,17 @@ public:
         if (++depth > kMaxDepth) return failArray();
         for (;;) {
             switch (lookAhead()) {
-            case Token::None: return failArray();
-            case Token::Comma: nextToken(); continue;
-            case Token::SquaredClose: nextToken(); --depth; return result;
-            default: break;
+            case Token::None:
+                return failArray();
+            case Token::Comma:
+                nextToken();
+                continue;
+            case Token::SquaredClose:
+                nextToken();
+                --depth;
+                return result;
+            default:
+                break;
             }
             bool ok = true;
             Value value = parseValue(ok);
@@ -161,7 +205,7 @@ public:
     {
         std::string out;
         eatWhitespace();
-        if (s[pos] != '\0') ++pos;  // the opening quote, or whatever stands there
+        if (s[pos] != '\0') ++pos; // the opening quote, or whatever stands there
         for (;;) {
             // Copy the plain run up to the next quote, backslash or end at once.
             size_t run = pos + std::strcspn(s + pos, "\"\\");
@@ -175,13 +219,26 @@ public:
             if (e == '\0') return out;
             ++pos;
             switch (e) {
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': break;  // the hex digits that follow stay as plain text
-            default: out += e; break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u':
+                break; // the hex digits that follow stay as plain text
+            default:
+                out += e;
+                break;
             }
         }
     }
@@ -200,7 +257,8 @@ public:
         if (s[pos] == '0') {
             ++pos;
         } else if (s[pos] >= '1' && s[pos] <= '9') {
-            while (digit(s[pos])) mantissa = mantissa * 10.0 + (s[pos++] - '0');
+            while (digit(s[pos]))
+                mantissa = mantissa * 10.0 + (s[pos++] - '0');
         }
         int places = 0;
         if (s[pos] == '.' && digit(s[pos + 1])) {
@@ -249,16 +307,28 @@ public:
     bool value(const Value& v)
     {
         switch (v.getType()) {
-        case Value::Type::NONE: out += "null"; return true;
-        case Value::Type::BOOLEAN: out += v.asBool() ? "true" : "false"; return true;
-        case Value::Type::INTEGER: appendInt(v.asInt()); return true;
+        case Value::Type::NONE:
+            out += "null";
+            return true;
+        case Value::Type::BOOLEAN:
+            out += v.asBool() ? "true" : "false";
+            return true;
+        case Value::Type::INTEGER:
+            appendInt(v.asInt());
+            return true;
         case Value::Type::FLOAT:
-        case Value::Type::DOUBLE: return number(v.asDouble());
-        case Value::Type::STRING: string(v.asString()); return true;
-        case Value::Type::VECTOR: return array(v.asValueVector());
-        case Value::Type::MAP: return dictionary(v.asValueMap());
+        case Value::Type::DOUBLE:
+            return number(v.asDouble());
+        case Value::Type::STRING:
+            string(v.asString());
+            return true;
+        case Value::Type::VECTOR:
+            return array(v.asValueVector());
+        case Value::Type::MAP:
+            return dictionary(v.asValueMap());
         case Value::Type::BYTE:
-        case Value::Type::INT_KEY_MAP: return false;
+        case Value::Type::INT_KEY_MAP:
+            return false;
         }
         return false;
     }
@@ -331,19 +401,35 @@ public:
         const char* end = p + text.size();
         while (p < end) {
             const char* run = p;
-            while (run < end && static_cast<unsigned char>(*run) >= 32 && *run != '"' && *run != '\\') ++run;
+            while (run < end && static_cast<unsigned char>(*run) >= 32 && *run != '"' && *run != '\\')
+                ++run;
             out.append(p, static_cast<size_t>(run - p));
             if (run == end) break;
             char c = *run;
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            default: break;  // other control bytes, the zero byte included, are left out
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                break; // other control bytes, the zero byte included, are left out
             }
             p = run + 1;
         }

@@ -9,10 +9,23 @@
 
 class MiniJson {
 public:
-    enum class Token { None, CurlyOpen, CurlyClose, SquaredOpen, SquaredClose, Colon, Comma, String, Number, True, False, Null };
+    enum class Token {
+        None,
+        CurlyOpen,
+        CurlyClose,
+        SquaredOpen,
+        SquaredClose,
+        Colon,
+        Comma,
+        String,
+        Number,
+        True,
+        False,
+        Null
+    };
 
-    static std::string lastDecode;  ///< copy of the text most recently decoded
-    static int lastErrorIndex;      ///< -1 after a successful decode
+    static std::string lastDecode; ///< copy of the text most recently decoded
+    static int lastErrorIndex;     ///< -1 after a successful decode
     static const std::string StringNull;
     static const engine::Value ValueNull;
     static const engine::ValueMap ValueMapNull;

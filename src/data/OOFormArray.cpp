@@ -10,8 +10,14 @@
 namespace {
 const std::string kEmpty;
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void appendUtf8(std::string& out, uint32_t cp)
 {
@@ -55,7 +61,7 @@ std::string OOFormArray::DecodeText(const unsigned char* bytes, size_t size)
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         std::string out;
         out.reserve(size);
-        size_t units = (size - 2) / 2;  // an odd last byte is ignored
+        size_t units = (size - 2) / 2; // an odd last byte is ignored
         const unsigned char* p = bytes + 2;
         for (size_t i = 0; i < units; ++i) {
             uint32_t u = p[2 * i] | (p[2 * i + 1] << 8);
@@ -128,7 +134,8 @@ OOFormArray* OOFormArray::GetForm(const std::string& source)
                 }
                 p = tab + 1;
             }
-            for (; col < cols; ++col) form->mColumns[col].emplace_back();
+            for (; col < cols; ++col)
+                form->mColumns[col].emplace_back();
         }
         ++row;
         if (lineEnd == n) break;
@@ -201,7 +208,8 @@ engine::ValueMap OOFormArray::GetValueMap(int row) const
 void OOFormArray::InsertRow(int index)
 {
     if (index < 0 || index > mRowCount) return;
-    for (auto& col : mColumns) col.insert(col.begin() + index, std::string());
+    for (auto& col : mColumns)
+        col.insert(col.begin() + index, std::string());
     ++mRowCount;
 }
 
@@ -278,7 +286,8 @@ std::string& OOFormArray::replace_all(std::string& text, const std::string& from
 void OOFormArray::PrintSelf() const
 {
     for (int r = 0; r < mRowCount; ++r) {
-        for (int c = 0; c < mColumnCount; ++c) std::printf("%s\t", GetString(c, r).c_str());
+        for (int c = 0; c < mColumnCount; ++c)
+            std::printf("%s\t", GetString(c, r).c_str());
         std::printf("\n");
     }
 }
@@ -287,7 +296,8 @@ int OOFormArray::ToInt(const std::string& text)
 {
     size_t i = 0;
     const size_t n = text.size();
-    while (i < n && isSpace(text[i])) ++i;
+    while (i < n && isSpace(text[i]))
+        ++i;
     bool neg = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
     long long v = 0;
@@ -305,21 +315,25 @@ float OOFormArray::ToFloat(const std::string& text)
     // Only a decimal prefix counts: no hexadecimal, infinity or nan forms.
     size_t i = 0;
     const size_t n = text.size();
-    while (i < n && isSpace(text[i])) ++i;
+    while (i < n && isSpace(text[i]))
+        ++i;
     size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < n && isDigit(text[i])) ++i, ++digits;
+    while (i < n && isDigit(text[i]))
+        ++i, ++digits;
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && isDigit(text[i])) ++i, ++digits;
+        while (i < n && isDigit(text[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return 0.0f;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j])) ++j;
+            while (j < n && isDigit(text[j]))
+                ++j;
             i = j;
         }
     }

@@ -9,10 +9,10 @@
 
 class OOFormArray {
 public:
-    int mCurrentRow = -1;  ///< row used when a getter gets row -1
+    int mCurrentRow = -1; ///< row used when a getter gets row -1
     int mColumnCount = 0;
-    int mRowCount = 0;     ///< header row included
-    std::vector<std::vector<std::string>> mColumns;  ///< mColumns[column][row]
+    int mRowCount = 0;                              ///< header row included
+    std::vector<std::vector<std::string>> mColumns; ///< mColumns[column][row]
     std::map<std::string, int> mColDic;
     std::map<std::string, int> mRowDic;
 
@@ -29,7 +29,10 @@ public:
     float GetFloat(int column, int row) const;
     bool GetBool(int column, int row) const;
 
-    std::string GetString(const std::string& column, int row) const { return GetString(GetColumn(column), row); }
+    std::string GetString(const std::string& column, int row) const
+    {
+        return GetString(GetColumn(column), row);
+    }
     int GetInt(const std::string& column, int row) const { return GetInt(GetColumn(column), row); }
     float GetFloat(const std::string& column, int row) const { return GetFloat(GetColumn(column), row); }
     bool GetBool(const std::string& column, int row) const { return GetBool(GetColumn(column), row); }
@@ -38,7 +41,10 @@ public:
     {
         return GetString(GetColumn(column), GetRow(row));
     }
-    int GetInt(const std::string& column, const std::string& row) const { return GetInt(GetColumn(column), GetRow(row)); }
+    int GetInt(const std::string& column, const std::string& row) const
+    {
+        return GetInt(GetColumn(column), GetRow(row));
+    }
     float GetFloat(const std::string& column, const std::string& row) const
     {
         return GetFloat(GetColumn(column), GetRow(row));

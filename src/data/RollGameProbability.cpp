@@ -59,7 +59,9 @@ std::vector<std::vector<int>> RollGameProbability::GetRandomItems()
     for (size_t g = 0; g < 2; ++g) {
         auto& list = lists[g];
         const int n = static_cast<int>(list.size());
-        for (int j = 0; j < n; ++j) std::swap(list[static_cast<size_t>(j)], list[static_cast<size_t>(engine::Random::rangeInt(0, n - 1))]);
+        for (int j = 0; j < n; ++j)
+            std::swap(list[static_cast<size_t>(j)],
+                      list[static_cast<size_t>(engine::Random::rangeInt(0, n - 1))]);
     }
     return lists;
 }

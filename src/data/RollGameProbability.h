@@ -23,7 +23,7 @@ public:
 class RollGameProbability : public AuxTable<RollGameProbability> {
 public:
     static std::map<int, std::unique_ptr<RollGameItem>> mRollItems;
-    static bool mBroken;  ///< the table lacks a chance column
+    static bool mBroken; ///< the table lacks a chance column
 
     static const char* Path() { return "Tables/Other/RollGame.txt"; }
     static void Prepare();

@@ -9,7 +9,8 @@ std::string SaveFileText::ToReadable(const engine::ValueMap& dictionary)
 {
     std::vector<const engine::ValueMap::value_type*> entries;
     entries.reserve(dictionary.size());
-    for (const auto& e : dictionary) entries.push_back(&e);
+    for (const auto& e : dictionary)
+        entries.push_back(&e);
     std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::string out = "{\n";
     for (size_t i = 0; i < entries.size(); ++i) {

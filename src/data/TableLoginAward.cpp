@@ -4,6 +4,12 @@
 
 engine::ValueMap TableLoginAward::mValueMap;
 
-void TableLoginAward::Prepare() { TableStorePackage::BuildObjectIndex(mTableArray.get(), mValueMap); }
+void TableLoginAward::Prepare()
+{
+    TableStorePackage::BuildObjectIndex(mTableArray.get(), mValueMap);
+}
 
-engine::ValueVector TableLoginAward::GetLoginAward(int day) { return TableStorePackage::ObjectsOf(mValueMap, day); }
+engine::ValueVector TableLoginAward::GetLoginAward(int day)
+{
+    return TableStorePackage::ObjectsOf(mValueMap, day);
+}

@@ -28,18 +28,17 @@ std::unique_ptr<OOFormArray> TableManager::takeForm(OOFormArray* form, const std
 
 namespace {
 // With no table: keep a loaded, non-empty table; otherwise (re)build.
-template <class Table, class Build>
-void check(std::unique_ptr<Table>& member, OOFormArray* form, Build build)
+template <class Table, class Build> void check(std::unique_ptr<Table>& member, OOFormArray* form, Build build)
 {
     if (!form && member && !member->empty()) return;
     member = build(form);
 }
 } // namespace
 
-#define KF_CHECK_TABLE(Name, Member, Shape, Record, Path)                                                   \
-    void TableManager::Name(OOFormArray* table)                                                             \
-    {                                                                                                       \
-        check(Member, table, [](OOFormArray* f) { return CreateTable_##Shape<Record>(f, Path); });          \
+#define KF_CHECK_TABLE(Name, Member, Shape, Record, Path)                                                    \
+    void TableManager::Name(OOFormArray* table)                                                              \
+    {                                                                                                        \
+        check(Member, table, [](OOFormArray* f) { return CreateTable_##Shape<Record>(f, Path); });           \
     }
 
 KF_CHECK_TABLE(CheckWeapon, mBattleWeapon, 2, TBWeapon, "Tables/Battle/Weapon.txt")
@@ -96,15 +95,51 @@ void TableManager::ClearAllTables()
     ClearTable_1(mLevelInfo);
 }
 
-TBWeapon* TableManager::GetWeapon(int id, int level) { return GetTable_2(mBattleWeapon, id, level); }
-TSWeapon* TableManager::GetStoreWeapon(int id, int level) { return GetTable_2(mStoreWeapon, id, level); }
-TEnemy* TableManager::GetEnemy(int id) { return GetTable_1(mBattleEnemy, id); }
-TResEnemy* TableManager::GetResEnemy(int id) { return GetTable_1(mResEnemy, id); }
-TBBoat* TableManager::GetBoat(int id, int level) { return GetTable_2(mBattleBoat, id, level); }
-TSBoat* TableManager::GetStoreBoat(int id, int level) { return GetTable_2(mStoreBoat, id, level); }
-TBPet* TableManager::GetPet(int id, int level) { return GetTable_2(mBattlePet, id, level); }
-TSPet* TableManager::GetStorePet(int id, int level) { return GetTable_2(mStorePet, id, level); }
-TItem* TableManager::GetItem(int id, int level) { return GetTable_2(mItem, id, level); }
-TSItem* TableManager::GetStoreItem(int id, int level) { return GetTable_2(mStoreItem, id, level); }
-TStoreExchange* TableManager::GetStoreExchange(int id) { return GetTable_1(mStoreExchange, id); }
-TLevelInfo* TableManager::GetLevelInfo(int id) { return GetTable_1(mLevelInfo, id); }
+TBWeapon* TableManager::GetWeapon(int id, int level)
+{
+    return GetTable_2(mBattleWeapon, id, level);
+}
+TSWeapon* TableManager::GetStoreWeapon(int id, int level)
+{
+    return GetTable_2(mStoreWeapon, id, level);
+}
+TEnemy* TableManager::GetEnemy(int id)
+{
+    return GetTable_1(mBattleEnemy, id);
+}
+TResEnemy* TableManager::GetResEnemy(int id)
+{
+    return GetTable_1(mResEnemy, id);
+}
+TBBoat* TableManager::GetBoat(int id, int level)
+{
+    return GetTable_2(mBattleBoat, id, level);
+}
+TSBoat* TableManager::GetStoreBoat(int id, int level)
+{
+    return GetTable_2(mStoreBoat, id, level);
+}
+TBPet* TableManager::GetPet(int id, int level)
+{
+    return GetTable_2(mBattlePet, id, level);
+}
+TSPet* TableManager::GetStorePet(int id, int level)
+{
+    return GetTable_2(mStorePet, id, level);
+}
+TItem* TableManager::GetItem(int id, int level)
+{
+    return GetTable_2(mItem, id, level);
+}
+TSItem* TableManager::GetStoreItem(int id, int level)
+{
+    return GetTable_2(mStoreItem, id, level);
+}
+TStoreExchange* TableManager::GetStoreExchange(int id)
+{
+    return GetTable_1(mStoreExchange, id);
+}
+TLevelInfo* TableManager::GetLevelInfo(int id)
+{
+    return GetTable_1(mLevelInfo, id);
+}

@@ -9,10 +9,8 @@
 #include "data/OOFormArray.h"
 #include "data/TableRecords.h"
 
-template <class T>
-using Table_1 = std::map<int, std::unique_ptr<T>>;
-template <class T>
-using Table_2 = std::map<int, std::map<int, std::unique_ptr<T>>>;
+template <class T> using Table_1 = std::map<int, std::unique_ptr<T>>;
+template <class T> using Table_2 = std::map<int, std::map<int, std::unique_ptr<T>>>;
 
 class TableManager {
 public:
@@ -71,18 +69,14 @@ public:
     template <class T>
     static std::unique_ptr<Table_2<T>> CreateTable_2(OOFormArray* form, const std::string& path);
 
-    template <class T>
-    static T* GetTable_1(const std::unique_ptr<Table_1<T>>& table, int id);
-    template <class T>
-    static T* GetTable_2(const std::unique_ptr<Table_2<T>>& table, int id, int level);
+    template <class T> static T* GetTable_1(const std::unique_ptr<Table_1<T>>& table, int id);
+    template <class T> static T* GetTable_2(const std::unique_ptr<Table_2<T>>& table, int id, int level);
 
-    template <class T>
-    static void ClearTable_1(std::unique_ptr<Table_1<T>>& table)
+    template <class T> static void ClearTable_1(std::unique_ptr<Table_1<T>>& table)
     {
         if (table) table->clear();
     }
-    template <class T>
-    static void ClearTable_2(std::unique_ptr<Table_2<T>>& table)
+    template <class T> static void ClearTable_2(std::unique_ptr<Table_2<T>>& table)
     {
         if (table) table->clear();
     }
@@ -122,16 +116,14 @@ std::unique_ptr<Table_2<T>> TableManager::CreateTable_2(OOFormArray* form, const
     return table;
 }
 
-template <class T>
-T* TableManager::GetTable_1(const std::unique_ptr<Table_1<T>>& table, int id)
+template <class T> T* TableManager::GetTable_1(const std::unique_ptr<Table_1<T>>& table, int id)
 {
     if (!table) return nullptr;
     auto it = table->find(id);
     return it == table->end() ? nullptr : it->second.get();
 }
 
-template <class T>
-T* TableManager::GetTable_2(const std::unique_ptr<Table_2<T>>& table, int id, int level)
+template <class T> T* TableManager::GetTable_2(const std::unique_ptr<Table_2<T>>& table, int id, int level)
 {
     if (!table) return nullptr;
     auto it = table->find(id);

@@ -28,6 +28,12 @@ engine::ValueVector TableStorePackage::ObjectsOf(const engine::ValueMap& index, 
     return objects == package.end() ? engine::ValueVector() : objects->second.asValueVector();
 }
 
-void TableStorePackage::Prepare() { BuildObjectIndex(mTableArray.get(), mValueMap); }
+void TableStorePackage::Prepare()
+{
+    BuildObjectIndex(mTableArray.get(), mValueMap);
+}
 
-engine::ValueVector TableStorePackage::GetPackageItems(int id) { return ObjectsOf(mValueMap, id); }
+engine::ValueVector TableStorePackage::GetPackageItems(int id)
+{
+    return ObjectsOf(mValueMap, id);
+}

@@ -21,7 +21,10 @@ std::string& key()
 }
 } // namespace
 
-const std::string& YmFileUtils::GetKey() { return key(); }
+const std::string& YmFileUtils::GetKey()
+{
+    return key();
+}
 
 void YmFileUtils::SetKey(const std::string& k)
 {
@@ -41,7 +44,10 @@ void YmFileUtils::SetFileUtils()
     engine::FileUtils::setInstance(std::make_unique<YmFileUtilsAndroid>());
 }
 
-void YmFileUtils::EncryptData(unsigned char* data, long length) { RepeatingXor(data, length, key()); }
+void YmFileUtils::EncryptData(unsigned char* data, long length)
+{
+    RepeatingXor(data, length, key());
+}
 
 bool YmFileUtils::canEncrypt(const std::string& name)
 {

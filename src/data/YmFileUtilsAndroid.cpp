@@ -17,7 +17,10 @@ AAssetManager* gYmAssetManager = nullptr;
 #endif
 
 #if defined(__ANDROID__)
-void YmFileUtilsAndroid::SetAssetManager(AAssetManager* manager) { gYmAssetManager = manager; }
+void YmFileUtilsAndroid::SetAssetManager(AAssetManager* manager)
+{
+    gYmAssetManager = manager;
+}
 #endif
 
 std::string YmFileUtilsAndroid::PackagePath(const std::string& fullPath)
@@ -58,7 +61,8 @@ bool YmFileUtilsAndroid::readPackageFile(const std::string& relativePath, std::v
 #endif
 }
 
-bool YmFileUtilsAndroid::readResolved(const std::string& filename, bool asText, std::vector<unsigned char>& out)
+bool YmFileUtilsAndroid::readResolved(const std::string& filename, bool asText,
+                                      std::vector<unsigned char>& out)
 {
     out.clear();
     std::string full = resolvePath(filename);
@@ -82,7 +86,10 @@ engine::Data YmFileUtilsAndroid::getData(const std::string& filename, bool asTex
     return engine::Data(std::move(bytes));
 }
 
-engine::Data YmFileUtilsAndroid::getDataFromFile(const std::string& filename) { return getData(filename, false); }
+engine::Data YmFileUtilsAndroid::getDataFromFile(const std::string& filename)
+{
+    return getData(filename, false);
+}
 
 unsigned char* YmFileUtilsAndroid::getFileData(const std::string& filename, const char* mode, size_t* size)
 {

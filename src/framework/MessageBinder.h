@@ -11,15 +11,19 @@
 typedef void (engine::Ref::*YmMsgHandler)(va_list args);
 
 /// Only scalars survive a C variable argument list; a std::string passed there is undefined behaviour.
-template <class... A>
-constexpr bool YmMessageArgsOk = (std::is_scalar_v<A> && ...);
+template <class... A> constexpr bool YmMessageArgsOk = (std::is_scalar_v<A> && ...);
 
 class MessageBinder : public engine::Ref {
 public:
     MessageBinder() = default;
     MessageBinder(YmMsgHandler handler, const std::string& name, engine::Ref* target)
-        : mHandler(handler), mName(name), mTarget(target) {}
-    MessageBinder(const MessageBinder& o) : engine::Ref(), mHandler(o.mHandler), mName(o.mName), mTarget(o.mTarget) {}
+        : mHandler(handler), mName(name), mTarget(target)
+    {
+    }
+    MessageBinder(const MessageBinder& o)
+        : engine::Ref(), mHandler(o.mHandler), mName(o.mName), mTarget(o.mTarget)
+    {
+    }
     MessageBinder& operator=(const MessageBinder& o)
     {
         mHandler = o.mHandler;
@@ -31,5 +35,5 @@ public:
 
     YmMsgHandler mHandler = nullptr;
     std::string mName;
-    engine::Ref* mTarget = nullptr;  ///< the component that bound it; not retained
+    engine::Ref* mTarget = nullptr; ///< the component that bound it; not retained
 };

@@ -109,14 +109,14 @@
 
 namespace {
 
-template <class T, class = void>
-struct Creatable : std::false_type {};
+template <class T, class = void> struct Creatable : std::false_type {
+};
 template <class T>
 struct Creatable<T, std::void_t<decltype(T::create())>>
-    : std::bool_constant<std::is_convertible_v<decltype(T::create()), YmComponent*>> {};
+    : std::bool_constant<std::is_convertible_v<decltype(T::create()), YmComponent*>> {
+};
 
-template <class T>
-void Reg(const char* name)
+template <class T> void Reg(const char* name)
 {
     if constexpr (Creatable<T>::value)
         YmEngine::getInstance()->addComponentFunc(name, []() -> YmComponent* { return T::create(); });

@@ -22,11 +22,16 @@ std::string ResourceManager::GetIconName(int id)
         if (id == 2) return "Global_Gem";
         if (id == 3) return "Global_RMB";
         return "";
-    case 1: return engine::format("Icon_Weapon_%d", id);
-    case 2: return engine::format("Icon_Item_%d", id);
-    case 3: return engine::format("Icon_Ship_%d", id);
-    case 4: return engine::format("Icon_Pet_%d", id);
-    default: return id == 1000 ? "Global_SlotItem" : "";
+    case 1:
+        return engine::format("Icon_Weapon_%d", id);
+    case 2:
+        return engine::format("Icon_Item_%d", id);
+    case 3:
+        return engine::format("Icon_Ship_%d", id);
+    case 4:
+        return engine::format("Icon_Pet_%d", id);
+    default:
+        return id == 1000 ? "Global_SlotItem" : "";
     }
 }
 
@@ -45,18 +50,32 @@ struct PkgRow {
 
 // Indexed by EPkgType - 11.
 const PkgRow kPkgTable[] = {
-    {"Pkg_Weapon_104", 104}, {"Pkg_Weapon_105", 105}, {"Pkg_Weapon_102", 102}, {"Pkg_Weapon_103", 103},
-    {"Pkg_Pet", 0},          {"Pkg_Gem", 0},          {"Pkg_Prop", 0},          {"Pkg_Weapon_Group", 0},
-    {"Pkg_Gold", 0},         {"Pkg_FullLevel", 0},    {"Pkg_Roll5Times", 0},    {"Pkg_RollGetAll", 0},
-    {"Pkg_UnlockItems", 0},  {"", 0},                 {"", 0},                  {"Pkg_Failed", 105},
-    {"Pkg_HonorFree", 0},    {"Pkg_CarnivalFree", 0}, {"Pkg_WealthGoldFree", 0}, {"Pkg_AssistsFree", 0},
+    {"Pkg_Weapon_104", 104},
+    {"Pkg_Weapon_105", 105},
+    {"Pkg_Weapon_102", 102},
+    {"Pkg_Weapon_103", 103},
+    {"Pkg_Pet", 0},
+    {"Pkg_Gem", 0},
+    {"Pkg_Prop", 0},
+    {"Pkg_Weapon_Group", 0},
+    {"Pkg_Gold", 0},
+    {"Pkg_FullLevel", 0},
+    {"Pkg_Roll5Times", 0},
+    {"Pkg_RollGetAll", 0},
+    {"Pkg_UnlockItems", 0},
+    {"", 0},
+    {"", 0},
+    {"Pkg_Failed", 105},
+    {"Pkg_HonorFree", 0},
+    {"Pkg_CarnivalFree", 0},
+    {"Pkg_WealthGoldFree", 0},
+    {"Pkg_AssistsFree", 0},
 };
 
 const PkgRow* FindPkg(EPkgType type)
 {
     int index = static_cast<int>(type) - Pkg_Weapon_104;
-    if (index < 0 || index >= static_cast<int>(sizeof(kPkgTable) / sizeof(kPkgTable[0])))
-        return nullptr;
+    if (index < 0 || index >= static_cast<int>(sizeof(kPkgTable) / sizeof(kPkgTable[0]))) return nullptr;
     return &kPkgTable[index];
 }
 
@@ -78,22 +97,20 @@ engine::Sprite* ResourceManager::CreateNewUnlockBubble(float scale)
 {
     using namespace engine;
     Sprite* bubble = Sprite::create("Other/Tips_Bubble.png");
-    if (!bubble)
-        return nullptr;
+    if (!bubble) return nullptr;
     bubble->setName("UnlockBubble");
     bubble->setScale(scale);
     bubble->setPosition(0, 0);
     float big = 1.2f * scale;
-    bubble->runAction(RepeatForever::create(Sequence::create({
-        ScaleTo::create(0.2f, big), ScaleTo::create(0.25f, scale), ScaleTo::create(0.2f, big),
-        ScaleTo::create(0.25f, scale), DelayTime::create(1.f)})));
+    bubble->runAction(RepeatForever::create(Sequence::create(
+        {ScaleTo::create(0.2f, big), ScaleTo::create(0.25f, scale), ScaleTo::create(0.2f, big),
+         ScaleTo::create(0.25f, scale), DelayTime::create(1.f)})));
     return bubble;
 }
 
 int ResourceManager::PreloadSkeletonsFolder(const std::string& folder)
 {
-    if (mSkeletonFolder.count(folder))
-        return 0;
+    if (mSkeletonFolder.count(folder)) return 0;
     // Marked even when the folder is missing: later armature builds just fail.
     mSkeletonFolder[folder] = true;
     YmUtils::LoadSkeletonFolder(folder);
@@ -103,10 +120,10 @@ int ResourceManager::PreloadSkeletonsFolder(const std::string& folder)
 void ResourceManager::PreloadSkeletonsGame()
 {
     static const char* const kFolders[] = {
-        "Animation/PlayerShip_301", "Animation/ComboAward", "Animation/GoldEffect", "Animation/Enemy",
-        "Animation/Enemy2",         "Animation/Enemy8",     "Animation/Pet",        "Animation/Boom",
+        "Animation/PlayerShip_301", "Animation/ComboAward",   "Animation/GoldEffect",  "Animation/Enemy",
+        "Animation/Enemy2",         "Animation/Enemy8",       "Animation/Pet",         "Animation/Boom",
         "Animation/HealEffect",     "Animation/SelectEffect", "Animation/LevelEffect", "Animation/WinEffect",
-        "Animation/Freeze",         "Animation/Laser",      "Animation/RollAward",
+        "Animation/Freeze",         "Animation/Laser",        "Animation/RollAward",
     };
     for (const char* f : kFolders)
         PreloadSkeletonsFolder(f);

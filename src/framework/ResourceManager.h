@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 
 enum EPkgType {
     Pkg_Weapon_104 = 11,

@@ -17,12 +17,18 @@ SceneManager* SceneManager::getInstance()
 const char* SceneManager::GetSceneFile(ESceneName name)
 {
     switch (name) {
-    case ESceneName::Title: return "Jsons/TitleManager.json";
-    case ESceneName::Store: return "Jsons/StoreUI.json";
-    case ESceneName::Battle: return "Jsons/GameMainManager.json";
-    case ESceneName::Map: return "Jsons/MapUI.json";
-    case ESceneName::LevelEditor: return "Jsons/LevelEditor.json";
-    default: return nullptr;
+    case ESceneName::Title:
+        return "Jsons/TitleManager.json";
+    case ESceneName::Store:
+        return "Jsons/StoreUI.json";
+    case ESceneName::Battle:
+        return "Jsons/GameMainManager.json";
+    case ESceneName::Map:
+        return "Jsons/MapUI.json";
+    case ESceneName::LevelEditor:
+        return "Jsons/LevelEditor.json";
+    default:
+        return nullptr;
     }
 }
 
@@ -32,11 +38,9 @@ void SceneManager::LoadScene(ESceneName name)
         YmUtils::PlayMusic(kMusic);
     else
         YmUtils::StopMusic();
-    if (mCurrentScene == ESceneName::Battle)
-        StartupSteps::ClearBattlePool();
+    if (mCurrentScene == ESceneName::Battle) StartupSteps::ClearBattlePool();
     mCurrentScene = name;
-    if (const char* file = GetSceneFile(name))
-        YmEngine::getInstance()->loadLevel(file);
+    if (const char* file = GetSceneFile(name)) YmEngine::getInstance()->loadLevel(file);
 }
 
 void SceneManager::PushScene(ESceneName name)
@@ -47,8 +51,7 @@ void SceneManager::PushScene(ESceneName name)
 
 void SceneManager::PopScene()
 {
-    if (mSceneStack.empty())
-        return;
+    if (mSceneStack.empty()) return;
     ESceneName top = mSceneStack.back();
     LoadScene(top);
     // LoadScene never touches the stack, so the top is still the entry read above.

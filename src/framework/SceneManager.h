@@ -22,7 +22,7 @@ public:
     static const char* GetSceneFile(ESceneName name);
 
     ESceneName mCurrentScene = ESceneName::None;
-    std::deque<ESceneName> mSceneStack;  ///< used as a stack: back is the top
+    std::deque<ESceneName> mSceneStack; ///< used as a stack: back is the top
 
 private:
     SceneManager() = default;

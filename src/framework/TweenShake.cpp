@@ -21,8 +21,7 @@ TweenShake* TweenShake::createWithStrength(float duration, float strengthX, floa
 
 bool TweenShake::initWithDuration(float duration, float strengthX, float strengthY)
 {
-    if (!engine::ActionInterval::initWithDuration(duration))
-        return false;
+    if (!engine::ActionInterval::initWithDuration(duration)) return false;
     mStrengthX = strengthX;
     mStrengthY = strengthY;
     return true;
@@ -36,8 +35,7 @@ void TweenShake::startWithTarget(engine::Node* target)
 
 void TweenShake::update(float t)
 {
-    if (!mTarget)
-        return;
+    if (!mTarget) return;
     float r1 = engine::Random::random01();
     float r2 = engine::Random::random01();
     engine::Vec2 offset((r1 * 2.f * mStrengthX - mStrengthX) * t, (r2 * 2.f * mStrengthY - mStrengthY) * t);
@@ -46,7 +44,6 @@ void TweenShake::update(float t)
 
 void TweenShake::stop()
 {
-    if (mTarget)
-        mTarget->setPosition(mStartPosition);
+    if (mTarget) mTarget->setPosition(mStartPosition);
     engine::ActionInterval::stop();
 }

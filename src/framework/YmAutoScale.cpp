@@ -11,8 +11,7 @@ bool YmAutoScale::ComputeDesignSize(EScaleType type, int width, int height, floa
 {
     outW = static_cast<float>(width);
     outH = static_cast<float>(height);
-    if (fw <= 0.f || fh <= 0.f)
-        return false;
+    if (fw <= 0.f || fh <= 0.f) return false;
     switch (type) {
     case FixWidth:
         outH = width * fh / fw;
@@ -39,6 +38,5 @@ void YmAutoScale::ScaleScreen(EScaleType type, int width, int height)
     mAutoWidth = w;
     mAutoHeight = h;
     // The design size already has the frame's aspect ratio, so SHOW_ALL shows no borders.
-    if (known && view)
-        view->setDesignResolutionSize(w, h, engine::ResolutionPolicy::SHOW_ALL);
+    if (known && view) view->setDesignResolutionSize(w, h, engine::ResolutionPolicy::SHOW_ALL);
 }

@@ -9,11 +9,9 @@ void YmButtonMessage::Start()
     if (hasArg("target")) {
         std::string target = args("target").asString();
         mTarget = findChildNode(target);
-        if (!mTarget)
-            mTarget = findParentNode(target);
+        if (!mTarget) mTarget = findParentNode(target);
     }
-    if (hasArg("message"))
-        mMessage = args("message").asString();
+    if (hasArg("message")) mMessage = args("message").asString();
     mTrigger = hasArg("trigger") ? args("trigger").asString() : std::string("OnClick");
 }
 
@@ -34,15 +32,13 @@ void YmButtonMessage::SendButtonMessages()
 
 void YmButtonMessage::OnClick()
 {
-    if (!mTarget || mTrigger != "OnClick")
-        return;
+    if (!mTarget || mTrigger != "OnClick") return;
     SendButtonMessages();
     YmUtils::PlaySound(kClickSound);
 }
 
 void YmButtonMessage::OnPress()
 {
-    if (!mTarget || mTrigger != "OnPress")
-        return;
+    if (!mTarget || mTrigger != "OnPress") return;
     SendButtonMessages();
 }

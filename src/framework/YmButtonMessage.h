@@ -16,7 +16,7 @@ public:
     void OnPress() override;
     void OnCancelClick() override {}
 
-    engine::Node* mTarget = nullptr;  ///< not retained; only compared against listener owners
+    engine::Node* mTarget = nullptr; ///< not retained; only compared against listener owners
     std::string mMessage;
     std::string mTrigger = "OnClick";
 

@@ -6,8 +6,7 @@
 YmCollider* YmCollider::createWithZOrder(int z)
 {
     YmCollider* c = create();
-    if (c)
-        c->mZOrder = z;
+    if (c) c->mZOrder = z;
     return c;
 }
 
@@ -17,8 +16,7 @@ void YmCollider::OnOwnerEnter()
     // changed in code (e.g. deactivated) keeps that across re-entries.
     if (!hasArg("hasInit")) {
         mArgs["hasInit"] = engine::Value(1);
-        if (hasArg("zOrder"))
-            mZOrder = args("zOrder").asInt();
+        if (hasArg("zOrder")) mZOrder = args("zOrder").asInt();
         if (hasArg("rect")) {
             mRect = engine::RectFromString(args("rect").asString());
         } else if (mOwner) {
@@ -26,26 +24,22 @@ void YmCollider::OnOwnerEnter()
             mRect = engine::Rect(-s.width / 2, -s.height / 2, s.width, s.height);
         }
     }
-    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->addCollider(this);
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->addCollider(this);
 }
 
 void YmCollider::OnOwnerExit()
 {
-    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->removeCollider(this);
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->removeCollider(this);
 }
 
 void YmCollider::onRemove()
 {
-    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->removeCollider(this);
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->removeCollider(this);
     YmComponent::onRemove();
 }
 
 bool YmCollider::CotainsPoint(const engine::Vec2& point) const
 {
-    if (!mActive || !mOwner)
-        return false;
+    if (!mActive || !mOwner) return false;
     return mRect.containsPoint(mOwner->convertToNodeSpaceAR(point));
 }

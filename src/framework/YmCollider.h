@@ -9,7 +9,8 @@ public:
     YM_CREATE_FUNC(YmCollider)
     static YmCollider* createWithZOrder(int z);
 
-    /// First entry: "zOrder" and "rect" arguments (else the content size centred on the anchor); then joins the list.
+    /// First entry: "zOrder" and "rect" arguments (else the content size centred on the anchor); then joins
+    /// the list.
     void OnOwnerEnter() override;
     void OnOwnerExit() override;
     /// A collider taken off its node leaves the hit-test list at once.
@@ -17,7 +18,7 @@ public:
     /// point in design coordinates; edges included; false while inactive. Visibility is not considered.
     bool CotainsPoint(const engine::Vec2& point) const;
 
-    engine::Rect mRect;  ///< owner coordinates relative to its anchor point
+    engine::Rect mRect; ///< owner coordinates relative to its anchor point
     int mZOrder = 0;
     bool mActive = true;
 

@@ -16,10 +16,8 @@ void ForEachYmComponent(Node* owner, void (YmComponent::*hook)())
     std::vector<engine::RefPtr<engine::Component>> snapshot(owner->getComponents().begin(),
                                                             owner->getComponents().end());
     for (auto& c : snapshot) {
-        if (c->getOwner() != owner)
-            continue;
-        if (auto* ym = dynamic_cast<YmComponent*>(c.get()))
-            (ym->*hook)();
+        if (c->getOwner() != owner) continue;
+        if (auto* ym = dynamic_cast<YmComponent*>(c.get())) (ym->*hook)();
     }
 }
 
@@ -31,8 +29,7 @@ void YmComponent::onAdd()
 {
     mStarted = false;
     Node* owner = mOwner;
-    if (!owner)
-        return;
+    if (!owner) return;
     owner->setOnEnterCallback([owner]() {
         owner->scheduleUpdate();
         ForEachYmComponent(owner, &YmComponent::OnOwnerEnter);
@@ -57,16 +54,14 @@ void YmComponent::update(float dt)
 
 void YmComponent::onOwnerEnter()
 {
-    if (!mOwner)
-        return;
+    if (!mOwner) return;
     mOwner->scheduleUpdate();
     ForEachYmComponent(mOwner, &YmComponent::OnOwnerEnter);
 }
 
 void YmComponent::onOwnerExit()
 {
-    if (mOwner)
-        ForEachYmComponent(mOwner, &YmComponent::OnOwnerExit);
+    if (mOwner) ForEachYmComponent(mOwner, &YmComponent::OnOwnerExit);
 }
 
 Value YmComponent::args(const std::string& key) const
@@ -77,13 +72,10 @@ Value YmComponent::args(const std::string& key) const
 
 Node* YmComponent::findChildNode(const std::string& path) const
 {
-    if (!mOwner)
-        return nullptr;
-    if (mOwner->getName() == path)
-        return mOwner;
+    if (!mOwner) return nullptr;
+    if (mOwner->getName() == path) return mOwner;
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
-    if (!scene)
-        return mOwner->getChildByPath("//" + path);
+    if (!scene) return mOwner->getChildByPath("//" + path);
     return scene->findNode("//" + path, mOwner);
 }
 
@@ -91,49 +83,51 @@ Node* YmComponent::findParentNode(const std::string& path) const
 {
     // The file's top node itself counts too: it usually carries the screen's
     // manager, the common target of the file's buttons.
-    if (mRootNode && mRootNode->getName() == path)
-        return mRootNode;
+    if (mRootNode && mRootNode->getName() == path) return mRootNode;
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
-    if (!scene)
-        return mRootNode ? mRootNode->getChildByPath("//" + path) : nullptr;
+    if (!scene) return mRootNode ? mRootNode->getChildByPath("//" + path) : nullptr;
     return scene->findNode("//" + path, mRootNode);
 }
 
 void YmComponent::AddChild(Node* node)
 {
-    if (mOwner && node)
-        mOwner->addChild(node);
+    if (mOwner && node) mOwner->addChild(node);
 }
 
-float YmComponent::posX() const { return mOwner ? mOwner->getPositionX() : 0.f; }
-float YmComponent::posY() const { return mOwner ? mOwner->getPositionY() : 0.f; }
-engine::Vec2 YmComponent::pos() const { return mOwner ? mOwner->getPosition() : engine::Vec2(); }
+float YmComponent::posX() const
+{
+    return mOwner ? mOwner->getPositionX() : 0.f;
+}
+float YmComponent::posY() const
+{
+    return mOwner ? mOwner->getPositionY() : 0.f;
+}
+engine::Vec2 YmComponent::pos() const
+{
+    return mOwner ? mOwner->getPosition() : engine::Vec2();
+}
 
 void YmComponent::BindMessage(const std::string& name, YmMsgHandler handler)
 {
-    if (HasBinder(name))
-        return;
+    if (HasBinder(name)) return;
     mBinders.emplace_back(handler, name, this);
 }
 
 bool YmComponent::HasBinder(const std::string& name) const
 {
     for (const auto& b : mBinders)
-        if (b.mName == name)
-            return true;
+        if (b.mName == name) return true;
     return false;
 }
 
 void YmComponent::ListenMessage()
 {
-    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->addListenComponent(this);
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->addListenComponent(this);
 }
 
 void YmComponent::UnListenMessage()
 {
-    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene())
-        scene->removeListenComponent(this);
+    if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->removeListenComponent(this);
 }
 
 void YmComponent::SendMessageVa(const char* name, ...)
@@ -148,9 +142,8 @@ void YmComponent::SendMessageValist(const std::string& name, va_list args)
 {
     // Re-read the count each step: a handler may bind more.
     for (size_t i = 0; i < mBinders.size(); ++i) {
-        if (mBinders[i].mName != name)
-            continue;
-        MessageBinder binder = mBinders[i];  // the vector may grow under the call
+        if (mBinders[i].mName != name) continue;
+        MessageBinder binder = mBinders[i]; // the vector may grow under the call
         va_list copy;
         va_copy(copy, args);
         (binder.mTarget->*binder.mHandler)(copy);

@@ -35,12 +35,25 @@ public:
 
     /// The owner when its name is path, else the first match of "//path" below the owner.
     engine::Node* findChildNode(const std::string& path) const;
-    /// mRootNode when its name is path, else the first match of "//path" below it (the whole current scene when null).
+    /// mRootNode when its name is path, else the first match of "//path" below it (the whole current scene
+    /// when null).
     engine::Node* findParentNode(const std::string& path) const;
-    template <class T> T* findChildNode(const std::string& path) const { return dynamic_cast<T*>(findChildNode(path)); }
-    template <class T> T* findParentNode(const std::string& path) const { return dynamic_cast<T*>(findParentNode(path)); }
-    template <class T> void fillSelfChildNode(T*& out, const std::string& path) const { out = findChildNode<T>(path); }
-    template <class T> void fillChildNode(T*& out, const std::string& path) const { out = findParentNode<T>(path); }
+    template <class T> T* findChildNode(const std::string& path) const
+    {
+        return dynamic_cast<T*>(findChildNode(path));
+    }
+    template <class T> T* findParentNode(const std::string& path) const
+    {
+        return dynamic_cast<T*>(findParentNode(path));
+    }
+    template <class T> void fillSelfChildNode(T*& out, const std::string& path) const
+    {
+        out = findChildNode<T>(path);
+    }
+    template <class T> void fillChildNode(T*& out, const std::string& path) const
+    {
+        out = findParentNode<T>(path);
+    }
     template <class T> T* getArgsNode(const std::string& name) const
     {
         auto it = mArgsNodes.find(name);
@@ -78,8 +91,8 @@ public:
 
     bool mStarted = false;
     float mDeltaTime = 0.f;
-    std::map<std::string, engine::Node*> mArgsNodes;  ///< not owning
-    engine::Node* mRootNode = nullptr;  ///< top node of the scene file that created this; not owning
+    std::map<std::string, engine::Node*> mArgsNodes; ///< not owning
+    engine::Node* mRootNode = nullptr; ///< top node of the scene file that created this; not owning
     std::unordered_map<std::string, engine::Value> mArgs;
     std::vector<MessageBinder> mBinders;
 
@@ -88,15 +101,15 @@ protected:
 };
 
 /// The create() every component class carries: construct, init, autorelease, name after the class.
-#define YM_CREATE_FUNC(Class)                       \
-    static Class* create()                          \
-    {                                               \
-        Class* c = new Class();                     \
-        if (!c->init()) {                           \
-            delete c;                               \
-            return nullptr;                         \
-        }                                           \
-        c->autorelease();                           \
-        c->setName(#Class);                         \
-        return c;                                   \
+#define YM_CREATE_FUNC(Class)                                                                                \
+    static Class* create()                                                                                   \
+    {                                                                                                        \
+        Class* c = new Class();                                                                              \
+        if (!c->init()) {                                                                                    \
+            delete c;                                                                                        \
+            return nullptr;                                                                                  \
+        }                                                                                                    \
+        c->autorelease();                                                                                    \
+        c->setName(#Class);                                                                                  \
+        return c;                                                                                            \
     }

@@ -26,9 +26,8 @@ YmEngine::YmEngine()
 
 void YmEngine::addComponentFunc(const std::string& name, Factory factory)
 {
-    if (!factory)
-        return;
-    mFactories.emplace(name, std::move(factory));  // the first registration stays
+    if (!factory) return;
+    mFactories.emplace(name, std::move(factory)); // the first registration stays
 }
 
 YmComponent* YmEngine::getComponent(const std::string& name) const
@@ -50,10 +49,8 @@ YmScene* YmEngine::createComponentScene(YmComponent* component)
     scene->retain();
     YmScene* old = mCurrentScene;
     mCurrentScene = scene;
-    if (old)
-        old->release();
-    if (component)
-        layer->addComponent(component);
+    if (old) old->release();
+    if (component) layer->addComponent(component);
     return scene;
 }
 
@@ -61,14 +58,12 @@ void YmEngine::clearCurrentScene()
 {
     YmScene* old = mCurrentScene;
     mCurrentScene = nullptr;
-    if (old)
-        old->release();
+    if (old) old->release();
 }
 
 void YmEngine::loadScene(YmScene* scene)
 {
-    if (!scene)
-        return;
+    if (!scene) return;
     Director* director = Director::getInstance();
     if (director->getRunningScene() || director->getNextScene())
         director->replaceScene(scene);
@@ -96,14 +91,12 @@ void YmEngine::loadComponentLevel(YmComponent* component, const std::string& nam
 
 void YmEngine::loadComponentLevel(const std::string& name)
 {
-    if (YmComponent* component = getComponent(name))
-        loadComponentLevel(component, name);
+    if (YmComponent* component = getComponent(name)) loadComponentLevel(component, name);
 }
 
 void YmEngine::pushScene(YmScene* scene)
 {
-    if (!scene)
-        return;
+    if (!scene) return;
     Director* director = Director::getInstance();
     if (director->getRunningScene() || director->getNextScene())
         director->pushScene(scene);
@@ -120,8 +113,7 @@ void YmEngine::pushComponentLevel(YmComponent* component, const std::string& nam
 
 void YmEngine::pushComponentLevel(const std::string& name)
 {
-    if (YmComponent* component = getComponent(name))
-        pushComponentLevel(component, name);
+    if (YmComponent* component = getComponent(name)) pushComponentLevel(component, name);
 }
 
 void YmEngine::popScene()
@@ -136,10 +128,8 @@ engine::Vec2 YmEngine::getWinPoint(float fx, float fy)
 
 int YmEngine::printSceneGraph(Node* node, int depth)
 {
-    if (!node)
-        node = mCurrentScene;
-    if (!node)
-        return 0;
+    if (!node) node = mCurrentScene;
+    if (!node) return 0;
     for (int i = 0; i < depth; ++i)
         std::printf("\t");
     std::printf(" .%s_%d\n", node->getName().c_str(), node->getTag());

@@ -10,7 +10,9 @@
 
 class YmComponent;
 class YmScene;
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 class YmEngine {
 public:
@@ -56,5 +58,5 @@ private:
     YmEngine();
     std::map<std::string, Factory> mFactories;
     std::string mCurrentLevelName;
-    YmScene* mCurrentScene = nullptr;  ///< retained
+    YmScene* mCurrentScene = nullptr; ///< retained
 };

@@ -18,8 +18,7 @@ YmInput* YmInput::mInstance = nullptr;
 
 YmInput* YmInput::getInstance()
 {
-    if (mInstance)
-        return mInstance;
+    if (mInstance) return mInstance;
     Scene* running = Director::getInstance()->getRunningScene();
     if (running) {
         if (auto* existing = dynamic_cast<YmInput*>(running->getChildByName("YmInput"))) {
@@ -28,13 +27,13 @@ YmInput* YmInput::getInstance()
         }
     }
     YmInput* layer = create();
-    if (!layer)
-        return nullptr;
-    Node* parent = running ? static_cast<Node*>(running) : static_cast<Node*>(YmEngine::getInstance()->getCurrentScene());
+    if (!layer) return nullptr;
+    Node* parent = running ? static_cast<Node*>(running)
+                           : static_cast<Node*>(YmEngine::getInstance()->getCurrentScene());
     if (parent)
         parent->addChild(layer, 0, 100);
     else
-        layer->retain();  // no scene at all: keep the layer alive for the caller
+        layer->retain(); // no scene at all: keep the layer alive for the caller
     mInstance = layer;
     return mInstance;
 }
@@ -52,8 +51,7 @@ YmInput* YmInput::create()
 
 bool YmInput::init()
 {
-    if (!Layer::init())
-        return false;
+    if (!Layer::init()) return false;
     setName("YmInput");
     setTag(100);
     mSlots.assign(kSlotCount, YmMouseButtonStatus());
@@ -66,14 +64,12 @@ YmInput::~YmInput()
 {
     unregisterListeners();
     ForgetTouches();
-    if (mInstance == this)
-        mInstance = nullptr;
+    if (mInstance == this) mInstance = nullptr;
 }
 
 void YmInput::registerListeners()
 {
-    if (mTouchListener)
-        return;
+    if (mTouchListener) return;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
 
     mTouchListener = EventListenerTouchOneByOne::create();
@@ -115,10 +111,8 @@ void YmInput::unregisterListeners()
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     EventListener* listeners[] = {mTouchListener, mMouseListener, mKeyboardListener};
     for (EventListener* l : listeners) {
-        if (!l)
-            continue;
-        if (dispatcher)
-            dispatcher->removeEventListener(l);
+        if (!l) continue;
+        if (dispatcher) dispatcher->removeEventListener(l);
         l->release();
     }
     mTouchListener = nullptr;
@@ -140,8 +134,7 @@ void YmInput::onExit()
     // Fingers lifted while this layer is away are never reported to it: a
     // screen that comes back must not keep them as held, nor aim with them.
     ForgetTouches();
-    if (mInstance == this)
-        mInstance = nullptr;
+    if (mInstance == this) mInstance = nullptr;
     Layer::onExit();
 }
 
@@ -162,17 +155,14 @@ bool YmInput::getMouseButton(int slot) const
 
 Node* YmInput::getTouchNode()
 {
-    if (!getMouseButton(0) && !getMouseButton(1))
-        return nullptr;
+    if (!getMouseButton(0) && !getMouseButton(1)) return nullptr;
     if (!mTouchNodeResolved) {
         mTouchNodeResolved = true;
         mTouchNode = nullptr;
         auto* scene = dynamic_cast<YmScene*>(Director::getInstance()->getRunningScene());
-        if (!scene)
-            scene = YmEngine::getInstance()->getCurrentScene();
+        if (!scene) scene = YmEngine::getInstance()->getCurrentScene();
         if (scene)
-            if (YmCollider* c = scene->getFirstCollider(position))
-                mTouchNode = c->getOwner();
+            if (YmCollider* c = scene->getFirstCollider(position)) mTouchNode = c->getOwner();
     }
     return mTouchNode;
 }
@@ -202,8 +192,7 @@ void YmInput::ForgetTouches()
 
 void YmInput::refreshPosition()
 {
-    if (!mTouches.empty())
-        position = mTouches.front()->getLocation();
+    if (!mTouches.empty()) position = mTouches.front()->getLocation();
 }
 
 void YmInput::PressSlot(int slot)
@@ -239,8 +228,7 @@ void YmInput::onTouchEnded(Touch* touch)
     auto it = std::find(mTouches.begin(), mTouches.end(), touch);
     // Position first, while the lifting finger may still be the first one.
     if (it != mTouches.end()) {
-        if (it == mTouches.begin())
-            position = touch->getLocation();
+        if (it == mTouches.begin()) position = touch->getLocation();
         mTouches.erase(it);
         touch->release();
     }

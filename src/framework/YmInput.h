@@ -12,12 +12,12 @@ class EventListenerKeyboard;
 class EventListenerMouse;
 class EventListenerTouchOneByOne;
 class Touch;
-}
+} // namespace engine
 
 struct YmMouseButtonStatus {
-    unsigned char down = 0;  ///< went down this frame
-    unsigned char up = 0;    ///< released this frame
-    unsigned char held = 0;  ///< currently down
+    unsigned char down = 0; ///< went down this frame
+    unsigned char up = 0;   ///< released this frame
+    unsigned char held = 0; ///< currently down
 };
 
 class YmInput : public engine::Layer {
@@ -44,11 +44,11 @@ public:
     /// Unregisters the listeners, drops the touches it can no longer follow and forgets the instance.
     void onExit() override;
 
-    engine::EventListenerMouse* mMouseListener = nullptr;        ///< retained
-    engine::EventListenerTouchOneByOne* mTouchListener = nullptr;  ///< retained
-    engine::EventListenerKeyboard* mKeyboardListener = nullptr;  ///< retained
+    engine::EventListenerMouse* mMouseListener = nullptr;         ///< retained
+    engine::EventListenerTouchOneByOne* mTouchListener = nullptr; ///< retained
+    engine::EventListenerKeyboard* mKeyboardListener = nullptr;   ///< retained
     std::vector<YmMouseButtonStatus> mSlots;
-    std::vector<engine::Touch*> mTouches;  ///< retained, in the order they began
+    std::vector<engine::Touch*> mTouches; ///< retained, in the order they began
     engine::Vec2 position;
     bool mDirty = true;
     engine::Node* mTouchNode = nullptr;

@@ -24,11 +24,9 @@ void YmInputChecker::Update(float)
     }
 
     YmInput* input = YmInput::getInstance();
-    if (!input)
-        return;
+    if (!input) return;
     if (mPressing) {
-        if (!input->getMouseButtonUp(0))
-            return;
+        if (!input->getMouseButtonUp(0)) return;
         int distance = static_cast<int>(input->position.distance(mPressPos));
         mPressing = false;
         if (distance > kClickSlop)
@@ -37,10 +35,8 @@ void YmInputChecker::Update(float)
             OnClick();
         return;
     }
-    if (!input->getMouseButtonDown(0))
-        return;
-    if (input->getTouchNode() != mOwner)
-        return;
+    if (!input->getMouseButtonDown(0)) return;
+    if (input->getTouchNode() != mOwner) return;
     mPressPos = input->position;
     mPressing = true;
     OnPress();

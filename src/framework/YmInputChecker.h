@@ -27,5 +27,5 @@ protected:
     YmInputChecker() = default;
 
 private:
-    uint64_t mLastUpdateFrame = 0;  ///< director frame of the last Update
+    uint64_t mLastUpdateFrame = 0; ///< director frame of the last Update
 };

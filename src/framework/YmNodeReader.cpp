@@ -35,11 +35,9 @@ const rapidjson::Value* Member(const rapidjson::Value& obj, const char* key)
 double NumberOf(const rapidjson::Value& obj, const char* key, double def)
 {
     const rapidjson::Value* v = Member(obj, key);
-    if (!v || !v->IsNumber())
-        return def;
+    if (!v || !v->IsNumber()) return def;
     double d = v->GetDouble();
-    if (!std::isfinite(d))
-        return def;
+    if (!std::isfinite(d)) return def;
     // Far beyond any screen, and still a float after the cast.
     const double kLimit = 1.0e9;
     return std::max(-kLimit, std::min(kLimit, d));
@@ -48,25 +46,19 @@ double NumberOf(const rapidjson::Value& obj, const char* key, double def)
 int IntOf(const rapidjson::Value& obj, const char* key, int def)
 {
     const rapidjson::Value* v = Member(obj, key);
-    if (!v || !v->IsNumber())
-        return def;
-    if (v->IsInt())
-        return v->GetInt();
+    if (!v || !v->IsNumber()) return def;
+    if (v->IsInt()) return v->GetInt();
     double d = v->GetDouble();
-    if (!std::isfinite(d))
-        return def;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    if (!std::isfinite(d)) return def;
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(d);
 }
 
 std::string StringOf(const rapidjson::Value& obj, const char* key, const char* def)
 {
     const rapidjson::Value* v = Member(obj, key);
-    if (!v || !v->IsString())
-        return def;
+    if (!v || !v->IsString()) return def;
     return std::string(v->GetString(), v->GetStringLength());
 }
 
@@ -74,15 +66,14 @@ std::string StringOf(const rapidjson::Value& obj, const char* key, const char* d
 uint8_t ChannelOf(const rapidjson::Value& obj, const char* key)
 {
     double scaled = NumberOf(obj, key, 1.0) * 255.0;
-    if (std::fabs(scaled) > 9.0e18)
-        return 0;
+    if (std::fabs(scaled) > 9.0e18) return 0;
     return static_cast<uint8_t>(static_cast<unsigned long long>(static_cast<long long>(scaled)) & 0xFFu);
 }
 
 bool IsWidget(const std::string& type)
 {
-    return type == "UITexture" || type == "UISlicedTexture" || type == "UISprite" || type == "UISlicedSprite" ||
-           type == "UILabel";
+    return type == "UITexture" || type == "UISlicedTexture" || type == "UISprite" ||
+           type == "UISlicedSprite" || type == "UILabel";
 }
 
 void SetAnchorFrom(Node* node, const rapidjson::Value& value)
@@ -136,8 +127,7 @@ Label* CreateLabel(const rapidjson::Value& value)
         label = Label::createWithTTF(text, font, size);
     else if (kind == "bmfont")
         label = Label::createWithBMFont(font, text);
-    if (!label)
-        return nullptr;
+    if (!label) return nullptr;
 
     std::string dimension = StringOf(value, "dimension", "");
     if (!dimension.empty()) {
@@ -156,25 +146,23 @@ Label* CreateLabel(const rapidjson::Value& value)
         if (effect == "Shadow")
             label->enableShadow(color, distance, 0);
         else
-            label->enableOutline(color, static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, std::min(distance.width, distance.height)))));
+            label->enableOutline(
+                color, static_cast<int>(
+                           std::max(-1.0e6f, std::min(1.0e6f, std::min(distance.width, distance.height)))));
     }
     return label;
 }
 
 Node* CreateForType(const std::string& type, const rapidjson::Value& value)
 {
-    if (type == "null")
-        return Node::create();
-    if (type == "UIAnchor")
-        return Node::create();
+    if (type == "null") return Node::create();
+    if (type == "UIAnchor") return Node::create();
     if (type == "RectClipPanel")
         return ClippingRectangleNode::create(RectFromString(StringOf(value, "rect", "")));
-    if (type == "UILabel")
-        return CreateLabel(value);
+    if (type == "UILabel") return CreateLabel(value);
     if (type == "UITexture") {
         Sprite* s = Sprite::create(StringOf(value, "texturePath", ""));
-        if (s)
-            SetAnchorFrom(s, value);
+        if (s) SetAnchorFrom(s, value);
         return s;
     }
     if (type == "UISlicedTexture") {
@@ -190,16 +178,15 @@ Node* CreateForType(const std::string& type, const rapidjson::Value& value)
     if (type == "UISprite" || type == "UISlicedSprite") {
         std::string atlas = StringOf(value, "atlasPath", "");
         std::string frame = StringOf(value, "spriteName", "");
-        if (atlas.empty() || frame.empty())
-            return nullptr;
+        if (atlas.empty() || frame.empty()) return nullptr;
         RegisterSheet(atlas);
         if (type == "UISprite") {
             Sprite* s = Sprite::createWithSpriteFrameName(frame);
-            if (s)
-                SetAnchorFrom(s, value);
+            if (s) SetAnchorFrom(s, value);
             return s;
         }
-        Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName(frame, RectFromString(StringOf(value, "capInsets", "")));
+        Scale9Sprite* s =
+            Scale9Sprite::createWithSpriteFrameName(frame, RectFromString(StringOf(value, "capInsets", "")));
         if (s) {
             SetAnchorFrom(s, value);
             s->setPreferredSize(SizeFromString(StringOf(value, "contentSize", "")));
@@ -218,19 +205,16 @@ const ValueMap& DecodeArgs(const rapidjson::Value& entry)
     static std::unordered_map<std::string, ValueMap> decoded;
     static const ValueMap kNone;
     const rapidjson::Value* args = Member(entry, "args");
-    if (!args || !args->IsString())
-        return kNone;
+    if (!args || !args->IsString()) return kNone;
     std::string text(args->GetString(), args->GetStringLength());
     auto it = decoded.find(text);
     if (it == decoded.end()) {
         // The shipped files hold a few hundred distinct texts; a stream of
         // generated ones must not grow the memo without end.
-        if (decoded.size() >= kArgsMemoLimit)
-            decoded.clear();
+        if (decoded.size() >= kArgsMemoLimit) decoded.clear();
         Value v = MiniJson::jsonDecode(text);
         ValueMap map;
-        if (v.getType() == Value::Type::MAP)
-            map = v.asValueMap();
+        if (v.getType() == Value::Type::MAP) map = v.asValueMap();
         it = decoded.emplace(std::move(text), std::move(map)).first;
     }
     return it->second;
@@ -238,15 +222,12 @@ const ValueMap& DecodeArgs(const rapidjson::Value& entry)
 
 void AttachComponents(Node* node, Node* root, const rapidjson::Value& list)
 {
-    if (!list.IsArray())
-        return;
+    if (!list.IsArray()) return;
     for (const auto& entry : list.GetArray()) {
-        if (!entry.IsObject())
-            continue;
+        if (!entry.IsObject()) continue;
         std::string name = StringOf(entry, "name", "");
         YmComponent* component = YmEngine::getInstance()->getComponent(name);
-        if (!component)
-            continue;
+        if (!component) continue;
         component->mRootNode = root;
         const ValueMap& decoded = DecodeArgs(entry);
         component->mArgs.clear();
@@ -262,25 +243,24 @@ void AttachComponents(Node* node, Node* root, const rapidjson::Value& list)
 Node* YmNodeReader::ReadNodeFromJson(const std::string& file)
 {
     rapidjson::Document doc;
-    if (!ReadFromJson(file.c_str(), doc))
-        return nullptr;
+    if (!ReadFromJson(file.c_str(), doc)) return nullptr;
     return GetNode(doc, nullptr);
 }
 
 bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
 {
-    if (!file)
-        return false;
+    if (!file) return false;
     auto cached = mJsonAche.find(file);
     if (cached == mJsonAche.end()) {
         FileUtils* fu = FileUtils::getInstance();
         std::string full = fu->fullPathForFilename(file);
-        if (full.empty())
-            return false;
+        if (full.empty()) return false;
         Data data = fu->getDataFromFile(full);
-        if (data.isNull() || data.getBytes()[0] == 0)
-            return false;
-        cached = mJsonAche.emplace(file, std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize())).first;
+        if (data.isNull() || data.getBytes()[0] == 0) return false;
+        cached =
+            mJsonAche
+                .emplace(file, std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize()))
+                .first;
     }
     const std::string& text = cached->second;
     // Iterative parsing: nesting depth in the text cannot exhaust the stack.
@@ -301,14 +281,12 @@ Node* YmNodeReader::BuildNode(const rapidjson::Value& value, Node* root, int dep
         tooDeep = true;
         return nullptr;
     }
-    if (!value.IsObject())
-        return nullptr;
+    if (!value.IsObject()) return nullptr;
     std::string name = StringOf(value, "name", "null");
     std::string type = StringOf(value, "type", "null");
 
     Node* node = CreateForType(type, value);
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
 
     node->setName(name);
     node->setPosition(static_cast<float>(IntOf(value, "pX", 0)), static_cast<float>(IntOf(value, "pY", 0)));
@@ -325,23 +303,20 @@ Node* YmNodeReader::BuildNode(const rapidjson::Value& value, Node* root, int dep
     }
     if (IsWidget(type)) {
         node->setLocalZOrder(IntOf(value, "depth", 0));
-        node->setColor(Color3B(ChannelOf(value, "colorR"), ChannelOf(value, "colorG"), ChannelOf(value, "colorB")));
+        node->setColor(
+            Color3B(ChannelOf(value, "colorR"), ChannelOf(value, "colorG"), ChannelOf(value, "colorB")));
         node->setOpacity(ChannelOf(value, "colorA"));
     }
-    if (!root)
-        root = node;
+    if (!root) root = node;
 
-    if (const rapidjson::Value* list = Member(value, "componentList"))
-        AttachComponents(node, root, *list);
+    if (const rapidjson::Value* list = Member(value, "componentList")) AttachComponents(node, root, *list);
 
     if (const rapidjson::Value* children = Member(value, "children")) {
         if (children->IsArray()) {
             for (const auto& entry : children->GetArray()) {
                 Node* child = BuildNode(entry, root, depth + 1, tooDeep);
-                if (tooDeep)
-                    return nullptr;
-                if (child)
-                    node->addChild(child, child->getLocalZOrder());
+                if (tooDeep) return nullptr;
+                if (child) node->addChild(child, child->getLocalZOrder());
             }
         }
     }

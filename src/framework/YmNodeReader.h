@@ -6,11 +6,14 @@
 
 #include <rapidjson/document.h>
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 class YmNodeReader {
 public:
-    /// The root of a new (autoreleased) tree, or null when the file is missing, empty, malformed or nests too deep.
+    /// The root of a new (autoreleased) tree, or null when the file is missing, empty, malformed or nests too
+    /// deep.
     static engine::Node* ReadNodeFromJson(const std::string& file);
     /// Parses file (from mJsonAche when cached) into doc.
     static bool ReadFromJson(const char* file, rapidjson::Document& doc);
@@ -24,5 +27,6 @@ public:
     static std::map<std::string, std::string> mJsonAche;
 
 private:
-    static engine::Node* BuildNode(const rapidjson::Value& value, engine::Node* root, int depth, bool& tooDeep);
+    static engine::Node* BuildNode(const rapidjson::Value& value, engine::Node* root, int depth,
+                                   bool& tooDeep);
 };

@@ -35,8 +35,7 @@ YmScene::~YmScene()
 
 void YmScene::addListenComponent(YmComponent* component)
 {
-    if (!component || isListening(component))
-        return;
+    if (!component || isListening(component)) return;
     component->retain();
     mListeners.push_back(component);
     ++mListenerChanges;
@@ -45,8 +44,7 @@ void YmScene::addListenComponent(YmComponent* component)
 void YmScene::removeListenComponent(YmComponent* component)
 {
     auto it = std::find(mListeners.begin(), mListeners.end(), component);
-    if (it == mListeners.end())
-        return;
+    if (it == mListeners.end()) return;
     mListeners.erase(it);
     ++mListenerChanges;
     component->release();
@@ -83,7 +81,7 @@ void YmScene::sendMessageToComponentVa(const char* component, const char* name, 
 
 void YmScene::sendMessageToAllValist(const std::string& name, va_list args)
 {
-    RefPtr<YmScene> keepScene(this);  // a handler may switch screens
+    RefPtr<YmScene> keepScene(this); // a handler may switch screens
     const unsigned long long start = mListenerChanges;
     // Held until the delivery ends, so a handler that tears its dialog down
     // frees nothing that the walk still compares against.
@@ -121,15 +119,13 @@ void DeliverTargeted(const std::vector<YmComponent*>& listeners, const unsigned 
     const size_t end = listeners.size();
     for (size_t i = 0; i < end; ++i) {
         YmComponent* listener = listeners[i];
-        if (!match(listener))
-            continue;
+        if (!match(listener)) continue;
         RefPtr<YmComponent> keep(listener);
         va_list copy;
         va_copy(copy, args);
         listener->SendMessageValist(name, copy);
         va_end(copy);
-        if (changes != start)
-            return;
+        if (changes != start) return;
     }
 }
 
@@ -137,16 +133,18 @@ void DeliverTargeted(const std::vector<YmComponent*>& listeners, const unsigned 
 
 void YmScene::sendMessageToNodeValist(Node* node, const std::string& name, va_list args)
 {
-    if (!node)
-        return;
+    if (!node) return;
     RefPtr<YmScene> keepScene(this);
-    DeliverTargeted(mListeners, mListenerChanges, name, args, [node](YmComponent* c) { return c->getOwner() == node; });
+    DeliverTargeted(mListeners, mListenerChanges, name, args,
+                    [node](YmComponent* c) { return c->getOwner() == node; });
 }
 
-void YmScene::sendMessageToComponentValist(const std::string& component, const std::string& name, va_list args)
+void YmScene::sendMessageToComponentValist(const std::string& component, const std::string& name,
+                                           va_list args)
 {
     RefPtr<YmScene> keepScene(this);
-    DeliverTargeted(mListeners, mListenerChanges, name, args, [&component](YmComponent* c) { return c->getName() == component; });
+    DeliverTargeted(mListeners, mListenerChanges, name, args,
+                    [&component](YmComponent* c) { return c->getName() == component; });
 }
 
 Node* YmScene::findNode(const std::string& path, Node* start)
@@ -157,8 +155,7 @@ Node* YmScene::findNode(const std::string& path, Node* start)
 
 void YmScene::addCollider(YmCollider* collider)
 {
-    if (!collider || std::find(mColliders.begin(), mColliders.end(), collider) != mColliders.end())
-        return;
+    if (!collider || std::find(mColliders.begin(), mColliders.end(), collider) != mColliders.end()) return;
     auto at = std::find_if(mColliders.begin(), mColliders.end(),
                            [collider](YmCollider* c) { return c->mZOrder < collider->mZOrder; });
     collider->retain();
@@ -168,8 +165,7 @@ void YmScene::addCollider(YmCollider* collider)
 void YmScene::removeCollider(YmCollider* collider)
 {
     auto it = std::find(mColliders.begin(), mColliders.end(), collider);
-    if (it == mColliders.end())
-        return;
+    if (it == mColliders.end()) return;
     mColliders.erase(it);
     collider->release();
 }
@@ -177,7 +173,6 @@ void YmScene::removeCollider(YmCollider* collider)
 YmCollider* YmScene::getFirstCollider(const engine::Vec2& point) const
 {
     for (YmCollider* c : mColliders)
-        if (c->CotainsPoint(point))
-            return c;
+        if (c->CotainsPoint(point)) return c;
     return nullptr;
 }

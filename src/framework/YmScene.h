@@ -36,7 +36,8 @@ public:
         sendMessageToNodeVa(node, name.c_str(), a...);
     }
     /// Listeners whose component name matches; stops as soon as a handler changes the list.
-    template <class... A> void sendMessageToComponent(const std::string& component, const std::string& name, A... a)
+    template <class... A>
+    void sendMessageToComponent(const std::string& component, const std::string& name, A... a)
     {
         static_assert(YmMessageArgsOk<A...>, "message arguments are ints, pointers or C strings");
         sendMessageToComponentVa(component.c_str(), name.c_str(), a...);
@@ -61,7 +62,7 @@ public:
     YmCollider* getFirstCollider(const engine::Vec2& point) const;
     const std::vector<YmCollider*>& getColliders() const { return mColliders; }
 
-    engine::Node* mMainLayer = nullptr;  ///< child of the scene; not retained separately
+    engine::Node* mMainLayer = nullptr; ///< child of the scene; not retained separately
 
 protected:
     YmScene() = default;

@@ -1,8 +1,8 @@
 #include "framework/YmUtils.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -21,8 +21,7 @@ using namespace engine;
 
 void YmUtils::Invoke(Node* node, float delay, std::function<void()> func)
 {
-    if (!node || !func)
-        return;
+    if (!node || !func) return;
     node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(func))}));
 }
 
@@ -54,8 +53,7 @@ void YmUtils::PlaySound(const std::string& file)
 
 void YmUtils::PauseNode(Node* node, bool pause)
 {
-    if (!node)
-        return;
+    if (!node) return;
     // Children first; a copy because pausing never changes the list but callers might.
     std::vector<Node*> children = node->getChildren();
     for (Node* child : children)
@@ -76,30 +74,26 @@ void YmUtils::LoadSkeletonFolder(const std::string& folder)
 skeleton::Armature* YmUtils::BuildSkeletonArmature(const std::string& name)
 {
     skeleton::Armature* armature = skeleton::Factory::getInstance()->buildArmature(name);
-    if (armature)
-        armature->setName(name);
+    if (armature) armature->setName(name);
     return armature;
 }
 
 skeleton::Armature* YmUtils::CreateOnceSkeletonAnimation(const Vec2& point, const std::string& armatureName,
-                                                        const std::string& animation)
+                                                         const std::string& animation)
 {
     skeleton::Armature* armature = BuildSkeletonArmature(armatureName);
-    if (!armature)
-        return nullptr;
+    if (!armature) return nullptr;
     armature->getAnimation()->play(animation);
     armature->setPosition(point);
-    armature->getEventDispatcher()->addEventListener("complete", [armature](const skeleton::Event&) {
-        armature->removeFromParent();
-    });
+    armature->getEventDispatcher()->addEventListener(
+        "complete", [armature](const skeleton::Event&) { armature->removeFromParent(); });
     return armature;
 }
 
 Sprite* YmUtils::CreateRepeatSprite(const std::string& file, float w, float h, float tileW, float tileH)
 {
     Sprite* sprite = Sprite::create(file);
-    if (!sprite || !sprite->getTexture())
-        return nullptr;
+    if (!sprite || !sprite->getTexture()) return nullptr;
     Texture2D* texture = sprite->getTexture();
     TexParams params;
     params.minFilter = params.magFilter = TextureFilter::Linear;
@@ -116,8 +110,7 @@ Sprite* YmUtils::CreateRepeatSprite(const std::string& file, float w, float h, f
 
 Vec2 YmUtils::TransPoint(Node* to, Node* from, const Vec2& point)
 {
-    if (!to || !from)
-        return point;
+    if (!to || !from) return point;
     return to->convertToNodeSpaceAR(from->convertToWorldSpaceAR(point));
 }
 
@@ -139,8 +132,7 @@ std::vector<std::string> YmUtils::SpliteString(const std::string& text, const st
     size_t start = 0;
     for (;;) {
         size_t at = text.find(separator, start);
-        if (at == std::string::npos)
-            break;
+        if (at == std::string::npos) break;
         pieces.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
@@ -165,8 +157,7 @@ long long DaysFromCivil(long long y, long long m, long long d)
     long long m0 = m - 1;
     y += FloorDiv(m0, 12);
     m = m0 - FloorDiv(m0, 12) * 12 + 1;
-    if (m <= 2)
-        --y;
+    if (m <= 2) --y;
     const long long era = FloorDiv(y, 400);
     const long long yoe = y - era * 400;
     const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
@@ -183,17 +174,14 @@ bool DateDays(const std::string& text, long long& out)
     const char* p = text.c_str();
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
-            if (*p != '-')
-                return false;
+            if (*p != '-') return false;
             ++p;
         }
         char* end = nullptr;
         errno = 0;
         long long v = std::strtoll(p, &end, 10);
-        if (end == p)
-            return false;
-        if (errno == ERANGE || v > kBound || v < -kBound)
-            v = v < 0 ? -kBound : kBound;
+        if (end == p) return false;
+        if (errno == ERANGE || v > kBound || v < -kBound) v = v < 0 ? -kBound : kBound;
         parts[i] = v;
         p = end;
     }
@@ -205,44 +193,33 @@ bool DateDays(const std::string& text, long long& out)
 
 int YmUtils::DateDiffDay(const std::string& a, const std::string& b)
 {
-    if (a.empty())
-        return -99999;
-    if (b.empty())
-        return 99999;
+    if (a.empty()) return -99999;
+    if (b.empty()) return 99999;
     long long da = 0, db = 0;
     // Malformed text counts as the epoch day, like an unparsed date would.
-    if (!DateDays(a, da))
-        da = 0;
-    if (!DateDays(b, db))
-        db = 0;
+    if (!DateDays(a, da)) da = 0;
+    if (!DateDays(b, db)) db = 0;
     long long diff = da - db;
-    if (diff > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (diff < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
+    if (diff > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (diff < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(diff);
 }
 
 int YmUtils::RandomChoose(const std::vector<float>& weights)
 {
-    if (weights.empty())
-        return -1;
-    if (weights.size() == 1)
-        return 0;
+    if (weights.empty()) return -1;
+    if (weights.size() == 1) return 0;
     float total = 0.f;
     for (float w : weights)
         total += w;
-    if (!(total > 0.f))
-        return -1;
+    if (!(total > 0.f)) return -1;
     float r = Random::random01() * total;
     float running = 0.f;
     int lastPositive = -1;
     for (size_t i = 0; i < weights.size(); ++i) {
         running += weights[i];
-        if (running > r)
-            return static_cast<int>(i);
-        if (weights[i] > 0.f)
-            lastPositive = static_cast<int>(i);
+        if (running > r) return static_cast<int>(i);
+        if (weights[i] > 0.f) lastPositive = static_cast<int>(i);
     }
     // Float rounding can leave r at the total; the last positive weight owns that edge.
     return lastPositive;

@@ -8,8 +8,13 @@
 
 #include "engine/core/Geometry.h"
 
-namespace engine { class Node; class Sprite; }
-namespace skeleton { class Armature; }
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+namespace skeleton {
+class Armature;
+}
 
 class YmUtils {
 public:
@@ -26,15 +31,17 @@ public:
     /// An armature (a node) named name, or null when no loaded data holds it.
     static skeleton::Armature* BuildSkeletonArmature(const std::string& name);
     /// The armature playing animation once at point, removing itself when done; not yet added anywhere.
-    static skeleton::Armature* CreateOnceSkeletonAnimation(const engine::Vec2& point, const std::string& armature,
-                                                     const std::string& animation);
+    static skeleton::Armature* CreateOnceSkeletonAnimation(const engine::Vec2& point,
+                                                           const std::string& armature,
+                                                           const std::string& animation);
 
     /// point in from's anchor-relative space into to's anchor-relative space.
     static engine::Vec2 TransPoint(engine::Node* to, engine::Node* from, const engine::Vec2& point);
     /// point rotated counter-clockwise by degrees about center.
     static engine::Vec2 RotatePoint(const engine::Vec2& center, const engine::Vec2& point, float degrees);
     /// A tiling sprite of region (0,0,w,h), scaled so one image spans tileW x tileH.
-    static engine::Sprite* CreateRepeatSprite(const std::string& file, float w, float h, float tileW, float tileH);
+    static engine::Sprite* CreateRepeatSprite(const std::string& file, float w, float h, float tileW,
+                                              float tileH);
 
     /// Pieces between separators, empty pieces included; the last piece always included.
     static std::vector<std::string> SpliteString(const std::string& text, const std::string& separator);

@@ -19,7 +19,7 @@ EventManager* EventManager::getInstance()
     if (!mInstance) {
         mInstance = new EventManager();
         mInstance->autorelease();
-        mInstance->retain();  // kept for the process
+        mInstance->retain(); // kept for the process
     }
     return mInstance;
 }
@@ -64,7 +64,7 @@ void EventManager::PostEventToNet(const std::string& json)
     request->setTimeout(kTimeout);
     request->setResponseCallback(
         [this](engine::HttpClient* client, engine::HttpResponse* response) { HttpR(client, response); });
-    engine::HttpClient::getInstance()->send(request);  // the client keeps its own reference
+    engine::HttpClient::getInstance()->send(request); // the client keeps its own reference
     request->release();
 }
 
@@ -76,15 +76,22 @@ std::string EventManager::getUserID()
     std::string id = store->getStringForKey(kUserIDKey, "");
     if (id.empty()) id = PlatformManager::GetDeviceID();
     if (id.empty()) {
-        for (int i = 0; i < 16; ++i) id += RndChar();
+        for (int i = 0; i < 16; ++i)
+            id += RndChar();
         store->setStringForKey(kUserIDKey, id);
         store->flush();
     }
     return id;
 }
 
-std::string EventManager::getChannel() { return PlatformManager::GetChannel(); }
-std::string EventManager::getVersion() { return PlatformManager::GetVersion(); }
+std::string EventManager::getChannel()
+{
+    return PlatformManager::GetChannel();
+}
+std::string EventManager::getVersion()
+{
+    return PlatformManager::GetVersion();
+}
 
 char EventManager::RndChar()
 {

@@ -6,7 +6,10 @@
 
 #include "engine/core/Ref.h"
 
-namespace engine { class HttpClient; class HttpResponse; }
+namespace engine {
+class HttpClient;
+class HttpResponse;
+} // namespace engine
 
 class EventManager : public engine::Ref {
 public:

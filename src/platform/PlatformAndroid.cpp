@@ -15,12 +15,27 @@ std::string PlatformAndroid::CallAndroid(const std::string& request)
     return engine::JavaBridge::callStaticStringMethod(kClassName, kMethodName, request);
 }
 
-std::string PlatformAndroid::GetChannel() { return CallAndroid("GetChannel"); }
-std::string PlatformAndroid::GetDeviceID() { return CallAndroid("GetDeviceID"); }
-std::string PlatformAndroid::GetVersion() { return CallAndroid("GetVersion"); }
-bool PlatformAndroid::GetCanPostData() { return CallAndroid("GetCanPostData") != "false"; }
+std::string PlatformAndroid::GetChannel()
+{
+    return CallAndroid("GetChannel");
+}
+std::string PlatformAndroid::GetDeviceID()
+{
+    return CallAndroid("GetDeviceID");
+}
+std::string PlatformAndroid::GetVersion()
+{
+    return CallAndroid("GetVersion");
+}
+bool PlatformAndroid::GetCanPostData()
+{
+    return CallAndroid("GetCanPostData") != "false";
+}
 
-void PlatformAndroid::InstallDesktopHandler() { engine::JavaBridge::setHandler(&PlatformAndroid::DesktopAnswer); }
+void PlatformAndroid::InstallDesktopHandler()
+{
+    engine::JavaBridge::setHandler(&PlatformAndroid::DesktopAnswer);
+}
 
 std::string PlatformAndroid::DesktopAnswer(const std::string& className, const std::string& methodName,
                                            const std::string& request)

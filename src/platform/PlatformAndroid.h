@@ -6,9 +6,9 @@
 
 class PlatformAndroid {
 public:
-    static const char* const kClassName;   ///< "com/vornek/kestrafin/AppActivity"
-    static const char* const kMethodName;  ///< "CallAndroid"
-    static const char* const kSignature;   ///< (String) -> String
+    static const char* const kClassName;  ///< "com/vornek/kestrafin/AppActivity"
+    static const char* const kMethodName; ///< "CallAndroid"
+    static const char* const kSignature;  ///< (String) -> String
 
     /// The Java method's answer to request; "" when the method cannot be reached.
     /// Installs the desktop answers first when nothing answers the bridge yet.

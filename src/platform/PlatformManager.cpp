@@ -10,10 +10,22 @@
 
 std::function<void()> PlatformManager::mGrantCallback;
 
-std::string PlatformManager::GetChannel() { return PlatformAndroid::GetChannel(); }
-std::string PlatformManager::GetDeviceID() { return PlatformAndroid::GetDeviceID(); }
-std::string PlatformManager::GetVersion() { return PlatformAndroid::GetVersion(); }
-bool PlatformManager::GetCanPostData() { return PlatformAndroid::GetCanPostData(); }
+std::string PlatformManager::GetChannel()
+{
+    return PlatformAndroid::GetChannel();
+}
+std::string PlatformManager::GetDeviceID()
+{
+    return PlatformAndroid::GetDeviceID();
+}
+std::string PlatformManager::GetVersion()
+{
+    return PlatformAndroid::GetVersion();
+}
+bool PlatformManager::GetCanPostData()
+{
+    return PlatformAndroid::GetCanPostData();
+}
 
 namespace {
 
@@ -34,7 +46,8 @@ void PlatformManager::GrantPkg(int id)
     if (id >= 11 && id <= 30) {
         profile->BuyPkg(id);
     } else if (id > 2200) {
-        if (TStoreExchange* exchange = TableManager::GetStoreExchange(id)) profile->addGem(exchange->mItemAmount());
+        if (TStoreExchange* exchange = TableManager::GetStoreExchange(id))
+            profile->addGem(exchange->mItemAmount());
     }
 
     if (mGrantCallback) {

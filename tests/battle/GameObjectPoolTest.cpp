@@ -26,15 +26,15 @@ TEST_F(GameObjectPoolTest, FirstParentlessNodeInRegistrationOrder)
     pool->PushFreeObject("BoomFX", a.get());
     pool->PushFreeObject("BoomFX", b.get());
     pool->PushFreeObject("Fragment", c.get());
-    pool->PushFreeObject("BoomFX", nullptr);  // ignored
+    pool->PushFreeObject("BoomFX", nullptr); // ignored
 
     EXPECT_EQ(pool->GetObjectCount("BoomFX"), 2u);
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), a.get());
-    layer->addChild(a.get());  // taken: busy while it has a parent
+    layer->addChild(a.get()); // taken: busy while it has a parent
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), b.get());
     layer->addChild(b.get());
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), nullptr);
-    a->removeFromParentAndCleanup(false);  // back to free, still registered
+    a->removeFromParentAndCleanup(false); // back to free, still registered
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), a.get());
     EXPECT_EQ(pool->GetFreeObject("Fragment"), c.get());
     EXPECT_EQ(pool->GetFreeObject("Enemy_7"), nullptr);

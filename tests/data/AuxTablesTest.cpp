@@ -14,21 +14,24 @@ namespace {
 std::string RollHeader()
 {
     std::string h = "ID\tObject_ID\tAmount";
-    for (int i = 0; i < 12; ++i) h += "\tChance_" + std::to_string(i);
+    for (int i = 0; i < 12; ++i)
+        h += "\tChance_" + std::to_string(i);
     return h;
 }
 
 std::string RollRow(int id, int object)
 {
     std::string r = std::to_string(id) + "\t" + std::to_string(object) + "\t1";
-    for (int i = 0; i < 12; ++i) r += "\t" + std::to_string(i * 10 + 1);
+    for (int i = 0; i < 12; ++i)
+        r += "\t" + std::to_string(i * 10 + 1);
     return r;
 }
 
 TEST(Packages, EntriesGroupedInTableOrderAndNotMerged)
 {
-    TableStorePackage::LoadTable(OOFormArray::GetForm(
-        "mID\tmObjID\tmAmount\r\n11\t104\t1\r\n12\t105\t1\r\n//11\t1\t999\r\n11\t1\t500\r\n11\t1\t500\r\n\t2\t9\r\n"));
+    TableStorePackage::LoadTable(
+        OOFormArray::GetForm("mID\tmObjID\tmAmount\r\n11\t104\t1\r\n12\t105\t1\r\n//"
+                             "11\t1\t999\r\n11\t1\t500\r\n11\t1\t500\r\n\t2\t9\r\n"));
     engine::ValueVector p = TableStorePackage::GetPackageItems(11);
     ASSERT_EQ(p.size(), 3u);
     int expected[][2] = {{104, 1}, {1, 500}, {1, 500}};
@@ -55,10 +58,10 @@ TEST(RollGame, ProbabilityColumnsGroupsAndShuffle)
     EXPECT_FLOAT_EQ(item->getProbability(11), 111.0f);
     EXPECT_FLOAT_EQ(item->getProbability(15), 111.0f);
     EXPECT_FLOAT_EQ(item->getProbability(-3), 1.0f);
-    EXPECT_EQ(RollGameProbability::GetRollGameItem(999), nullptr);   // outside every group
+    EXPECT_EQ(RollGameProbability::GetRollGameItem(999), nullptr); // outside every group
     EXPECT_EQ(RollGameProbability::GetRollGameItem(4000), nullptr);
-    EXPECT_EQ(RollGameProbability::GetRollGameItem(5555), nullptr);  // unknown id
-    EXPECT_EQ(RollGameProbability::GetRollGameItem(2002)->Object_ID(), 9);  // later row wins
+    EXPECT_EQ(RollGameProbability::GetRollGameItem(5555), nullptr);        // unknown id
+    EXPECT_EQ(RollGameProbability::GetRollGameItem(2002)->Object_ID(), 9); // later row wins
 
     engine::Random::seed(7);
     std::set<std::vector<int>> orders;
@@ -72,7 +75,7 @@ TEST(RollGame, ProbabilityColumnsGroupsAndShuffle)
         EXPECT_EQ(sorted, (std::vector<int>{2001, 2002, 2002, 2003}));
         orders.insert(lists[1]);
     }
-    EXPECT_GT(orders.size(), 1u);  // group 2 does get shuffled
+    EXPECT_GT(orders.size(), 1u); // group 2 does get shuffled
 
     // A chance column missing: the table is broken and offers nothing.
     std::string broken = "ID\tObject_ID\tAmount\tChance_0\r\n1001\t102\t1\t5";
@@ -92,10 +95,10 @@ TEST(Chest, DrawsByWeightAndFallsBackToGold)
     std::set<int> seen;
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(GameRandomChestProbability::GetRandomID(1), 201);
-        EXPECT_EQ(GameRandomChestProbability::GetRandomID(2), 1);   // no positive weight
-        EXPECT_EQ(GameRandomChestProbability::GetRandomID(4), 1);   // negative weights only
-        EXPECT_EQ(GameRandomChestProbability::GetRandomID(9), 1);   // no row
-        EXPECT_EQ(GameRandomChestProbability::GetRandomID(5), 1);   // header without an id
+        EXPECT_EQ(GameRandomChestProbability::GetRandomID(2), 1); // no positive weight
+        EXPECT_EQ(GameRandomChestProbability::GetRandomID(4), 1); // negative weights only
+        EXPECT_EQ(GameRandomChestProbability::GetRandomID(9), 1); // no row
+        EXPECT_EQ(GameRandomChestProbability::GetRandomID(5), 1); // header without an id
         seen.insert(GameRandomChestProbability::GetRandomID(3));
     }
     EXPECT_EQ(seen, (std::set<int>{1, 16}));

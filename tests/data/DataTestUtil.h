@@ -14,8 +14,14 @@
 
 namespace datatest {
 
-inline std::string FixtureDir() { return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/data/"; }
-inline std::string TreeDir() { return FixtureDir() + "tree/"; }
+inline std::string FixtureDir()
+{
+    return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/data/";
+}
+inline std::string TreeDir()
+{
+    return FixtureDir() + "tree/";
+}
 
 inline std::string ReadFile(const std::string& path)
 {

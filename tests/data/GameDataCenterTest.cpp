@@ -21,7 +21,8 @@ protected:
     }
     void FillSlots()
     {
-        for (int slot = 1; slot < 5; ++slot) profile.setEnquipWeapon(slot, 110 + slot);
+        for (int slot = 1; slot < 5; ++slot)
+            profile.setEnquipWeapon(slot, 110 + slot);
     }
     GameSaver saver{"abcdefghijk"};
     GameDataCenter profile{&saver};
@@ -83,7 +84,7 @@ TEST_F(Profile, WeaponsAndPetsEquipWhenFirstGained)
 {
     profile.addWeaponLevel(102, 1);
     EXPECT_EQ(profile.getEnquipWeaponList(), (std::vector<int>{101, 102, 0, 0, 0}));
-    profile.addWeaponLevel(102, 1);  // already owned: no second slot
+    profile.addWeaponLevel(102, 1); // already owned: no second slot
     EXPECT_EQ(profile.getWeaponLevel(102), 2);
     EXPECT_EQ(profile.getSlotByWeapon(102), 1);
 
@@ -112,7 +113,7 @@ TEST_F(Profile, FullLevelAndUnlockByKind)
     profile.UpgradeToFullLevel(403);
     EXPECT_EQ(profile.getPetLevel(403), 10);
     EXPECT_EQ(profile.getPetEnquip(), 403);
-    profile.UpgradeToFullLevel(51);  // not a good: nothing
+    profile.UpgradeToFullLevel(51); // not a good: nothing
     EXPECT_EQ(saver.GetInt("Weapon_51_Lv", -1), -1);
 
     struct Case {
@@ -120,7 +121,8 @@ TEST_F(Profile, FullLevelAndUnlockByKind)
         bool unlocked;
     } cases[] = {{101, true}, {104, false}, {299, true}, {301, true}, {302, false},
                  {403, true}, {404, false}, {1, false},  {512, false}};
-    for (const auto& c : cases) EXPECT_EQ(profile.isObjectUnlock(c.id), c.unlocked) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(profile.isObjectUnlock(c.id), c.unlocked) << c.id;
 }
 
 TEST_F(Profile, SlotOperationsStayInsideTheFiveSlots)
@@ -156,7 +158,7 @@ TEST_F(Profile, PackageEntries)
     profile.addPkgObjCount(203, 4);
     profile.addPkgObjCount(401, 9);
     profile.addPkgObjCount(401, 9);
-    profile.addPkgObjCount(302, 1);  // ships are not granted this way
+    profile.addPkgObjCount(302, 1); // ships are not granted this way
     EXPECT_EQ(profile.getGold(), 70);
     EXPECT_EQ(profile.getGem(), 8);
     EXPECT_EQ(profile.getRollAmount(), 3);
@@ -202,14 +204,15 @@ TEST_F(Profile, BuyPkgGrantsTableContentsAndExtras)
     EXPECT_TRUE(profile.hasBuyPkg(12));
     EXPECT_TRUE(profile.hasBuyPkg(26));
 
-    profile.BuyPkg(99);  // no such package: nothing, list emptied
+    profile.BuyPkg(99); // no such package: nothing, list emptied
     EXPECT_TRUE(profile.mNewObjects.empty());
 
     struct Case {
         int id;
         bool taken;
     } cases[] = {{15, false}, {16, false}, {23, true}, {13, false}, {14, false}, {10, false}, {31, false}};
-    for (const auto& c : cases) EXPECT_EQ(profile.hasBuyPkg(c.id), c.taken) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(profile.hasBuyPkg(c.id), c.taken) << c.id;
 }
 
 TEST_F(Profile, FlagsCountersAndDailyState)

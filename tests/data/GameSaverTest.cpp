@@ -19,7 +19,8 @@ protected:
     std::string Decipher(const std::string& bytes, const std::string& key)
     {
         std::string out = bytes;
-        for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
         return out;
     }
 };
@@ -55,7 +56,7 @@ TEST_F(Saver, CipherStartsAtByteZeroAndRepeatsEveryElevenBytes)
     ASSERT_EQ(bytes.size(), plain.size());
     EXPECT_EQ(bytes[0], static_cast<char>(plain[0] ^ 'a'));
     EXPECT_EQ(bytes[10], static_cast<char>(plain[10] ^ 'k'));
-    EXPECT_EQ(bytes[11], static_cast<char>(plain[11] ^ 'a'));  // the 12th byte
+    EXPECT_EQ(bytes[11], static_cast<char>(plain[11] ^ 'a')); // the 12th byte
     EXPECT_EQ(bytes[12], static_cast<char>(plain[12] ^ 'b'));
 
     GameSaver reader("abcdefghijk");
@@ -69,7 +70,7 @@ TEST_F(Saver, UnreadableFilesFallBackToInitGame)
     writer.SetInt("gold", 100, true);
     ASSERT_TRUE(writer.SaveGame());
 
-    GameSaver other("zyxwvutsrqp");  // another key: the text is damaged
+    GameSaver other("zyxwvutsrqp"); // another key: the text is damaged
     other.SetString("kept", "yes", true);
     other.ReadGame();
     EXPECT_EQ(other.GetInt("gold", -1), -1);
@@ -79,7 +80,10 @@ TEST_F(Saver, UnreadableFilesFallBackToInitGame)
     struct Case {
         const char* name;
         std::string plain;
-    } cases[] = {{"empty file", ""}, {"empty object", "{}"}, {"array", "[1,2]"}, {"damaged", "{\"gold\":\"5\""},
+    } cases[] = {{"empty file", ""},
+                 {"empty object", "{}"},
+                 {"array", "[1,2]"},
+                 {"damaged", "{\"gold\":\"5\""},
                  {"number", "42"}};
     for (const auto& c : cases) {
         WriteFile(writer.GetSavePath(), writer.EncodeFileBytes(c.plain));
@@ -125,8 +129,11 @@ TEST_F(Saver, TypedSetAndGet)
     struct IntCase {
         engine::Value stored;
         int expected;
-    } ints[] = {{engine::Value("12abc"), 12}, {engine::Value("abc"), 0}, {engine::Value(7.9), 7},
-                {engine::Value(1e30), 2147483647}, {engine::Value(-1e30), -2147483647 - 1}};
+    } ints[] = {{engine::Value("12abc"), 12},
+                {engine::Value("abc"), 0},
+                {engine::Value(7.9), 7},
+                {engine::Value(1e30), 2147483647},
+                {engine::Value(-1e30), -2147483647 - 1}};
     for (const auto& c : ints) {
         s.GetDictionary()["n"] = c.stored;
         EXPECT_EQ(s.GetInt("n", -5), c.expected) << c.stored.asString();
@@ -191,8 +198,10 @@ namespace {
 
 TEST(SaveFileTextForm, ReadableRoundTrip)
 {
-    engine::ValueMap m{{"gold", engine::Value("120")}, {"mSaveVersion", engine::Value(1)},
-                       {"Enquip_Weapon_List", engine::Value("101_0_0_0_0")}, {"q", engine::Value("a\"b")}};
+    engine::ValueMap m{{"gold", engine::Value("120")},
+                       {"mSaveVersion", engine::Value(1)},
+                       {"Enquip_Weapon_List", engine::Value("101_0_0_0_0")},
+                       {"q", engine::Value("a\"b")}};
     std::string text = SaveFileText::ToReadable(m);
     EXPECT_EQ(text,
               "{\n  \"Enquip_Weapon_List\": \"101_0_0_0_0\",\n  \"gold\": \"120\",\n  \"mSaveVersion\": 1,\n"
@@ -203,7 +212,8 @@ TEST(SaveFileTextForm, ReadableRoundTrip)
     EXPECT_EQ(back.at("mSaveVersion"), engine::Value(1.0));
     EXPECT_EQ(back.size(), 4u);
 
-    for (const char* bad : {"", "{}", "[1]", "\"x\"", "garbage"}) EXPECT_FALSE(SaveFileText::FromReadable(bad, back)) << bad;
+    for (const char* bad : {"", "{}", "[1]", "\"x\"", "garbage"})
+        EXPECT_FALSE(SaveFileText::FromReadable(bad, back)) << bad;
     EXPECT_EQ(SaveFileText::ToReadable({{"b", engine::Value(static_cast<unsigned char>(1))}}), "");
 }
 

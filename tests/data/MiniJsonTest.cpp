@@ -36,8 +36,8 @@ TEST(MiniJsonDecode, Numbers)
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"0.5", 0.5}, {"-3", -3.0}, {"1e3", 1000.0}, {"2.5E-1", 0.25}, {"12.75", 12.75},
-                 {"-0.125", -0.125}, {"7e+2", 700.0}, {"0", 0.0}};
+    } cases[] = {{"0.5", 0.5},     {"-3", -3.0},       {"1e3", 1000.0}, {"2.5E-1", 0.25},
+                 {"12.75", 12.75}, {"-0.125", -0.125}, {"7e+2", 700.0}, {"0", 0.0}};
     for (const auto& c : cases) {
         Value v = MiniJson::jsonDecode(c.text);
         EXPECT_EQ(v.getType(), Value::Type::DOUBLE) << c.text;
@@ -71,7 +71,7 @@ TEST(MiniJsonDecode, FailuresAndErrorPosition)
     EXPECT_EQ(MiniJson::getLastErrorIndex(), 0);
     EXPECT_EQ(MiniJson::getLastErrorSnippet(), "}");
 
-    MiniJson::jsonDecode("0123456789abcdefghijklmnopqrstuvwxyz");  // fine: a number, rest ignored
+    MiniJson::jsonDecode("0123456789abcdefghijklmnopqrstuvwxyz"); // fine: a number, rest ignored
     EXPECT_TRUE(MiniJson::lastDecodeSuccessful());
 
     // Empty first key, missing colon, bad member value, unclosed containers:
@@ -88,7 +88,7 @@ TEST(MiniJsonDecode, FailuresAndErrorPosition)
     EXPECT_EQ(MiniJson::getLastErrorIndex(), 0);
     EXPECT_TRUE(MiniJson::jsonDecode("").isNull());
     EXPECT_EQ(MiniJson::getLastErrorIndex(), 0);
-    EXPECT_EQ(MiniJson::getLastErrorSnippet(), "");  // the kept index lies outside the empty text
+    EXPECT_EQ(MiniJson::getLastErrorSnippet(), ""); // the kept index lies outside the empty text
 
     // Snippet: up to five characters before and fifteen after the position.
     MiniJson::jsonDecode("abcdefghij!klmnopqrstuvwxyz0123456789");
@@ -114,18 +114,22 @@ TEST(MiniJsonEncode, NumbersAndScalars)
                  {Value(1e10), "10000000000"},
                  {Value(0.0000001), "1.000000e-07"},
                  {Value(-2147483648.0), "-2147483648"},
-                 {Value(2147483648.5), "2.147484e+09"}, {Value(-12.5), "-12.500000"},
+                 {Value(2147483648.5), "2.147484e+09"},
+                 {Value(-12.5), "-12.500000"},
                  {Value(12345678901.5), "1.234568e+10"},
                  {Value(7), "7"},
                  {Value(0.25f), "0.250000"},
                  {Value(true), "true"},
                  {Value(), "null"}};
-    for (const auto& c : cases) EXPECT_EQ(MiniJson::jsonEncode(c.value), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(MiniJson::jsonEncode(c.value), c.text) << c.text;
 }
 
 TEST(MiniJsonEncode, StringsContainersAndFailures)
 {
-    EXPECT_EQ(MiniJson::jsonEncode(Value(std::string("q\"b\\s\b\t\n\f\r\x01\x1f" "e"))), R"("q\"b\\s\b\t\n\f\re")");
+    EXPECT_EQ(MiniJson::jsonEncode(Value(std::string("q\"b\\s\b\t\n\f\r\x01\x1f"
+                                                     "e"))),
+              R"("q\"b\\s\b\t\n\f\re")");
     // A zero byte would end the text for the reader: it is left out as well.
     EXPECT_EQ(MiniJson::jsonEncode(Value(std::string("a\0b", 3))), R"("ab")");
 
@@ -140,8 +144,10 @@ TEST(MiniJsonEncode, StringsContainersAndFailures)
 
 TEST(MiniJsonRoundTrip, EncodedTextDecodesToSameValues)
 {
-    ValueMap m{{"gold", Value("1200")}, {"list", Value(ValueVector{Value(1), Value(2.5), Value("t\tab")})},
-               {"flag", Value(false)}, {"nested", Value(ValueMap{{"q", Value("\"")}})}};
+    ValueMap m{{"gold", Value("1200")},
+               {"list", Value(ValueVector{Value(1), Value(2.5), Value("t\tab")})},
+               {"flag", Value(false)},
+               {"nested", Value(ValueMap{{"q", Value("\"")}})}};
     Value back = MiniJson::jsonDecode(MiniJson::jsonEncode(m));
     ASSERT_EQ(back.getType(), Value::Type::MAP);
     const ValueMap& b = back.asValueMap();

@@ -8,12 +8,16 @@
 
 namespace {
 
-std::unique_ptr<OOFormArray> Form(const std::string& text) { return std::unique_ptr<OOFormArray>(OOFormArray::GetForm(text)); }
+std::unique_ptr<OOFormArray> Form(const std::string& text)
+{
+    return std::unique_ptr<OOFormArray>(OOFormArray::GetForm(text));
+}
 
 std::string Bytes(std::initializer_list<int> b)
 {
     std::string s;
-    for (int c : b) s += static_cast<char>(c);
+    for (int c : b)
+        s += static_cast<char>(c);
     return s;
 }
 
@@ -23,7 +27,7 @@ std::string Utf16(const std::string& ascii)
     std::string out = Bytes({0xFF, 0xFE});
     for (char c : ascii) {
         if (c == '@') {
-            out += Bytes({0x77, 0x6D});  // U+6D77
+            out += Bytes({0x77, 0x6D}); // U+6D77
         } else {
             out += c;
             out += '\0';
@@ -58,11 +62,11 @@ TEST(OOFormArrayLines, ShortAndLongRowsKeepFieldsVerbatim)
 {
     auto f = Form("a\tb\tc\r1\t x \r2\t3\t4\t5\t6");
     EXPECT_EQ(f->mColumnCount, 3);
-    EXPECT_EQ(f->GetString(1, 1), " x ");  // nothing trimmed
+    EXPECT_EQ(f->GetString(1, 1), " x "); // nothing trimmed
     EXPECT_EQ(f->GetString(2, 1), "");
     EXPECT_TRUE(f->GetBool(2, 1));
     EXPECT_EQ(f->GetString(2, 2), "4");
-    EXPECT_EQ(f->GetString(3, 2), "");  // fields past the header are dropped
+    EXPECT_EQ(f->GetString(3, 2), ""); // fields past the header are dropped
 }
 
 TEST(OOFormArrayKeys, ColonCutsAndLaterDuplicatesWin)
@@ -74,7 +78,7 @@ TEST(OOFormArrayKeys, ColonCutsAndLaterDuplicatesWin)
     EXPECT_EQ(f->GetColumn("mID"), 0);
     EXPECT_EQ(f->GetColumn("mHP"), 2);
     EXPECT_EQ(f->GetInt("mHP", "7"), 4);
-    EXPECT_EQ(f->GetRow("mID"), 0);  // the header row is keyed under its first column's name
+    EXPECT_EQ(f->GetRow("mID"), 0); // the header row is keyed under its first column's name
 
     // The value map keeps whole header fields.
     engine::ValueMap m = f->GetValueMap(1);
@@ -92,9 +96,17 @@ TEST(OOFormArrayGetters, ConversionsAndOutOfRange)
         int i;
         float fl;
         bool b;
-    } cases[] = {{1, 12, 12.0f, true},  {2, -7, -7.0f, true},      {3, 0, 0.0f, true},  {4, 0, 0.0f, true},
-                 {5, 0, 0.0f, false},   {6, 0, 0.0f, false},       {7, 0, 0.0f, true},  {8, 3, 3.75f, true},
-                 {9, 0, 0.5f, true},    {10, 0, 0.0f, true},       {11, 2147483647, 99999999999.0f, true},
+    } cases[] = {{1, 12, 12.0f, true},
+                 {2, -7, -7.0f, true},
+                 {3, 0, 0.0f, true},
+                 {4, 0, 0.0f, true},
+                 {5, 0, 0.0f, false},
+                 {6, 0, 0.0f, false},
+                 {7, 0, 0.0f, true},
+                 {8, 3, 3.75f, true},
+                 {9, 0, 0.5f, true},
+                 {10, 0, 0.0f, true},
+                 {11, 2147483647, 99999999999.0f, true},
                  {12, 42, 42.0f, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(f->GetInt(0, c.row), c.i) << c.row;
@@ -109,7 +121,7 @@ TEST(OOFormArrayGetters, ConversionsAndOutOfRange)
     EXPECT_EQ(f->GetString("nope", 1), "");
     EXPECT_EQ(f->GetString("v", "nope"), "");
 
-    EXPECT_EQ(f->GetString(0, -1), "");  // no current row yet
+    EXPECT_EQ(f->GetString(0, -1), ""); // no current row yet
     f->SetCurrentRow(2);
     EXPECT_EQ(f->GetInt(0, -1), -7);
 }
@@ -119,7 +131,7 @@ TEST(OOFormArrayEncoding, MarkedUtf8AndUtf16GiveTheSameTable)
     std::string plain = "mID\tname\r\n1\t@\r\n";
     std::string utf8 = "mID\tname\r\n1\t\xE6\xB5\xB7\r\n";
     std::string marked = Bytes({0xEF, 0xBB, 0xBF}) + utf8;
-    std::string wide = Utf16(plain) + "x";  // odd last byte is ignored
+    std::string wide = Utf16(plain) + "x"; // odd last byte is ignored
     auto decode = [](const std::string& s) {
         return OOFormArray::DecodeText(reinterpret_cast<const unsigned char*>(s.data()), s.size());
     };
@@ -129,7 +141,7 @@ TEST(OOFormArrayEncoding, MarkedUtf8AndUtf16GiveTheSameTable)
     auto a = Form(decode(marked));
     auto b = Form(decode(wide));
     EXPECT_EQ(a->mColumns, b->mColumns);
-    EXPECT_EQ(a->GetColumn("mID"), 0);  // no mark left in the first header
+    EXPECT_EQ(a->GetColumn("mID"), 0); // no mark left in the first header
     EXPECT_EQ(b->GetString("name", "1"), "\xE6\xB5\xB7");
 
     // A surrogate pair becomes one four-byte character; a lone one the replacement mark.
@@ -145,14 +157,14 @@ TEST(OOFormArrayEdit, InsertRowsColumnsAndRefresh)
     EXPECT_EQ(f->mRowCount, 3);
     EXPECT_EQ(f->mColumnCount, 3);
     EXPECT_EQ(f->GetString(2, 2), "2");
-    EXPECT_EQ(f->GetColumn("a"), 0);  // dictionaries wait for RefreshDics
+    EXPECT_EQ(f->GetColumn("a"), 0); // dictionaries wait for RefreshDics
     ASSERT_TRUE(f->SetString(0, 0, "z"));
     ASSERT_TRUE(f->SetString(0, 2, "k:remark"));
     f->RefreshDics();
     EXPECT_EQ(f->GetColumn("a"), 1);
     EXPECT_EQ(f->GetRow("k"), 2);
     EXPECT_FALSE(f->SetString(3, 0, "x"));
-    f->InsertRow(99);  // out of range: ignored
+    f->InsertRow(99); // out of range: ignored
     f->InsertColumn(-1);
     EXPECT_EQ(f->mRowCount, 3);
     EXPECT_EQ(f->mColumnCount, 3);
@@ -177,7 +189,7 @@ TEST(OOFormArrayText, SplitAndReplaceAll)
         EXPECT_EQ(out, expected) << c.text;
     }
     std::string s = "aaa";
-    EXPECT_EQ(OOFormArray::replace_all(s, "a", "aa"), "aaaaaa");  // inserted text is not searched again
+    EXPECT_EQ(OOFormArray::replace_all(s, "a", "aa"), "aaaaaa"); // inserted text is not searched again
     std::string t = "x--y--";
     EXPECT_EQ(OOFormArray::replace_all(t, "--", "-"), "x-y-");
     std::string u = "same";

@@ -33,8 +33,9 @@ protected:
         engine::FileUtils::getInstance()->addSearchPath("res");
         engine::FileUtils::getInstance()->addSearchPath("res/Assets");
         TableManager::ClearAllTables();
-        for (auto reset : {&StringTable::LoadTable, &RollGameProbability::LoadTable, &TableStorePackage::LoadTable,
-                           &PriceTable::LoadTable, &TableLoginAward::LoadTable})
+        for (auto reset :
+             {&StringTable::LoadTable, &RollGameProbability::LoadTable, &TableStorePackage::LoadTable,
+              &PriceTable::LoadTable, &TableLoginAward::LoadTable})
             reset(nullptr);
         TableManager::CheckAllTables();
     }
@@ -66,15 +67,32 @@ TEST_F(RealTables, EveryGameTableLoadsWithTheStartingGoods)
     EXPECT_NE(TableManager::GetItem(201, 1), nullptr);
     for (int id : {2101, 2102, 2103, 2104, 2105, 2201, 2202, 2203, 2204, 2205})
         EXPECT_NE(TableManager::GetStoreExchange(id), nullptr) << id;
-    for (int level = 1; level <= 30; ++level) EXPECT_NE(TableManager::GetLevelInfo(level), nullptr) << level;
+    for (int level = 1; level <= 30; ++level)
+        EXPECT_NE(TableManager::GetLevelInfo(level), nullptr) << level;
 }
 
 TEST_F(RealTables, AuxiliaryTablesHoldWhatTheScreensAskFor)
 {
-    for (const char* key : {"AreaName_1", "AreaName_2", "AreaName_3", "RollGame_FreeRoll", "RollGame_Roll", "Store_Buy",
-                            "Store_DefaultWeapon", "Store_Enquip", "Store_FullLevel", "Store_Lock", "Store_PetInfo_1",
-                            "Store_PetInfo_2", "Store_UnEnquip", "Store_Unlock", "Store_Upgrade", "Store_WeaponInfo_1",
-                            "Store_WeaponInfo_2", "Store_WeaponInfo_3", "Text_Max", "Text_Yuan"})
+    for (const char* key : {"AreaName_1",
+                            "AreaName_2",
+                            "AreaName_3",
+                            "RollGame_FreeRoll",
+                            "RollGame_Roll",
+                            "Store_Buy",
+                            "Store_DefaultWeapon",
+                            "Store_Enquip",
+                            "Store_FullLevel",
+                            "Store_Lock",
+                            "Store_PetInfo_1",
+                            "Store_PetInfo_2",
+                            "Store_UnEnquip",
+                            "Store_Unlock",
+                            "Store_Upgrade",
+                            "Store_WeaponInfo_1",
+                            "Store_WeaponInfo_2",
+                            "Store_WeaponInfo_3",
+                            "Text_Max",
+                            "Text_Yuan"})
         EXPECT_NE(StringTable::GetString(key), "") << key;
     for (int day = 1; day <= 7; ++day) {
         EXPECT_NE(StringTable::GetString("Day_" + std::to_string(day)), "") << day;

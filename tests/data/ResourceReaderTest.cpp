@@ -24,17 +24,19 @@ TEST(YmFileUtilsCipher, RoundTripAndKeyReuseAtNinety)
 {
     const std::string& key = YmFileUtils::GetKey();
     ASSERT_EQ(key.size(), 90u);
-    for (char c : key) EXPECT_TRUE(c >= 32 && c <= 126);
+    for (char c : key)
+        EXPECT_TRUE(c >= 32 && c <= 126);
 
     std::string original(200, '\0');
-    for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7 + 3);
+    for (size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<char>(i * 7 + 3);
     std::string once = Enciphered(original);
     EXPECT_NE(once, original);
     EXPECT_EQ(Enciphered(once), original);
     EXPECT_EQ(static_cast<unsigned char>(once[0]), static_cast<unsigned char>(original[0] ^ key[0]));
     EXPECT_EQ(static_cast<unsigned char>(once[90]), static_cast<unsigned char>(original[90] ^ key[0]));
     EXPECT_EQ(static_cast<unsigned char>(once[91]), static_cast<unsigned char>(original[91] ^ key[1]));
-    YmFileUtils::EncryptData(nullptr, 5);  // nothing to do, no crash
+    YmFileUtils::EncryptData(nullptr, 5); // nothing to do, no crash
 }
 
 TEST(YmFileUtilsCipher, EncipheredKindsBySubstring)
@@ -42,13 +44,19 @@ TEST(YmFileUtilsCipher, EncipheredKindsBySubstring)
     struct Case {
         const char* name;
         bool enciphered;
-    } cases[] = {{"Jsons/MapUI.json", true},         {"Audio/Sound/Sound_anniu.ogg", false},
-                 {"Images/Title.PNG", true},         {"Tables/Battle/Weapon.TxT", true},
-                 {"Animation/Boom/skeleton.xml", true}, {"Fx/xx.plist", true},
-                 {"Background/1/bg.jpg", true},       {"Jsons/Map.json.bak", true},
-                 {"Font/KillFont/KillFont.fnt", false}, {"Audio/Music/Music_beijing.mp3", false},
+    } cases[] = {{"Jsons/MapUI.json", true},
+                 {"Audio/Sound/Sound_anniu.ogg", false},
+                 {"Images/Title.PNG", true},
+                 {"Tables/Battle/Weapon.TxT", true},
+                 {"Animation/Boom/skeleton.xml", true},
+                 {"Fx/xx.plist", true},
+                 {"Background/1/bg.jpg", true},
+                 {"Jsons/Map.json.bak", true},
+                 {"Font/KillFont/KillFont.fnt", false},
+                 {"Audio/Music/Music_beijing.mp3", false},
                  {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(YmFileUtils::canEncrypt(c.name), c.enciphered) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(YmFileUtils::canEncrypt(c.name), c.enciphered) << c.name;
 }
 
 class ResourceReader : public datatest::DataTest {
@@ -90,7 +98,12 @@ TEST_F(ResourceReader, SwitchValuesThatMeanEnciphered)
     struct Case {
         bool write;
         const char* content;
-    } cases[] = {{false, ""}, {true, ""}, {true, "9"}, {true, " 8"}, {true, "\xEF\xBB\xBF" "8"}};
+    } cases[] = {{false, ""},
+                 {true, ""},
+                 {true, "9"},
+                 {true, " 8"},
+                 {true, "\xEF\xBB\xBF"
+                        "8"}};
     for (const auto& c : cases) {
         std::remove((mRoot + "res/resconfig.txt").c_str());
         if (c.write) WriteFile(mRoot + "res/resconfig.txt", c.content);
@@ -147,7 +160,8 @@ TEST_F(ResourceReader, ConfiguredKeyIsUsedAndEmptyKeyRefused)
     EXPECT_EQ(YmFileUtils::GetKey(), "abc");
     std::string plain = "mID\r\n5";
     std::string enc = plain;
-    for (size_t i = 0; i < enc.size(); ++i) enc[i] = static_cast<char>(enc[i] ^ "abc"[i % 3]);
+    for (size_t i = 0; i < enc.size(); ++i)
+        enc[i] = static_cast<char>(enc[i] ^ "abc"[i % 3]);
     WriteFile(mRoot + "Tables/K.txt", enc);
     std::unique_ptr<OOFormArray> t(OOFormArray::GetFromPath("Tables/K.txt"));
     ASSERT_NE(t, nullptr);
@@ -186,7 +200,7 @@ TEST(YmFileUtilsAndroidPackage, AssetsPrefixIsDroppedForPackageFiles)
     EXPECT_EQ(reader.opened, "res/Jsons/MapUI.json");
     EXPECT_EQ(d.getSize(), 2u);
 
-    reader.content.clear();  // the asset cannot be opened
+    reader.content.clear(); // the asset cannot be opened
     EXPECT_TRUE(reader.getDataFromFile("Jsons/MapUI.json").isNull());
     size_t size = 9;
     EXPECT_EQ(reader.getFileData("Jsons/MapUI.json", "rb", &size), nullptr);
@@ -198,7 +212,7 @@ TEST(GameConfigParse, KeysValuesCommentsAndDefaults)
     auto* config = GameConfig::getInstance();
     config->LoadFromText(datatest::ReadFile(datatest::FixtureDir() + "GameConfig.ini"));
     EXPECT_EQ(config->Get("SaveKey", "dflt"), "abcdefghijk");
-    EXPECT_EQ(config->Get("ResourceKey", "dflt"), " k=#v ");  // the value is taken verbatim after '='
+    EXPECT_EQ(config->Get("ResourceKey", "dflt"), " k=#v "); // the value is taken verbatim after '='
     EXPECT_EQ(config->Get("BridgeCanPostData", "true"), "false");
     EXPECT_EQ(config->Get("AnalyticsHost", "host.example"), "host.example");
     EXPECT_EQ(config->Get("noequals", "d"), "d");

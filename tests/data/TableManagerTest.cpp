@@ -43,8 +43,8 @@ protected:
 TEST_F(Tables, TwoKeyLookupsHaveNoLevelFallback)
 {
     ASSERT_NE(TableManager::GetWeapon(101, 1), nullptr);
-    EXPECT_EQ(TableManager::GetWeapon(101, 3), nullptr);  // only on a comment row
-    EXPECT_EQ(TableManager::GetWeapon(101, 4), nullptr);  // only on a row with an empty first cell
+    EXPECT_EQ(TableManager::GetWeapon(101, 3), nullptr); // only on a comment row
+    EXPECT_EQ(TableManager::GetWeapon(101, 4), nullptr); // only on a row with an empty first cell
     EXPECT_EQ(TableManager::GetWeapon(102, 1), nullptr);
     TBWeapon* w = TableManager::GetWeapon(101, 2);
     ASSERT_NE(w, nullptr);
@@ -55,7 +55,7 @@ TEST_F(Tables, TwoKeyLookupsHaveNoLevelFallback)
     EXPECT_EQ(w->mMaxBulletCount(), -1);
     EXPECT_FLOAT_EQ(w->_float("mShootRate"), 0.2f);
     EXPECT_EQ(TableManager::mBattleWeapon->at(101).size(), 2u);
-    EXPECT_EQ(TableManager::mBattleWeapon->count(102), 0u);  // lookups never insert
+    EXPECT_EQ(TableManager::mBattleWeapon->count(102), 0u); // lookups never insert
 }
 
 TEST_F(Tables, OneKeyTablesLaterRowWinsAndCrossRecords)
@@ -76,14 +76,14 @@ TEST_F(Tables, OneKeyTablesLaterRowWinsAndCrossRecords)
     EXPECT_EQ(TableManager::GetBoat(301, 1)->getStoreBoat(), nullptr);
     EXPECT_EQ(TableManager::GetBoat(301, 2)->getStoreBoat()->mPriceType(), 2);
     EXPECT_EQ(TableManager::GetStorePet(401, 2)->getBattlePet()->mAttack(), 9);
-    EXPECT_EQ(TableManager::GetPet(401, 2)->getPort(), engine::Vec2(5, 6));  // always from level 1
+    EXPECT_EQ(TableManager::GetPet(401, 2)->getPort(), engine::Vec2(5, 6)); // always from level 1
     EXPECT_EQ(TableManager::GetItem(201, 1)->getStoreItem()->mLvupPriceValue(), 5);
     EXPECT_EQ(TableManager::GetStoreItem(201, 1)->mArgDesc(), "Heal %s%d%%");
 
     TStoreExchange* x = TableManager::GetStoreExchange(2201);
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->mTag_1(), "Tag_Hot");
-    EXPECT_EQ(x->mTag_2(), "");  // no such column
+    EXPECT_EQ(x->mTag_2(), ""); // no such column
     EXPECT_EQ(x->mItemAmount(), 120);
 }
 
@@ -94,12 +94,12 @@ TEST_F(Tables, AbsentFileLeavesTableEmptyAndReloadWorks)
     EXPECT_EQ(TableManager::GetLevelInfo(1), nullptr);
 
     TBWeapon* before = TableManager::GetWeapon(101, 1);
-    TableManager::CheckAllTables();  // loaded: nothing happens
+    TableManager::CheckAllTables(); // loaded: nothing happens
     EXPECT_EQ(TableManager::GetWeapon(101, 1), before);
 
     TableManager::ClearAllTables();
     EXPECT_EQ(TableManager::GetWeapon(101, 1), nullptr);
-    EXPECT_NE(StringTable::GetString("Store_Buy"), "");  // the auxiliary tables stay
+    EXPECT_NE(StringTable::GetString("Store_Buy"), ""); // the auxiliary tables stay
     TableManager::CheckAllTables();
     EXPECT_NE(TableManager::GetWeapon(101, 1), nullptr);
 }
@@ -109,13 +109,15 @@ TEST_F(Tables, GivenTableReplacesRecordsAndMissingColumnsReadAsZero)
     TableManager::CheckBoat(OOFormArray::GetForm("mID\tmLevel\r\n301\t1\r\n302\t1"));
     ASSERT_NE(TableManager::GetBoat(302, 1), nullptr);
     EXPECT_EQ(TableManager::GetBoat(302, 1)->mHP(), 0);
-    EXPECT_EQ(TableManager::GetBoat(301, 2), nullptr);  // the file's records are gone
+    EXPECT_EQ(TableManager::GetBoat(301, 2), nullptr); // the file's records are gone
 
     // A table without its key columns is rejected as empty.
     struct Case {
         const char* text;
         bool twoKeys;
-    } cases[] = {{"mLevel\tmHP\r\n1\t5", true}, {"mID\tmHP\r\n301\t5", true}, {"id\tmAttack\r\n1\t5", false},
+    } cases[] = {{"mLevel\tmHP\r\n1\t5", true},
+                 {"mID\tmHP\r\n301\t5", true},
+                 {"id\tmAttack\r\n1\t5", false},
                  {"mID:remark\tmAttack\r\n1\t5", false}};
     for (const auto& c : cases) {
         if (c.twoKeys) {
@@ -135,7 +137,7 @@ TEST_F(Tables, AuxiliaryTablesFromFiles)
 {
     EXPECT_EQ(StringTable::GetString("AreaName_1"), "Dunes");
     EXPECT_EQ(StringTable::GetString("Nope"), "");
-    EXPECT_EQ(StringTable::GetString("key"), "");  // the header is not a data row
+    EXPECT_EQ(StringTable::GetString("key"), ""); // the header is not a data row
     EXPECT_EQ(PriceTable::GetPriceTable("Revive"), std::make_pair(2, 20));
     EXPECT_EQ(PriceTable::GetPriceTable("Nope"), std::make_pair(0, 0));
     EXPECT_EQ(TableStorePackage::GetPackageItems(16).size(), 1u);

@@ -71,9 +71,8 @@ TEST_F(ActionTest, RotateToTakesTheShorterArc)
         float from, to, atHalf, end;
     };
     const Case cases[] = {
-        {0, 90, 45, 90},      {350, 10, 360, 370},  {10, 350, 0, -10},
-        {0, 180, 90, 180},    {180, 360, 270, 360}, {720, 90, 45, 90},
-        {-90, 180, -135, -180},
+        {0, 90, 45, 90},      {350, 10, 360, 370}, {10, 350, 0, -10},      {0, 180, 90, 180},
+        {180, 360, 270, 360}, {720, 90, 45, 90},   {-90, 180, -135, -180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
@@ -99,15 +98,17 @@ TEST_F(ActionTest, SequenceOfRotateToZeroHalfFullLoopsAFullCircleClockwise)
     }
     // Compared as directions: the loop restarts from 360, which is 0.
     const float expected[] = {45, 90, 135, 180, 225, 270, 315, 0, 45, 90, 135, 180};
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(std::fmod(seen[i] + 720.f, 360.f), expected[i], 1e-3) << "frame " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(std::fmod(seen[i] + 720.f, 360.f), expected[i], 1e-3) << "frame " << i;
 }
 
 TEST_F(ActionTest, SequenceAndSpawnTimingWithCallbacksInPlace)
 {
     std::vector<std::string> log;
     node->setPosition(0, 0);
-    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { log.push_back("a"); }),
-                                     DelayTime::create(0.5f), CallFunc::create([&] { log.push_back("b"); }),
+    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
+                                     CallFunc::create([&] { log.push_back("a"); }), DelayTime::create(0.5f),
+                                     CallFunc::create([&] { log.push_back("b"); }),
                                      MoveBy::create(0.5f, Vec2(0, 10)), nullptr));
     step(0.25f);
     EXPECT_EQ(node->getPosition(), Vec2(5, 0));
@@ -135,7 +136,8 @@ TEST_F(ActionTest, SequenceAndSpawnTimingWithCallbacksInPlace)
 TEST_F(ActionTest, RepeatRunsTheGivenCount)
 {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }), nullptr), 4));
+    node->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }), nullptr), 4));
     step(0.25f, 2);
     EXPECT_EQ(calls, 2);
     step(0.25f, 5);
@@ -197,7 +199,7 @@ TEST_F(ActionTest, CustomIntervalGetsProgressAndOneStop)
     stops = 0;
     node->runAction(Probe::make(1.f, &ts, &stops));
     step(0.25f);
-    node->stopAllActions();  // removal stops it too
+    node->stopAllActions(); // removal stops it too
     EXPECT_EQ(stops, 1);
     step(0.25f);
     EXPECT_EQ(ts.size(), 1u);
@@ -221,7 +223,8 @@ TEST_F(ActionTest, RemoveSelfAndStoppingOthersMidFrameAreSafe)
     node->retain();
     other->retain();
     other->runAction(MoveBy::create(1.f, Vec2(10, 0)));
-    node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([other] { other->removeFromParent(); }),
+    node->runAction(Sequence::create(DelayTime::create(0.25f),
+                                     CallFunc::create([other] { other->removeFromParent(); }),
                                      RemoveSelf::create(), nullptr));
     node->runAction(MoveBy::create(1.f, Vec2(10, 0)));
     step(0.25f);
@@ -231,7 +234,7 @@ TEST_F(ActionTest, RemoveSelfAndStoppingOthersMidFrameAreSafe)
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
     node->release();
     other->release();
-    step(0.25f, 2);  // both nodes are gone; nothing of theirs may run
+    step(0.25f, 2); // both nodes are gone; nothing of theirs may run
     EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(scene), 0u);
 }
 
@@ -282,7 +285,7 @@ TEST_F(ActionTest, ActionThatRemovesItsNodeFromInsideCompositesStopsOnce)
         step(0.25f, 3);
         EXPECT_EQ(n->getParent(), nullptr);
         EXPECT_EQ(stops, 1);
-        EXPECT_EQ(ts, (std::vector<float>{0.5f, 1.f}));  // nothing after the removal ran
+        EXPECT_EQ(ts, (std::vector<float>{0.5f, 1.f})); // nothing after the removal ran
         n->release();
     }
 }

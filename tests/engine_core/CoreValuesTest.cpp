@@ -110,9 +110,11 @@ TEST(Random, SeededSequenceRepeatsAndRangesHold)
 {
     Random::seed(1234);
     std::vector<int> first;
-    for (int i = 0; i < 20; ++i) first.push_back(Random::rangeInt(1, 6));
+    for (int i = 0; i < 20; ++i)
+        first.push_back(Random::rangeInt(1, 6));
     Random::seed(1234);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::rangeInt(1, 6), first[i]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::rangeInt(1, 6), first[i]);
     bool sawMin = false, sawMax = false;
     for (int i = 0; i < 2000; ++i) {
         int v = Random::rangeInt(-2, 2);

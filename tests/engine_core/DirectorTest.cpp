@@ -47,10 +47,10 @@ TEST_F(DirectorTest, SceneSwitchHappensAtTheStartOfTheNextFrame)
     EXPECT_EQ(d->getRunningScene(), a);
     step(0.1f);
     EXPECT_EQ(d->getRunningScene(), b);
-    EXPECT_EQ(framesOnA, 1);  // cleaned up when replaced
+    EXPECT_EQ(framesOnA, 1); // cleaned up when replaced
     EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a", "enter b"}));
     b->release();
-    d->reset();  // exits b while log still exists
+    d->reset(); // exits b while log still exists
 }
 
 TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopResumesIt)
@@ -69,12 +69,12 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopResumesIt)
     EXPECT_EQ(d->getSceneStackSize(), 2u);
     int ticksWhilePushed = ticks;
     step(0.1f);
-    EXPECT_EQ(ticks, ticksWhilePushed);  // the scene below is paused
+    EXPECT_EQ(ticks, ticksWhilePushed); // the scene below is paused
     d->popScene();
     step(0.1f);
     EXPECT_EQ(d->getRunningScene(), base);
     step(0.1f);
-    EXPECT_GT(ticks, ticksWhilePushed);  // resumed, its schedule kept
+    EXPECT_GT(ticks, ticksWhilePushed); // resumed, its schedule kept
     d->popScene();
     step(0.1f);
     EXPECT_EQ(d->getRunningScene(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame)
     n->autorelease();
     scene->addChild(n);
     n->removeFromParent();
-    EXPECT_TRUE(alive);  // still queued
+    EXPECT_TRUE(alive); // still queued
     d->mainLoop(0.f);
     EXPECT_FALSE(alive);
 }
@@ -143,7 +143,7 @@ TEST(View, ResolutionPoliciesTable)
         float fw, fh;
         Size design, visible;
         Vec2 origin;
-        Vec2 pixelOfDesignOrigin;  // y down
+        Vec2 pixelOfDesignOrigin; // y down
     };
     const Case cases[] = {
         // Same aspect: identity-like scale.
@@ -154,7 +154,8 @@ TEST(View, ResolutionPoliciesTable)
         {ResolutionPolicy::SHOW_ALL, 768, 320, Size(1136, 640), Size(1136, 640), Vec2(0, 0), Vec2(100, 320)},
         {ResolutionPolicy::NO_BORDER, 1136, 840, Size(1136, 640), Size(865.52380f, 640), Vec2(135.2381f, 0),
          Vec2(-177.5f, 840)},
-        {ResolutionPolicy::FIXED_HEIGHT, 1280, 640, Size(1280, 640), Size(1280, 640), Vec2(0, 0), Vec2(0, 640)},
+        {ResolutionPolicy::FIXED_HEIGHT, 1280, 640, Size(1280, 640), Size(1280, 640), Vec2(0, 0),
+         Vec2(0, 640)},
         {ResolutionPolicy::EXACT_FIT, 568, 640, Size(1136, 640), Size(1136, 640), Vec2(0, 0), Vec2(0, 640)},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,8 @@ namespace {
 class EventTest : public EngineTest {
 protected:
     EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-    EventListenerTouchOneByOne* touchListener(const std::string& name, int priority, bool claims, bool swallow)
+    EventListenerTouchOneByOne* touchListener(const std::string& name, int priority, bool claims,
+                                              bool swallow)
     {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
@@ -19,8 +20,12 @@ protected:
             log.push_back(name + " began " + std::to_string(t->getID()));
             return claims;
         };
-        l->onTouchMoved = [this, name](Touch* t, Event*) { log.push_back(name + " moved " + std::to_string(t->getID())); };
-        l->onTouchEnded = [this, name](Touch* t, Event*) { log.push_back(name + " ended " + std::to_string(t->getID())); };
+        l->onTouchMoved = [this, name](Touch* t, Event*) {
+            log.push_back(name + " moved " + std::to_string(t->getID()));
+        };
+        l->onTouchEnded = [this, name](Touch* t, Event*) {
+            log.push_back(name + " ended " + std::to_string(t->getID()));
+        };
         l->onTouchCancelled = [this, name](Touch* t, Event*) {
             log.push_back(name + " cancelled " + std::to_string(t->getID()));
         };
@@ -39,8 +44,9 @@ TEST_F(EventTest, TouchesGoByPriorityAndOnlyClaimersSeeTheRest)
     view->injectTouch(EventTouch::EventCode::BEGAN, 7, Vec2(10, 20));
     view->injectTouch(EventTouch::EventCode::MOVED, 7, Vec2(15, 20));
     view->injectTouch(EventTouch::EventCode::ENDED, 7, Vec2(15, 25));
-    view->injectTouch(EventTouch::EventCode::MOVED, 7, Vec2(15, 25));  // after the end: nobody
-    EXPECT_EQ(log, (std::vector<std::string>{"decline began 0", "early began 0", "early moved 0", "early ended 0"}));
+    view->injectTouch(EventTouch::EventCode::MOVED, 7, Vec2(15, 25)); // after the end: nobody
+    EXPECT_EQ(log, (std::vector<std::string>{"decline began 0", "early began 0", "early moved 0",
+                                             "early ended 0"}));
 }
 
 TEST_F(EventTest, NonSwallowingClaimersShareAndIdsAreSmallAndReused)
@@ -50,9 +56,9 @@ TEST_F(EventTest, NonSwallowingClaimersShareAndIdsAreSmallAndReused)
     view->injectTouch(EventTouch::EventCode::BEGAN, 1001, Vec2(0, 0));
     view->injectTouch(EventTouch::EventCode::BEGAN, 1002, Vec2(0, 0));
     view->injectTouch(EventTouch::EventCode::CANCELLED, 1001, Vec2(0, 0));
-    view->injectTouch(EventTouch::EventCode::BEGAN, 1003, Vec2(0, 0));  // reuses id 0
-    EXPECT_EQ(log, (std::vector<std::string>{"a began 0", "b began 0", "a began 1", "b began 1", "a cancelled 0",
-                                             "b cancelled 0", "a began 0", "b began 0"}));
+    view->injectTouch(EventTouch::EventCode::BEGAN, 1003, Vec2(0, 0)); // reuses id 0
+    EXPECT_EQ(log, (std::vector<std::string>{"a began 0", "b began 0", "a began 1", "b began 1",
+                                             "a cancelled 0", "b cancelled 0", "a began 0", "b began 0"}));
     EXPECT_EQ(view->getActiveTouchCount(), 2u);
 }
 
@@ -80,7 +86,7 @@ TEST_F(EventTest, PriorityZeroAndDoubleRegistrationRefused)
 
 TEST_F(EventTest, HostPixelsBecomeDesignCoordinatesWithYUp)
 {
-    view->setFrameSize(568, 320);  // half scale
+    view->setFrameSize(568, 320); // half scale
     Vec2 began, moved, delta;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch* t, Event*) {
@@ -128,7 +134,7 @@ TEST_F(EventTest, RemovingListenersDuringDispatchIsSafe)
     dispatcher()->addEventListenerWithFixedPriority(first, 1);
     second = touchListener("second", 2, true, false);
     view->injectTouch(EventTouch::EventCode::BEGAN, 1, Vec2());
-    step(0.f);  // the listeners were only held by the dispatcher: now gone
+    step(0.f); // the listeners were only held by the dispatcher: now gone
     view->injectTouch(EventTouch::EventCode::BEGAN, 2, Vec2());
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
@@ -137,8 +143,12 @@ TEST_F(EventTest, RemovingListenersDuringDispatchIsSafe)
 TEST_F(EventTest, KeyboardMouseAndCustomEvents)
 {
     auto* k = EventListenerKeyboard::create();
-    k->onKeyPressed = [&](KeyCode c, Event*) { log.push_back(c == KeyCode::KEY_BACK ? "back down" : "other"); };
-    k->onKeyReleased = [&](KeyCode c, Event*) { log.push_back(c == KeyCode::KEY_BACK ? "back up" : "other"); };
+    k->onKeyPressed = [&](KeyCode c, Event*) {
+        log.push_back(c == KeyCode::KEY_BACK ? "back down" : "other");
+    };
+    k->onKeyReleased = [&](KeyCode c, Event*) {
+        log.push_back(c == KeyCode::KEY_BACK ? "back up" : "other");
+    };
     dispatcher()->addEventListenerWithFixedPriority(k, 100);
     view->handleKey(KeyCode::KEY_BACK, true);
     view->handleKey(KeyCode::KEY_BACK, false);

@@ -43,7 +43,10 @@ public:
         mThread.join();
         close(mListen);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(mPort) + path;
+    }
     std::string lastRequest() const { return mLast; }
 
 private:
@@ -81,7 +84,8 @@ private:
         std::string path = req.substr(req.find(' ') + 1);
         path = path.substr(0, path.find(' '));
         if (path == "/slow") {
-            while (!mStop) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // never answers
+            while (!mStop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10)); // never answers
             return;
         }
         if (path == "/big") {
@@ -135,7 +139,9 @@ HttpRequest* makeRequest(const std::string& url, HttpRequest::Type type, Result*
 double pumpUntil(const Result& r, double limitSeconds)
 {
     auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     while (!r.done && elapsed() < limitSeconds) {
         Director::getInstance()->mainLoop(1.f / 45);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -159,7 +165,7 @@ TEST_F(HttpClientTest, PostBodyAndHeadersReachTheServerAndTheAnswerTheCallback)
     req->setRequestData(body.data(), body.size());
     req->setHeaders({"Content-Type: application/x-www-form-urlencoded", "X-Kestrafin: yes"});
     HttpClient::getInstance()->send(req);
-    EXPECT_FALSE(r.done);  // never called back from inside send
+    EXPECT_FALSE(r.done); // never called back from inside send
     pumpUntil(r, 10);
     ASSERT_TRUE(r.done);
     EXPECT_TRUE(r.ok) << r.error;

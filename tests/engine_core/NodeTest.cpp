@@ -22,7 +22,8 @@ Node* named(const std::string& name)
 std::vector<std::string> childNames(Node* parent)
 {
     std::vector<std::string> out;
-    for (Node* c : parent->getChildren()) out.push_back(c->getName());
+    for (Node* c : parent->getChildren())
+        out.push_back(c->getName());
     return out;
 }
 
@@ -81,7 +82,7 @@ TEST_F(NodeTest, AddChildRefusesSecondParentAndSelf)
     Node* top = Node::create();
     top->addChild(a);
     a->removeFromParent();
-    grandchild->addChild(a);  // a is an ancestor of grandchild: would close a cycle
+    grandchild->addChild(a); // a is an ancestor of grandchild: would close a cycle
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(grandchild->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), a);
@@ -116,10 +117,10 @@ TEST_F(NodeTest, PathSearch)
     EXPECT_EQ(root->getChildByPath("//B"), deepB);
     EXPECT_EQ(root->getChildByPath("//B/C"), deepC);
     EXPECT_EQ(root->getChildByPath("X/B/C"), deepC);
-    EXPECT_EQ(root->getChildByPath("B"), nullptr);  // not a direct child
+    EXPECT_EQ(root->getChildByPath("B"), nullptr); // not a direct child
     EXPECT_EQ(root->getChildByPath("//Y/B"), secondB);
     EXPECT_EQ(root->getChildByPath("//B/Missing"), nullptr);
-    EXPECT_EQ(root->getChildByPath("//root"), nullptr);  // never the start node itself
+    EXPECT_EQ(root->getChildByPath("//root"), nullptr); // never the start node itself
     EXPECT_EQ(root->getChildByPath(""), nullptr);
     EXPECT_EQ(root->getChildByPath("//"), nullptr);
     EXPECT_EQ(root->getChildByPath("X//B"), nullptr);
@@ -173,7 +174,7 @@ TEST_F(NodeTest, LeavingPausesAndRemovalWithoutCleanupKeepsActionsAndUpdates)
 {
     Scene* scene = runScene();
     Node* pooled = Node::create();
-    pooled->retain();  // the pool's reference
+    pooled->retain(); // the pool's reference
     scene->addChild(pooled);
     pooled->runAction(MoveBy::create(1.f, Vec2(100, 0)));
     int updates = 0;
@@ -183,17 +184,17 @@ TEST_F(NodeTest, LeavingPausesAndRemovalWithoutCleanupKeepsActionsAndUpdates)
     EXPECT_EQ(updates, 1);
 
     pooled->removeFromParentAndCleanup(false);
-    step(0.25f);  // off the scene: paused, nothing advances
+    step(0.25f); // off the scene: paused, nothing advances
     EXPECT_FLOAT_EQ(pooled->getPositionX(), 25.f);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(pooled->getNumberOfRunningActions(), 1u);
 
-    scene->addChild(pooled);  // back in: resumes where it stopped
+    scene->addChild(pooled); // back in: resumes where it stopped
     step(0.25f);
     EXPECT_FLOAT_EQ(pooled->getPositionX(), 50.f);
     EXPECT_EQ(updates, 2);
 
-    pooled->removeFromParent();  // with clean-up: everything stops for good
+    pooled->removeFromParent(); // with clean-up: everything stops for good
     scene->addChild(pooled);
     step(0.25f);
     EXPECT_FLOAT_EQ(pooled->getPositionX(), 50.f);
@@ -217,8 +218,9 @@ TEST_F(NodeTest, DestroyedNodeLeavesNoScheduleOrActionBehind)
     n->removeFromParentAndCleanup(false);
     step(0.1f);
     EXPECT_FALSE(director->getScheduler()->isUpdateScheduled(static_cast<Ref*>(const_cast<void*>(key))));
-    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(static_cast<const Node*>(key)), 0u);
-    step(0.1f, 3);  // would touch freed memory under ASan if anything stayed
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(static_cast<const Node*>(key)),
+              0u);
+    step(0.1f, 3); // would touch freed memory under ASan if anything stayed
 }
 
 TEST_F(NodeTest, CascadeOpacityAndColour)
@@ -229,11 +231,11 @@ TEST_F(NodeTest, CascadeOpacityAndColour)
     parent->addChild(child);
     child->addChild(grandchild);
     parent->setOpacity(128);
-    EXPECT_EQ(child->getDisplayedOpacity(), 255);  // no cascade by default
+    EXPECT_EQ(child->getDisplayedOpacity(), 255); // no cascade by default
 
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
-    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);  // child does not cascade
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255); // child does not cascade
     child->setCascadeOpacityEnabled(true);
     child->setOpacity(128);
     EXPECT_EQ(child->getOpacity(), 128);
@@ -276,7 +278,7 @@ TEST_F(NodeTest, TransformsAroundAnchorScaleAndClockwiseRotation)
     child->setRotation(90.f);
     EXPECT_TRUE(near(child->convertToWorldSpaceAR(Vec2(5, 0)), Vec2(120, 40)));
 
-    Layer* layer = Layer::create();  // anchor ignored: position is the lower-left corner
+    Layer* layer = Layer::create(); // anchor ignored: position is the lower-left corner
     layer->setPosition(3, 4);
     EXPECT_TRUE(near(layer->convertToWorldSpace(Vec2()), Vec2(3, 4)));
     EXPECT_EQ(layer->getContentSize(), Size(1136, 640));
@@ -305,7 +307,7 @@ TEST_F(NodeTest, ComponentsByNameWithHooksAndUpdates)
     std::vector<std::string> log;
     Node* n = Node::create();
     EXPECT_TRUE(n->addComponent(Probe::make("A", &log)));
-    EXPECT_FALSE(n->addComponent(Probe::make("A", &log)));  // name already present
+    EXPECT_FALSE(n->addComponent(Probe::make("A", &log))); // name already present
     EXPECT_TRUE(n->addComponent(Probe::make("B", &log)));
     EXPECT_EQ(n->getComponents().size(), 2u);
     scene->addChild(n);
@@ -317,7 +319,7 @@ TEST_F(NodeTest, ComponentsByNameWithHooksAndUpdates)
     step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"add A owned", "add B owned", "update A", "remove A owned"}));
     log.clear();
-    n->removeFromParent();  // the node dies at the drain; its components are detached
+    n->removeFromParent(); // the node dies at the drain; its components are detached
     step(0.f);
     EXPECT_EQ(log, (std::vector<std::string>{"remove B owned"}));
 }
@@ -339,12 +341,13 @@ TEST_F(NodeTest, LastReferenceHeldByCallbacksIsReleasedSafely)
     parent->addChild(child);
     scene->addChild(parent);
     // The child's action is the only thing keeping the parent once the scene lets go.
-    child->runAction(Sequence::create(DelayTime::create(10.f), CallFunc::create([keep = RefPtr<Node>(parent)] {}), nullptr));
-    step(0.f);  // drain: the action manager alone holds the action now
+    child->runAction(Sequence::create(DelayTime::create(10.f),
+                                      CallFunc::create([keep = RefPtr<Node>(parent)] {}), nullptr));
+    step(0.f); // drain: the action manager alone holds the action now
     parent->removeFromParentAndCleanup(false);
-    parent->release();  // our construction reference
+    parent->release(); // our construction reference
     EXPECT_TRUE(parentAlive);
-    parent->removeChild(child);  // cleans the child up: its action releases the parent mid-call
+    parent->removeChild(child); // cleans the child up: its action releases the parent mid-call
     step(0.f);
     EXPECT_FALSE(parentAlive);
 
@@ -358,7 +361,7 @@ TEST_F(NodeTest, LastReferenceHeldByCallbacksIsReleasedSafely)
     held->removeFromParent();
     step(0.1f);
     EXPECT_TRUE(timerNodeAlive);
-    scene->unschedule("holder");  // the freed timer releases the node, whose destructor unschedules
+    scene->unschedule("holder"); // the freed timer releases the node, whose destructor unschedules
     step(0.1f);
     EXPECT_FALSE(timerNodeAlive);
 }

@@ -38,7 +38,8 @@ protected:
         auto* fu = FileUtils::getInstance();
         fu->setResourceRoot(savedRoot);
         fu->setSearchPaths({});
-        for (const auto& p : savedPaths) fu->addSearchPath(p);
+        for (const auto& p : savedPaths)
+            fu->addSearchPath(p);
         std::string cmd = "rm -rf '" + root + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -56,7 +57,8 @@ public:
     Data getDataFromFile(const std::string& filename) override
     {
         Data d = FileUtils::getDataFromFile(filename);
-        for (unsigned char& c : d.bytes()) c = static_cast<unsigned char>(std::toupper(c));
+        for (unsigned char& c : d.bytes())
+            c = static_cast<unsigned char>(std::toupper(c));
         return d;
     }
 };
@@ -69,13 +71,14 @@ TEST_F(FileUtilsTest, SearchPathsInOrderThenRootThenNothing)
     EXPECT_EQ(fu->fullPathForFilename("only.txt"), root + "res/Assets/only.txt");
     EXPECT_EQ(fu->fullPathForFilename("top.txt"), root + "top.txt");
     EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
-    EXPECT_EQ(fu->fullPathForFilename("res"), "");  // folders are not files
+    EXPECT_EQ(fu->fullPathForFilename("res"), ""); // folders are not files
     EXPECT_EQ(fu->fullPathForFilename(root + "top.txt"), root + "top.txt");
     for (const char* escape : {"../top.txt", "Assets/../../top.txt", "..", "x/..\\top.txt"}) {
         SCOPED_TRACE(escape);
         EXPECT_EQ(fu->fullPathForFilename(escape), "");
     }
-    EXPECT_EQ(fu->fullPathForFilename("..top.txt"), "");  // a name that merely starts with dots is fine (absent here)
+    EXPECT_EQ(fu->fullPathForFilename("..top.txt"),
+              ""); // a name that merely starts with dots is fine (absent here)
     write("res/..ok.txt", "dots");
     EXPECT_EQ(fu->fullPathForFilename("..ok.txt"), root + "res/..ok.txt");
     EXPECT_TRUE(fu->isFileExist("only.txt"));
@@ -126,13 +129,12 @@ TEST(Calendar, OverrideAndDayDifferences)
         int days;
     };
     const Case cases[] = {
-        {{2024, 2, 28}, {2024, 3, 1}, 2},     // leap year
-        {{2023, 2, 28}, {2023, 3, 1}, 1},
-        {{2023, 12, 31}, {2024, 1, 1}, 1},
-        {{2024, 1, 1}, {2023, 1, 1}, -365},
-        {{1970, 1, 1}, {2000, 1, 1}, 10957},
+        {{2024, 2, 28}, {2024, 3, 1}, 2}, // leap year
+        {{2023, 2, 28}, {2023, 3, 1}, 1},   {{2023, 12, 31}, {2024, 1, 1}, 1},
+        {{2024, 1, 1}, {2023, 1, 1}, -365}, {{1970, 1, 1}, {2000, 1, 1}, 10957},
     };
-    for (const Case& c : cases) EXPECT_EQ(Calendar::daysBetween(c.a, c.b), c.days);
+    for (const Case& c : cases)
+        EXPECT_EQ(Calendar::daysBetween(c.a, c.b), c.days);
 }
 
 TEST(JavaBridge, InstalledHandlerAnswersOtherwiseEmpty)

@@ -8,7 +8,10 @@ using namespace engine;
 
 namespace {
 // Only compared as keys, never dereferenced.
-Texture2D* fakeTexture(uintptr_t id) { return reinterpret_cast<Texture2D*>(id * 16); }
+Texture2D* fakeTexture(uintptr_t id)
+{
+    return reinterpret_cast<Texture2D*>(id * 16);
+}
 
 Quad quadAt(float x)
 {
@@ -37,7 +40,7 @@ TEST(Renderer, BatchesRunsOfEqualStateInVisitOrder)
     r.addQuad(fakeTexture(1), BlendMode::Alpha, quadAt(0));
     r.addQuad(fakeTexture(1), BlendMode::Alpha, quadAt(1));
     r.addQuad(fakeTexture(2), BlendMode::Alpha, quadAt(2));
-    r.addQuad(fakeTexture(1), BlendMode::Alpha, quadAt(3));  // back to 1: a new batch keeps draw order
+    r.addQuad(fakeTexture(1), BlendMode::Alpha, quadAt(3)); // back to 1: a new batch keeps draw order
     r.addQuad(fakeTexture(1), BlendMode::Additive, quadAt(4));
     r.pushScissor(Rect(0, 0, 100, 100));
     r.addQuad(fakeTexture(1), BlendMode::Additive, quadAt(5));
@@ -45,7 +48,8 @@ TEST(Renderer, BatchesRunsOfEqualStateInVisitOrder)
     r.addQuad(nullptr, BlendMode::Alpha, quadAt(6));
     ASSERT_EQ(r.batchCount(), 6u);
     const size_t counts[] = {2, 1, 1, 1, 1, 1};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(r.batches()[i].count, counts[i]) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(r.batches()[i].count, counts[i]) << i;
     EXPECT_TRUE(r.batches()[4].scissored);
     EXPECT_FALSE(r.batches()[5].scissored);
 
@@ -67,11 +71,11 @@ TEST(Renderer, ScissorsNestByIntersectionAndEmptyOnesDrawNothing)
     r.addQuad(nullptr, BlendMode::Alpha, quadAt(0));
     r.popScissor();
     r.addQuad(nullptr, BlendMode::Alpha, quadAt(1));
-    r.pushScissor(Rect(500, 500, 10, 10));  // outside the outer one: nothing visible
+    r.pushScissor(Rect(500, 500, 10, 10)); // outside the outer one: nothing visible
     r.addQuad(nullptr, BlendMode::Alpha, quadAt(2));
     r.popScissor();
     r.popScissor();
-    r.popScissor();  // one too many is harmless
+    r.popScissor(); // one too many is harmless
     r.addQuad(nullptr, BlendMode::Alpha, quadAt(3));
     ASSERT_EQ(r.batchCount(), 4u);
     EXPECT_EQ(r.batches()[0].scissor, Rect(50, 50, 50, 50));

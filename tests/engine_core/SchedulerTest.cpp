@@ -71,7 +71,7 @@ TEST(Scheduler, CallbackReschedulingItsOwnTargetIsSafe)
 {
     Scheduler s;
     Target t;
-    std::string big(256, 'x');  // captured state that would be freed if replaced mid-call
+    std::string big(256, 'x'); // captured state that would be freed if replaced mid-call
     int calls = 0;
     s.scheduleUpdate(&t, 0, false, [&, big](float) {
         s.scheduleUpdate(&t, 0, false, [](float) {});
@@ -104,9 +104,9 @@ TEST(Scheduler, ChangesDuringUpdateAreSafe)
     std::vector<std::string> log;
     s.scheduleUpdate(&a, 0, false, [&](float) {
         log.push_back("a");
-        s.unscheduleUpdate(&b);  // later entry removed: not called this frame
-        s.unscheduleUpdate(&a);  // itself
-        s.scheduleUpdate(&c, -1, false, [&](float) { log.push_back("c"); });  // joins next frame
+        s.unscheduleUpdate(&b); // later entry removed: not called this frame
+        s.unscheduleUpdate(&a); // itself
+        s.scheduleUpdate(&c, -1, false, [&](float) { log.push_back("c"); }); // joins next frame
     });
     s.scheduleUpdate(&b, 1, false, [&](float) { log.push_back("b"); });
     s.update(0.1f);
@@ -122,7 +122,8 @@ TEST(Scheduler, TimersHonourIntervalDelayRepeatAndKeys)
     s.schedule([&](float) { ++every; }, &t, 0.25f, false, "every");
     s.schedule([&](float) { ++once; }, &t, 0.f, 0, 0.45f, false, "once");
     s.schedule([&](float) { ++thrice; }, &t, 0.f, 2, 0.f, false, "thrice");
-    for (int i = 0; i < 8; ++i) s.update(0.125f);  // 1.0 s
+    for (int i = 0; i < 8; ++i)
+        s.update(0.125f); // 1.0 s
     EXPECT_EQ(every, 4);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(thrice, 3);

@@ -23,7 +23,7 @@ TEST_F(MediaTest, AudioRequestsReachTheNullBackend)
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeBackgroundMusic();
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    audio->playBackgroundMusic("Sound/missing.ogg");  // a missing file changes nothing
+    audio->playBackgroundMusic("Sound/missing.ogg"); // a missing file changes nothing
     EXPECT_EQ(null->mMusicPath, "Sound/bgm.ogg");
 
     audio->setEffectsVolume(0.5f);
@@ -35,14 +35,15 @@ TEST_F(MediaTest, AudioRequestsReachTheNullBackend)
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 
     std::vector<std::string> calls;
-    for (const auto& c : null->mCalls) calls.push_back(c.what);
-    EXPECT_EQ(calls, (std::vector<std::string>{"playMusic", "pauseMusic", "resumeMusic", "playEffect", "stopEffect",
-                                               "stopMusic"}));
+    for (const auto& c : null->mCalls)
+        calls.push_back(c.what);
+    EXPECT_EQ(calls, (std::vector<std::string>{"playMusic", "pauseMusic", "resumeMusic", "playEffect",
+                                               "stopEffect", "stopMusic"}));
     const auto& effect = null->mCalls[3];
     EXPECT_TRUE(effect.path == "Sound/hit.wav" && !effect.loop);
     EXPECT_FLOAT_EQ(effect.pitch, 1.5f);
-    EXPECT_FLOAT_EQ(effect.pan, -1.f);   // clamped
-    EXPECT_FLOAT_EQ(effect.gain, 0.4f);  // gain times the effects volume
+    EXPECT_FLOAT_EQ(effect.pan, -1.f);  // clamped
+    EXPECT_FLOAT_EQ(effect.gain, 0.4f); // gain times the effects volume
     EXPECT_EQ(null->mCalls[4].id, id);
     audio->setEffectsVolume(1.f);
 }
@@ -53,11 +54,23 @@ std::string tinyWav()
     // 0.1 s of 8-bit mono silence at 8 kHz.
     const uint32_t samples = 800;
     std::string w = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](uint16_t v) { w += char(v & 0xFF); w += char(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += char(v & 0xFF);
+        w += char(v >> 8);
+    };
     u32(36 + samples);
     w += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
     w += "data";
     u32(samples);
     w += std::string(samples, char(0x80));
@@ -106,14 +119,18 @@ TEST_F(MediaTest, MixerBackendPlaysFilesReadThroughFileAccess)
     audio->stopAllEffects();
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    audio->setBackend(nullptr);  // back to the recording backend for the other tests
+    audio->setBackend(nullptr); // back to the recording backend for the other tests
 }
 
 TEST(MixerPan, CentreKeepsFullVolumeAndSidesTurnTheOtherChannelDown)
 {
-    struct Case { float pan; int left, right; };
-    const Case cases[] = {{0.f, 255, 255}, {-1.f, 255, 0}, {1.f, 0, 255}, {0.5f, 128, 255},
-                          {-0.25f, 255, 191}, {3.f, 0, 255}, {std::nanf(""), 255, 255}};
+    struct Case {
+        float pan;
+        int left, right;
+    };
+    const Case cases[] = {{0.f, 255, 255},          {-1.f, 255, 0},     {1.f, 0, 255},
+                          {0.5f, 128, 255},         {-0.25f, 255, 191}, {3.f, 0, 255},
+                          {std::nanf(""), 255, 255}};
     for (const Case& c : cases) {
         const auto lr = SdlMixerBackend::panVolumes(c.pan);
         EXPECT_EQ(lr.first, c.left) << c.pan;

@@ -16,7 +16,8 @@ std::vector<std::string> words(const std::string& s)
 {
     std::istringstream in(s);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 float measure(Label* l, const std::string& s)
@@ -28,7 +29,8 @@ int countPixels(Texture2D* t, const std::function<bool(Color4B)>& pred)
 {
     int n = 0;
     for (int y = 0; y < t->getPixelsHigh(); ++y)
-        for (int x = 0; x < t->getPixelsWide(); ++x) n += pred(t->getPixel(x, y));
+        for (int x = 0; x < t->getPixelsWide(); ++x)
+            n += pred(t->getPixel(x, y));
     return n;
 }
 } // namespace
@@ -52,7 +54,10 @@ TEST_F(MediaTest, SystemFontWrapsGreedilyInsideTheBox)
             joined += (i ? " " : "") + lines[i];
         }
         // Words wider than the box break between letters; nothing is lost either way.
-        auto noSpaces = [](std::string s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); return s; };
+        auto noSpaces = [](std::string s) {
+            s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+            return s;
+        };
         EXPECT_EQ(noSpaces(joined), noSpaces(letters));
         if (width >= 120) {
             EXPECT_EQ(joined, text);
@@ -65,14 +70,20 @@ TEST_F(MediaTest, SystemFontWrapsGreedilyInsideTheBox)
     ASSERT_GE(l->getLines().size(), 4u);
     EXPECT_EQ(l->getLines()[0], "ab");
     EXPECT_EQ(l->getLines()[1], "");
-    for (const auto& line : l->getLines()) EXPECT_LE(measure(l, line), 50);
+    for (const auto& line : l->getLines())
+        EXPECT_LE(measure(l, line), 50);
 }
 
 TEST_F(MediaTest, AlignmentPlacesLinesInTheBox)
 {
-    struct Case { TextHAlignment h; TextVAlignment v; };
-    const Case cases[] = {{TextHAlignment::LEFT, TextVAlignment::TOP},     {TextHAlignment::CENTER, TextVAlignment::CENTER},
-                          {TextHAlignment::RIGHT, TextVAlignment::BOTTOM}, {TextHAlignment::RIGHT, TextVAlignment::TOP}};
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+    };
+    const Case cases[] = {{TextHAlignment::LEFT, TextVAlignment::TOP},
+                          {TextHAlignment::CENTER, TextVAlignment::CENTER},
+                          {TextHAlignment::RIGHT, TextVAlignment::BOTTOM},
+                          {TextHAlignment::RIGHT, TextVAlignment::TOP}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.h) * 10 + int(c.v));
         Label* l = Label::createWithSystemFont("Hi", "Arial", 20, Size(200, 100), c.h, c.v);
@@ -80,8 +91,12 @@ TEST_F(MediaTest, AlignmentPlacesLinesInTheBox)
         EXPECT_EQ(l->getContentSize(), Size(200, 100));
         const float w = measure(l, "Hi");
         const float lh = float(FontCache::getFace(FontCache::systemFontFile(""), 20)->lineSkip);
-        const float wantX = c.h == TextHAlignment::LEFT ? 0 : c.h == TextHAlignment::CENTER ? (200 - w) / 2 : 200 - w;
-        const float wantTop = c.v == TextVAlignment::TOP ? 100 : c.v == TextVAlignment::CENTER ? 100 - (100 - lh) / 2 : lh;
+        const float wantX = c.h == TextHAlignment::LEFT     ? 0
+                            : c.h == TextHAlignment::CENTER ? (200 - w) / 2
+                                                            : 200 - w;
+        const float wantTop = c.v == TextVAlignment::TOP      ? 100
+                              : c.v == TextVAlignment::CENTER ? 100 - (100 - lh) / 2
+                                                              : lh;
         EXPECT_NEAR(l->getLineOrigins()[0].x, wantX, 0.51f);
         EXPECT_NEAR(l->getLineOrigins()[0].y, wantTop, 0.01f);
     }
@@ -98,8 +113,8 @@ TEST_F(MediaTest, TextChangesRenderLazilyOncePerDraw)
     l->setString("12");
     l->setString("123456");
     l->setString("123456");
-    EXPECT_GT(l->getContentSize().width, narrow);  // laid out at once
-    EXPECT_EQ(l->getRenderCount(), 1u);             // not rasterised yet
+    EXPECT_GT(l->getContentSize().width, narrow); // laid out at once
+    EXPECT_EQ(l->getRenderCount(), 1u);           // not rasterised yet
     l->visit(r, AffineTransform::IDENTITY);
     l->visit(r, AffineTransform::IDENTITY);
     EXPECT_EQ(l->getRenderCount(), 2u);
@@ -128,7 +143,7 @@ TEST_F(MediaTest, ShadowAndOutlineAreBakedAroundTheText)
     EXPECT_EQ(o->getPixelsWide(), base->getPixelsWide() + 6);
     EXPECT_EQ(o->getPixelsHigh(), base->getPixelsHigh() + 6);
     EXPECT_GT(countPixels(o, isRed), 50);
-    EXPECT_EQ(outlined->getContentSize(), plain->getContentSize());  // effects do not move the box
+    EXPECT_EQ(outlined->getContentSize(), plain->getContentSize()); // effects do not move the box
 
     Label* shadowed = Label::createWithSystemFont("H", "Arial", 40);
     shadowed->enableShadow(Color4B(255, 0, 0, 255), Size(4, -4));
@@ -139,7 +154,8 @@ TEST_F(MediaTest, ShadowAndOutlineAreBakedAroundTheText)
     // Shadow shows right of the stems and below the bar, never above-left.
     EXPECT_GT(countPixels(s, isRed), 30);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < s->getPixelsWide(); ++x) EXPECT_FALSE(isRed(s->getPixel(x, y)));
+        for (int x = 0; x < s->getPixelsWide(); ++x)
+            EXPECT_FALSE(isRed(s->getPixel(x, y)));
 }
 
 TEST_F(MediaTest, BitmapFontParsesGlyphsKerningAndSkipsMissingOnes)
@@ -157,22 +173,22 @@ TEST_F(MediaTest, BitmapFontParsesGlyphsKerningAndSkipsMissingOnes)
     EXPECT_EQ(d.kerningAmount('A', 'B'), -2);
     EXPECT_EQ(d.kerningAmount('B', 'A'), 0);
     BMFontData none;
-    EXPECT_FALSE(parseBMFont("char id=1\n", 10, none));  // no common line, no page
+    EXPECT_FALSE(parseBMFont("char id=1\n", 10, none)); // no common line, no page
 
     Label* l = Label::createWithBMFont("Fonts/Digits.fnt", "12");
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->getContentSize(), Size(17, 16));  // 10 - 3 (kerning) + 10
+    EXPECT_EQ(l->getContentSize(), Size(17, 16)); // 10 - 3 (kerning) + 10
     Label* gap = Label::createWithBMFont("Fonts/Digits.fnt", "1?2");
-    EXPECT_EQ(gap->getContentSize().width, 20);  // '?' has no glyph: no space, no kerning pair
+    EXPECT_EQ(gap->getContentSize().width, 20); // '?' has no glyph: no space, no kerning pair
     Renderer r;
     r.beginFrame();
     l->setAnchorPoint(Vec2(0, 0));
     l->visit(r, AffineTransform::IDENTITY);
     ASSERT_EQ(r.quadCount(), 2u);
-    EXPECT_FLOAT_EQ(r.quads()[0].v[0].pos.x, 1);   // xoffset 1
-    EXPECT_FLOAT_EQ(r.quads()[1].v[0].pos.x, 7);   // 10 - 3 + 0
-    EXPECT_FLOAT_EQ(r.quads()[0].v[2].pos.y, 14);  // top: line top 16 - yoffset 2
-    EXPECT_FLOAT_EQ(r.quads()[0].v[0].pos.y, 2);   // 12 high
+    EXPECT_FLOAT_EQ(r.quads()[0].v[0].pos.x, 1);  // xoffset 1
+    EXPECT_FLOAT_EQ(r.quads()[1].v[0].pos.x, 7);  // 10 - 3 + 0
+    EXPECT_FLOAT_EQ(r.quads()[0].v[2].pos.y, 14); // top: line top 16 - yoffset 2
+    EXPECT_FLOAT_EQ(r.quads()[0].v[0].pos.y, 2);  // 12 high
     EXPECT_EQ(r.batchCount(), 1u);
 
     EXPECT_EQ(Label::createWithBMFont("Fonts/Missing.fnt", "1"), nullptr);
@@ -184,7 +200,7 @@ TEST_F(MediaTest, BitmapFontWrapsAlignsAndDrawsEffectsUnderTheText)
     Label* l = Label::createWithBMFont("Fonts/Digits.fnt", "11 2", TextHAlignment::RIGHT, 25);
     ASSERT_EQ(l->getLines().size(), 2u);
     EXPECT_EQ(l->getContentSize(), Size(20, 32));
-    EXPECT_FLOAT_EQ(l->getLineOrigins()[1].x, 10);  // "2" is 10 wide, right-aligned in 20
+    EXPECT_FLOAT_EQ(l->getLineOrigins()[1].x, 10); // "2" is 10 wide, right-aligned in 20
     l->enableOutline(Color4B(255, 0, 0, 255), 2);
     l->enableShadow(Color4B(0, 0, 0, 255), Size(3, -3));
     l->setTextColor(Color4B(0, 255, 0, 255));
@@ -216,7 +232,9 @@ TEST(TextLayout, Utf8RoundTripAndInvalidBytes)
     EXPECT_EQ(d[1], char32_t(0xE9));
     EXPECT_EQ(d[3], char32_t(0x1F600));
     EXPECT_EQ(text::encodeUtf8(d), s);
-    EXPECT_EQ(text::decodeUtf8("\xFF" "a\xC3"), std::u32string({0xFFFD, U'a', 0xFFFD}));
+    EXPECT_EQ(text::decodeUtf8("\xFF"
+                               "a\xC3"),
+              std::u32string({0xFFFD, U'a', 0xFFFD}));
 }
 
 TEST_F(MediaTest, TextIsRasterisedAtTheScreenDensity)
@@ -246,6 +264,7 @@ TEST_F(MediaTest, SystemFontsPreferAFaceBundledWithTheResources)
     std::filesystem::create_directories(mRoot + "res/Font");
     std::filesystem::copy_file(installed, mRoot + "res/Font/DejaVuSans-Bold.ttf");
     EXPECT_EQ(FontCache::systemFontFile("Arial Bold"), mRoot + "res/Font/DejaVuSans-Bold.ttf");
-    EXPECT_NE(FontCache::systemFontFile("Arial"), mRoot + "res/Font/DejaVuSans-Bold.ttf");  // regular face: not bundled
+    EXPECT_NE(FontCache::systemFontFile("Arial"),
+              mRoot + "res/Font/DejaVuSans-Bold.ttf"); // regular face: not bundled
     EXPECT_NE(Label::createWithSystemFont("x", "Arial Bold", 10), nullptr);
 }

@@ -34,7 +34,10 @@ inline void writePng(const std::string& path, int w, int h, const std::function<
         for (int x = 0; x < w; ++x) {
             Color4B c = colourAt(x, y);
             uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
     SDL_FreeSurface(s);

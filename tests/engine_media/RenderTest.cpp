@@ -39,15 +39,20 @@ TEST_F(MediaTest, DrawOrderAndBatchingForAKnownTree)
     root->addChild(b, 0);
     root->addChild(c, 1);
     root->addChild(d, 2);
-    a->addChild(below, -1);  // drawn before its parent
-    a->setTag(1); b->setTag(2); c->setTag(3); d->setTag(4); below->setTag(5);
-    for (Sprite* s : {a, b, c, d, below}) s->setPosition(float(s->getTag() * 100), 0);
+    a->addChild(below, -1); // drawn before its parent
+    a->setTag(1);
+    b->setTag(2);
+    c->setTag(3);
+    d->setTag(4);
+    below->setTag(5);
+    for (Sprite* s : {a, b, c, d, below})
+        s->setPosition(float(s->getTag() * 100), 0);
     Renderer r;
     r.beginFrame();
     root->visit(r, AffineTransform::IDENTITY);
     ASSERT_EQ(r.quadCount(), 5u);
     // Quad centres follow the visit order: below(5) a(1) b(2) c(3) d(4); a's child sits relative to a.
-    const float wantX[5] = {100 - 16 + 500, 100, 200, 300, 400};  // a's origin is its bottom-left corner
+    const float wantX[5] = {100 - 16 + 500, 100, 200, 300, 400}; // a's origin is its bottom-left corner
     for (int i = 0; i < 5; ++i) {
         const Quad& q = r.quads()[i];
         EXPECT_FLOAT_EQ((q.v[0].pos.x + q.v[2].pos.x) / 2, wantX[i]) << i;
@@ -81,8 +86,9 @@ TEST_F(MediaTest, NestedClippingIntersectsScissors)
     root->visit(r, AffineTransform::IDENTITY);
     ASSERT_EQ(r.batchCount(), 2u);
     EXPECT_TRUE(r.batches()[0].scissored);
-    EXPECT_EQ(r.batches()[0].scissor, Rect(60, 70, 50, 50));  // outer (10..110, 20..120) ∩ inner (60..160, 70..170)
-    EXPECT_FALSE(r.batches()[1].scissored);                    // popped after the subtree
+    EXPECT_EQ(r.batches()[0].scissor,
+              Rect(60, 70, 50, 50));        // outer (10..110, 20..120) ∩ inner (60..160, 70..170)
+    EXPECT_FALSE(r.batches()[1].scissored); // popped after the subtree
     inner->setClippingEnabled(false);
     r.beginFrame();
     root->visit(r, AffineTransform::IDENTITY);
@@ -95,15 +101,15 @@ TEST_F(MediaTest, SoftwareBackendDrawsTheTreePixelExact)
     mHarness->GetView()->setFrameSize(200, 100);
     mHarness->GetView()->setDesignResolutionSize(400, 200, ResolutionPolicy::EXACT_FIT);
     Scene* scene = Scene::create();
-    scene->addChild(solid(Rect(0, 0, 100, 100), Color3B::RED));           // bottom-left
-    Sprite* quad = Sprite::create("UI/Quad.png");                          // 4x4 texel quadrants
+    scene->addChild(solid(Rect(0, 0, 100, 100), Color3B::RED)); // bottom-left
+    Sprite* quad = Sprite::create("UI/Quad.png");               // 4x4 texel quadrants
     quad->setAnchorPoint(Vec2(0, 0));
-    quad->setScale(50);                                                    // 200x200 design units
+    quad->setScale(50); // 200x200 design units
     quad->setPosition(200, 0);
     scene->addChild(quad);
     ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(0, 0, 40, 40));
     clip->setPosition(0, 150);
-    clip->addChild(solid(Rect(0, 0, 400, 50), Color3B::GREEN));           // clipped to 40x40
+    clip->addChild(solid(Rect(0, 0, 400, 50), Color3B::GREEN)); // clipped to 40x40
     scene->addChild(clip);
     Sprite* faded = solid(Rect(120, 120, 40, 40), Color3B::WHITE);
     faded->setOpacity(128);
@@ -114,16 +120,18 @@ TEST_F(MediaTest, SoftwareBackendDrawsTheTreePixelExact)
     SoftwareRenderBackend backend;
     DrawOneFrame(backend);
     ASSERT_EQ(backend.getSurface()->w, 200);
-    struct Probe { int x, y; Color4B want; };
+    struct Probe {
+        int x, y;
+        Color4B want;
+    };
     const Probe probes[] = {
-        {10, 90, Color4B(255, 0, 0, 255)},    // red square, pixel y down
-        {60, 90, Color4B(0, 0, 0, 255)},      // clear colour right of it
-        {110, 10, Color4B(255, 0, 0, 255)},   // texture top-left quadrant: red
-        {190, 10, Color4B(0, 255, 0, 255)},   // top-right: green
-        {110, 90, Color4B(0, 0, 255, 255)},   // bottom-left: blue
-        {190, 90, Color4B(255, 255, 255, 255)},
-        {10, 15, Color4B(0, 255, 0, 255)},    // inside the clip
-        {30, 15, Color4B(0, 0, 0, 255)},      // clipped away
+        {10, 90, Color4B(255, 0, 0, 255)},  // red square, pixel y down
+        {60, 90, Color4B(0, 0, 0, 255)},    // clear colour right of it
+        {110, 10, Color4B(255, 0, 0, 255)}, // texture top-left quadrant: red
+        {190, 10, Color4B(0, 255, 0, 255)}, // top-right: green
+        {110, 90, Color4B(0, 0, 255, 255)}, // bottom-left: blue
+        {190, 90, Color4B(255, 255, 255, 255)}, {10, 15, Color4B(0, 255, 0, 255)}, // inside the clip
+        {30, 15, Color4B(0, 0, 0, 255)},                                           // clipped away
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
@@ -132,7 +140,7 @@ TEST_F(MediaTest, SoftwareBackendDrawsTheTreePixelExact)
         EXPECT_NEAR(got.g, p.want.g, 2);
         EXPECT_NEAR(got.b, p.want.b, 2);
     }
-    Color4B half = backend.getPixel(70, 30);  // 50% white over black
+    Color4B half = backend.getPixel(70, 30); // 50% white over black
     EXPECT_NEAR(half.r, 128, 6);
     const std::string png = mRoot + "shot.png";
     ASSERT_TRUE(backend.savePNG(png));
@@ -152,7 +160,11 @@ TEST_F(MediaTest, ShowcaseSceneRendersEveryNodeKind)
     Scene* scene = Scene::create();
     Node* layer = Node::create();
     scene->addChild(layer);
-    auto place = [&](Node* n, float x, float y) { n->setPosition(x, y); layer->addChild(n); return n; };
+    auto place = [&](Node* n, float x, float y) {
+        n->setPosition(x, y);
+        layer->addChild(n);
+        return n;
+    };
     place(Sprite::create("UI/Quad.png"), 80, 480)->setScale(20);
     place(Sprite::createWithSpriteFrameName("Blue"), 200, 480)->setScale(2);
     Scale9Sprite* panel = Scale9Sprite::create("UI/Panel.png", Rect(0, 0, 48, 48), Rect(8, 8, 32, 32));
@@ -169,8 +181,9 @@ TEST_F(MediaTest, ShowcaseSceneRendersEveryNodeKind)
     bm->setScale(3);
     bm->enableOutline(Color4B(0, 0, 0, 255), 1);
     place(bm, 250, 160);
-    Label* boxed = Label::createWithSystemFont("Wrapped text inside a fixed box, centred both ways", "", 24,
-                                               Size(260, 140), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* boxed =
+        Label::createWithSystemFont("Wrapped text inside a fixed box, centred both ways", "", 24,
+                                    Size(260, 140), TextHAlignment::CENTER, TextVAlignment::CENTER);
     place(boxed, 800, 300);
     ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(0, 0, 150, 80));
     Sprite* big = Sprite::createWithSpriteFrameName("Red");
@@ -213,11 +226,11 @@ TEST_F(MediaTest, DeviceTexturesLiveAndDieWithTheirTextures)
     SDL_Texture* da = backend->textureFor(a);
     ASSERT_NE(da, nullptr);
     a->setAliasTexParameters();
-    EXPECT_EQ(backend->textureFor(a), da);  // new parameters, same upload
+    EXPECT_EQ(backend->textureFor(a), da); // new parameters, same upload
     ASSERT_NE(backend->textureFor(b), nullptr);
-    a->release();  // the texture dies first: its device copy goes with it
+    a->release(); // the texture dies first: its device copy goes with it
     EXPECT_EQ(Texture2D::liveCount(), live + 1);
-    delete backend;  // the backend dies first: the texture forgets its copy
+    delete backend; // the backend dies first: the texture forgets its copy
     EXPECT_EQ(b->getBackendHandle(backend), nullptr);
     b->release();
     EXPECT_EQ(Texture2D::liveCount(), live);
@@ -244,10 +257,18 @@ TEST_F(MediaTest, FullScreenTexturedQuadDrawsWhole)
     director->runWithScene(scene);
     SoftwareRenderBackend backend;
     DrawOneFrame(backend);
-    struct Probe { int x, y; Color4B want; };
+    struct Probe {
+        int x, y;
+        Color4B want;
+    };
     const Probe probes[] = {
-        {1, 1, media::kRed}, {w - 2, 1, media::kGreen}, {1, h - 2, media::kBlue}, {w - 2, h - 2, media::kWhite},
-        {w / 2 - 2, h / 2 - 2, media::kRed}, {w / 2 + 2, h / 2 + 2, media::kWhite}, {300, 600, media::kBlue},
+        {1, 1, media::kRed},
+        {w - 2, 1, media::kGreen},
+        {1, h - 2, media::kBlue},
+        {w - 2, h - 2, media::kWhite},
+        {w / 2 - 2, h / 2 - 2, media::kRed},
+        {w / 2 + 2, h / 2 + 2, media::kWhite},
+        {300, 600, media::kBlue},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
@@ -282,6 +303,6 @@ TEST_F(MediaTest, AbsurdQuadsDoNotStopTheFrame)
     director->runWithScene(scene);
     SoftwareRenderBackend backend;
     DrawOneFrame(backend);
-    EXPECT_EQ(backend.getPixel(5, 64 - 11), media::kRed);  // the sane sprite's top-left quadrant
-    EXPECT_EQ(backend.getPixel(5, 64 - 5), media::kBlue);  // and its bottom-left one
+    EXPECT_EQ(backend.getPixel(5, 64 - 11), media::kRed); // the sane sprite's top-left quadrant
+    EXPECT_EQ(backend.getPixel(5, 64 - 5), media::kBlue); // and its bottom-left one
 }

@@ -12,7 +12,10 @@
 using namespace engine;
 
 namespace {
-struct Seen { char what; Vec2 at; };
+struct Seen {
+    char what;
+    Vec2 at;
+};
 
 std::vector<Seen> runScript(const Size& frame, const std::string& text)
 {
@@ -23,7 +26,10 @@ std::vector<Seen> runScript(const Size& frame, const std::string& text)
     h.GetView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::FIXED_WIDTH);
     std::vector<Seen> seen;
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&](Touch* t, Event*) { seen.push_back({'d', t->getLocation()}); return true; };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back({'d', t->getLocation()});
+        return true;
+    };
     l->onTouchMoved = [&](Touch* t, Event*) { seen.push_back({'m', t->getLocation()}); };
     l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back({'u', t->getLocation()}); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
@@ -43,14 +49,16 @@ std::vector<Seen> runScript(const Size& frame, const std::string& text)
 
 TEST(ScriptedInput, TouchesReachListenersAtDesignCoordinates)
 {
-    const std::string script = "# a drag, then a tap\n2 down 100 200\n3 move 512 300\n3 up 512 300\n4 tap 1000 20 2\n";
+    const std::string script =
+        "# a drag, then a tap\n2 down 100 200\n3 move 512 300\n3 up 512 300\n4 tap 1000 20 2\n";
     // 16:9 gives a design height of 576, 4:3 one of 768; the script speaks design units either way.
     for (Size frame : {Size(1136, 640), Size(800, 600)}) {
         SCOPED_TRACE(frame.width);
         std::vector<Seen> seen = runScript(frame, script);
         std::string order;
-        for (const Seen& s : seen) order += s.what;
-        EXPECT_EQ(order, "1d2mu3d4u5");  // each event just before its frame runs
+        for (const Seen& s : seen)
+            order += s.what;
+        EXPECT_EQ(order, "1d2mu3d4u5"); // each event just before its frame runs
         const Vec2 want[] = {{100, 200}, {512, 300}, {512, 300}, {1000, 20}, {1000, 20}};
         int k = 0;
         for (const Seen& s : seen) {
@@ -75,16 +83,18 @@ TEST(ScriptedInput, BadLinesAreReportedWithTheirNumber)
     std::string error;
     ASSERT_TRUE(host::parseScript("5 key back\n1 down 3 4 7\n", ev, error));
     ASSERT_EQ(ev.size(), 2u);
-    EXPECT_EQ(ev[0].frame, 1);  // sorted by frame
+    EXPECT_EQ(ev[0].frame, 1); // sorted by frame
     EXPECT_EQ(ev[0].id, 7);
     EXPECT_EQ(ev[1].key, KeyCode::KEY_BACK);
 }
 
 TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
 {
-    const char* argv[] = {"kestrafin", "--headless", "--size", "800x600", "--frames", "90", "--screenshot",
-                          "45:/tmp/a.png", "--screenshot", "89:b.png", "--script", "s.txt", "--res", "R",
-                          "--save-dir", "S", "--seed", "42"};
+    const char* argv[] = {"kestrafin",    "--headless", "--size",       "800x600",
+                          "--frames",     "90",         "--screenshot", "45:/tmp/a.png",
+                          "--screenshot", "89:b.png",   "--script",     "s.txt",
+                          "--res",        "R",          "--save-dir",   "S",
+                          "--seed",       "42"};
     host::HostOptions o;
     std::string error;
     ASSERT_TRUE(host::parseOptions(int(std::size(argv)), const_cast<char**>(argv), o, error)) << error;
@@ -103,15 +113,18 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
 
     host::HostOptions shots;
     shots.screenshots = {{300, "x.png"}};
-    EXPECT_EQ(host::headlessFrameCount(shots), 300);  // runs long enough for the last picture
+    EXPECT_EQ(host::headlessFrameCount(shots), 300); // runs long enough for the last picture
     shots.seconds = 2;
     EXPECT_EQ(host::headlessFrameCount(shots), 300);
     shots.screenshots.clear();
     EXPECT_EQ(host::headlessFrameCount(shots), 90);
 
-    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
-             {"k", "--size", "800"}, {"k", "--size", "0x10"}, {"k", "--frames"}, {"k", "--screenshot", "a.png"},
-             {"k", "--seed", "-1"}, {"k", "--bogus"}}) {
+    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{{"k", "--size", "800"},
+                                                                              {"k", "--size", "0x10"},
+                                                                              {"k", "--frames"},
+                                                                              {"k", "--screenshot", "a.png"},
+                                                                              {"k", "--seed", "-1"},
+                                                                              {"k", "--bogus"}}) {
         host::HostOptions x;
         std::string e;
         EXPECT_FALSE(host::parseOptions(int(bad.size()), const_cast<char**>(bad.data()), x, e)) << bad[1];

@@ -1,13 +1,15 @@
+#include "engine/render/Sprite.h"
 #include "MediaFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/Sprite.h"
 
 using namespace engine;
 using media::MediaTest;
 
 namespace {
-struct Corner { float x, y, u, v; };
+struct Corner {
+    float x, y, u, v;
+};
 
 void expectQuad(const Quad& q, const Corner (&want)[4])
 {
@@ -31,7 +33,7 @@ Renderer drawOne(Node* n)
 
 TEST_F(MediaTest, SpriteQuadMapsRegionAndFlips)
 {
-    Sprite* s = Sprite::create("UI/Sheet.png", Rect(32, 8, 16, 8));  // right half, rows 8..16
+    Sprite* s = Sprite::create("UI/Sheet.png", Rect(32, 8, 16, 8)); // right half, rows 8..16
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(16, 8));
     s->setAnchorPoint(Vec2(0, 0));
@@ -42,16 +44,18 @@ TEST_F(MediaTest, SpriteQuadMapsRegionAndFlips)
         Renderer r = drawOne(s);
         ASSERT_EQ(r.quadCount(), 1u);
         // bottom-left, bottom-right, top-right, top-left; v grows downwards in the image.
-        expectQuad(r.quads()[0], {{100, 50, 0.5f, 0.5f}, {116, 50, 0.75f, 0.5f}, {116, 58, 0.75f, 0.25f},
-                                  {100, 58, 0.5f, 0.25f}});
+        expectQuad(
+            r.quads()[0],
+            {{100, 50, 0.5f, 0.5f}, {116, 50, 0.75f, 0.5f}, {116, 58, 0.75f, 0.25f}, {100, 58, 0.5f, 0.25f}});
         EXPECT_EQ(r.quads()[0].v[0].color, Color4B(10, 20, 30, 128));
         EXPECT_EQ(r.batches()[0].texture, s->getTexture());
     }
     s->setFlippedX(true);
     s->setFlippedY(true);
     Renderer r = drawOne(s);
-    expectQuad(r.quads()[0], {{100, 50, 0.75f, 0.25f}, {116, 50, 0.5f, 0.25f}, {116, 58, 0.5f, 0.5f},
-                              {100, 58, 0.75f, 0.5f}});
+    expectQuad(
+        r.quads()[0],
+        {{100, 50, 0.75f, 0.25f}, {116, 50, 0.5f, 0.25f}, {116, 58, 0.5f, 0.5f}, {100, 58, 0.75f, 0.5f}});
 }
 
 TEST_F(MediaTest, SpriteFromFrameAndFrameChanges)
@@ -79,7 +83,7 @@ TEST_F(MediaTest, RepeatWrapTilesARegionLargerThanTheImage)
     TexParams p;
     p.wrapS = p.wrapT = TextureWrap::Repeat;
     t->setTexParameters(p);
-    Sprite* s = Sprite::createWithTexture(t, Rect(2, 0, 8, 4));  // x 2..10 over a 4-wide image
+    Sprite* s = Sprite::createWithTexture(t, Rect(2, 0, 8, 4)); // x 2..10 over a 4-wide image
     s->setAnchorPoint(Vec2(0, 0));
     Renderer r = drawOne(s);
     // Periods: 2..4, 4..8, 8..10.
@@ -105,12 +109,12 @@ TEST_F(MediaTest, RepeatWrapTilesARegionLargerThanTheImage)
     EXPECT_FLOAT_EQ(clamp.quads()[0].v[1].pos.x, 2);
     EXPECT_FLOAT_EQ(clamp.quads()[0].v[0].u, 0.5f);
     EXPECT_FLOAT_EQ(clamp.quads()[0].v[1].u, 1);
-    s->setFlippedX(true);  // mirrored: the kept texels land on the right
+    s->setFlippedX(true); // mirrored: the kept texels land on the right
     Renderer flipped = drawOne(s);
     EXPECT_FLOAT_EQ(flipped.quads()[0].v[0].pos.x, 6);
     EXPECT_FLOAT_EQ(flipped.quads()[0].v[1].pos.x, 8);
     EXPECT_FLOAT_EQ(flipped.quads()[0].v[0].u, 1);
-    s->setTextureRect(Rect(10, 0, 4, 4));  // wholly outside: nothing
+    s->setTextureRect(Rect(10, 0, 4, 4)); // wholly outside: nothing
     EXPECT_EQ(drawOne(s).quadCount(), 0u);
 }
 
@@ -120,11 +124,15 @@ TEST_F(MediaTest, NineSliceGeometry)
     media::writePng(mRoot + "res/UI/Nine.png", 30, 30, [](int, int) { return media::kWhite; });
     Scale9Sprite* s = Scale9Sprite::create("UI/Nine.png", Rect(0, 0, 30, 30), Rect(10, 10, 10, 10));
     ASSERT_NE(s, nullptr);
-    struct Case { Size size; size_t slices; float midW, midH; };
+    struct Case {
+        Size size;
+        size_t slices;
+        float midW, midH;
+    };
     const Case cases[] = {
-        {{100, 60}, 9, 80, 40},   // stretched
-        {{30, 30}, 9, 10, 10},    // natural size
-        {{20, 60}, 6, 0, 40},     // narrower than both caps: no centre column
+        {{100, 60}, 9, 80, 40}, // stretched
+        {{30, 30}, 9, 10, 10},  // natural size
+        {{20, 60}, 6, 0, 40},   // narrower than both caps: no centre column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size.width);
@@ -132,8 +140,9 @@ TEST_F(MediaTest, NineSliceGeometry)
         auto slices = s->computeSlices();
         ASSERT_EQ(slices.size(), c.slices);
         float area = 0;
-        for (auto& sl : slices) area += sl.dst.size.width * sl.dst.size.height;
-        EXPECT_FLOAT_EQ(area, c.size.width * c.size.height);  // tiles cover the box exactly
+        for (auto& sl : slices)
+            area += sl.dst.size.width * sl.dst.size.height;
+        EXPECT_FLOAT_EQ(area, c.size.width * c.size.height); // tiles cover the box exactly
         if (c.slices == 9) {
             EXPECT_EQ(slices[4].src, Rect(10, 10, 10, 10));
             EXPECT_FLOAT_EQ(slices[4].dst.size.width, c.midW);

@@ -14,8 +14,8 @@ TEST_F(MediaTest, TextureDecodedOnceAndSharedAcrossSpellingsOfThePath)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getPixelsWide(), 4);
     EXPECT_EQ(a->getPixelsHigh(), 4);
-    EXPECT_EQ(a->getPixel(0, 0), media::kRed);    // top-left
-    EXPECT_EQ(a->getPixel(3, 3), media::kWhite);  // bottom-right
+    EXPECT_EQ(a->getPixel(0, 0), media::kRed);   // top-left
+    EXPECT_EQ(a->getPixel(3, 3), media::kWhite); // bottom-right
     EXPECT_EQ(cache->addImage("UI/Quad.png"), a);
     EXPECT_EQ(cache->addImage(mRoot + "res/UI/Quad.png"), a);
     EXPECT_EQ(cache->getTextureForKey("UI/Quad.png"), a);
@@ -40,7 +40,8 @@ public:
     {
         Data d = FileUtils::getDataFromFile(filename);
         ++mReads;
-        for (auto& b : d.bytes()) b ^= 0x5A;
+        for (auto& b : d.bytes())
+            b ^= 0x5A;
         return d;
     }
     int mReads = 0;
@@ -51,10 +52,12 @@ TEST_F(MediaTest, ImagesAreReadThroughAReplacedFileReader)
 {
     std::vector<unsigned char> png;
     ASSERT_TRUE(FileUtils::readWholeFile(mRoot + "res/UI/Quad.png", png));
-    for (auto& b : png) b ^= 0x5A;
-    std::ofstream(mRoot + "res/UI/Hidden.png", std::ios::binary).write(reinterpret_cast<char*>(png.data()), png.size());
+    for (auto& b : png)
+        b ^= 0x5A;
+    std::ofstream(mRoot + "res/UI/Hidden.png", std::ios::binary)
+        .write(reinterpret_cast<char*>(png.data()), png.size());
 
-    EXPECT_EQ(TextureCache::getInstance()->addImage("UI/Hidden.png"), nullptr);  // plain reader: garbage
+    EXPECT_EQ(TextureCache::getInstance()->addImage("UI/Hidden.png"), nullptr); // plain reader: garbage
     auto reader = std::make_unique<XorFileUtils>();
     XorFileUtils* raw = reader.get();
     FileUtils::setInstance(std::move(reader));
@@ -70,7 +73,7 @@ TEST_F(MediaTest, SheetRegisteredTwiceChangesNothing)
     ASSERT_TRUE(frames->addSpriteFramesWithFile("UI/Sheet.png.plist", "UI/Sheet.png"));
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("UI/Sheet.png.plist"));
     SpriteFrame* red = frames->getSpriteFrameByName("Red");
-    SpriteFrame* blue = frames->getSpriteFrameByName("Blue");  // registered as "Blue.png"
+    SpriteFrame* blue = frames->getSpriteFrameByName("Blue"); // registered as "Blue.png"
     ASSERT_NE(red, nullptr);
     ASSERT_NE(blue, nullptr);
     EXPECT_EQ(frames->getSpriteFrameByName("Blue.png"), blue);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "Probe.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
-#include "Probe.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -24,8 +24,7 @@ protected:
         YmScene* scene = YmEngine::getInstance()->createComponentScene(nullptr);
         Node* owner = Node::create();
         owner->setName("Owner");
-        if (probe)
-            owner->addComponent(probe);
+        if (probe) owner->addComponent(probe);
         scene->mMainLayer->addChild(owner);
         YmEngine::getInstance()->loadScene(scene);
         return owner;
@@ -37,7 +36,7 @@ TEST_F(ComponentTest, EnterThenStartBeforeFirstUpdateThenExit)
 {
     Probe* p = Probe::create("a");
     ShowSceneWith(p);
-    EXPECT_TRUE(Log().empty());  // the switch happens at the next frame
+    EXPECT_TRUE(Log().empty()); // the switch happens at the next frame
     h.Step(3);
     EXPECT_EQ(Log(), (std::vector<std::string>{"a:Enter", "a:Start", "a:Update"}));
     EXPECT_EQ(p->mUpdates, 3);
@@ -63,7 +62,7 @@ TEST_F(ComponentTest, AttachToRunningNodeUpdatesOnlyWhenAlreadyScheduled)
     Node* scheduled = ShowSceneWith(first);
     h.Step();
     Node* unscheduled = Node::create();
-    YmEngine::getInstance()->getCurrentScene()->mMainLayer->addChild(unscheduled);  // enters with no component
+    YmEngine::getInstance()->getCurrentScene()->mMainLayer->addChild(unscheduled); // enters with no component
     Log().clear();
 
     Probe* late = Probe::create("late", "ProbeB");
@@ -137,7 +136,7 @@ TEST_F(ComponentTest, PathLookupsFollowTheWalkOrder)
     p->mRootNode = a;
     EXPECT_EQ(p->findParentNode("X")->getTag(), 1);
     EXPECT_EQ(p->findParentNode("B"), nullptr);
-    EXPECT_EQ(p->findParentNode("A"), a);  // the file's top node itself
+    EXPECT_EQ(p->findParentNode("A"), a); // the file's top node itself
     EXPECT_EQ(p->findChildNode<engine::Node>("C"), c);
 }
 
@@ -198,7 +197,7 @@ TEST(YmEngineScenes, ComponentLevelsLoadPushAndPop)
     EXPECT_NE(first->mMainLayer->getComponent("ProbeLevel"), nullptr);
     EXPECT_EQ(e->getCurrentLevelName(), "ProbeLevel");
 
-    e->loadComponentLevel("NotRegisteredLevel");  // nothing happens
+    e->loadComponentLevel("NotRegisteredLevel"); // nothing happens
     EXPECT_EQ(e->getCurrentScene(), first);
 
     e->pushComponentLevel(Probe::create("pushed", "ProbePushed"), "Pushed");

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/core/Director.h"
+#include "engine/input/Event.h"
+#include "engine/platform/View.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
 #include "framework/RegAllComponents.h"
 #include "framework/YmButtonMessage.h"
@@ -13,9 +16,6 @@
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmScene.h"
-#include "engine/input/Event.h"
-#include "engine/platform/View.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -71,9 +71,10 @@ protected:
     {
         gReceived.clear();
         RegAllComponents();
-        YmEngine::getInstance()->addComponentFunc("FixtureReceiver", []() -> YmComponent* { return FixtureReceiver::create(); });
+        YmEngine::getInstance()->addComponentFunc("FixtureReceiver",
+                                                  []() -> YmComponent* { return FixtureReceiver::create(); });
         YmEngine::getInstance()->loadLevel("Jsons/Buttons.json");
-        h.Step(2);  // shown, and the input layer made by the first button update
+        h.Step(2); // shown, and the input layer made by the first button update
         scene = YmEngine::getInstance()->getCurrentScene();
         ASSERT_NE(scene->findNode("//Btn_Start"), nullptr);
     }
@@ -111,11 +112,11 @@ TEST_F(InputTest, ClickSlopIsFourUnitsAfterTruncation)
         gReceived.clear();
         Press(kStart);
         h.Step();
-        EXPECT_LT(Find("Btn_Start")->getScaleX(), 1.f);  // pressed feedback under way
+        EXPECT_LT(Find("Btn_Start")->getScaleX(), 1.f); // pressed feedback under way
         Release(kStart + Vec2(c.dx, 0));
         EXPECT_EQ(gReceived.size(), c.clicks ? 2u : 0u);
         h.Step(10);
-        EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleX(), 1.f);  // restored either way
+        EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleX(), 1.f); // restored either way
         EXPECT_FLOAT_EQ(Find("Btn_Start")->getScaleY(), 1.f);
     }
 }
@@ -149,7 +150,7 @@ TEST_F(InputTest, TapWithinOneFrameGapDoesNotClick)
     EXPECT_FALSE(input->getMouseButton(0));
     h.Step(2);
     EXPECT_TRUE(gReceived.empty());
-    EXPECT_FALSE(input->getMouseButtonDown(0));  // seen by exactly one frame
+    EXPECT_FALSE(input->getMouseButtonDown(0)); // seen by exactly one frame
 }
 
 TEST_F(InputTest, PressTriggerSendsOnDownAndNothingOnUp)
@@ -166,7 +167,8 @@ TEST_F(InputTest, TopmostColliderByZOrderThenEntryOrder)
     Release(kZones);
     Press(kEqualZones);
     Release(kEqualZones);
-    EXPECT_EQ(gReceived, (std::vector<std::string>{"own@Zone_High", "High@Zone_High", "own@Zone_First", "First@Zone_First"}));
+    EXPECT_EQ(gReceived, (std::vector<std::string>{"own@Zone_High", "High@Zone_High", "own@Zone_First",
+                                                   "First@Zone_First"}));
     // The list itself: highest z first, equal z in joining order.
     std::vector<int> z;
     for (YmCollider* c : scene->getColliders())
@@ -189,16 +191,16 @@ TEST_F(InputTest, HiddenColliderStillBlocksButAnInactiveOneDoesNot)
 
 TEST_F(InputTest, SecondFingerNeverStartsAPressAndMissingTargetsDoNothing)
 {
-    h.TouchDown(Vec2(1000, 10), 1);  // first finger far from any button
+    h.TouchDown(Vec2(1000, 10), 1); // first finger far from any button
     h.Step();
-    h.TouchDown(kStart, 2);  // second finger on the button
+    h.TouchDown(kStart, 2); // second finger on the button
     h.Step();
     h.TouchUp(kStart, 2);
     h.Step();
     EXPECT_TRUE(gReceived.empty());
     h.TouchUp(Vec2(1000, 10), 1);
     h.Step();
-    Press(Vec2(512, 88));  // "Orphan": its target does not exist
+    Press(Vec2(512, 88)); // "Orphan": its target does not exist
     Release(Vec2(512, 88));
     EXPECT_TRUE(gReceived.empty());
 }
@@ -216,7 +218,7 @@ TEST_F(InputTest, TouchesAndPositionFollowTheFirstFinger)
     EXPECT_EQ(input->position, Vec2(30, 40));
     h.TouchUp(Vec2(30, 40), 2);
     EXPECT_EQ(input->getTouchCount(), 0);
-    EXPECT_EQ(input->position, Vec2(30, 40));  // kept after the last finger lifts
+    EXPECT_EQ(input->position, Vec2(30, 40)); // kept after the last finger lifts
     EXPECT_FALSE(input->getMouseButton(7));
 }
 
@@ -233,7 +235,7 @@ TEST_F(InputTest, EachSceneGetsItsOwnInputLayer)
     gReceived.clear();
     Press(kStart);
     Release(kStart);
-    EXPECT_EQ(gReceived.size(), 2u);  // the new screen's buttons work
+    EXPECT_EQ(gReceived.size(), 2u); // the new screen's buttons work
 }
 
 } // namespace
@@ -282,13 +284,13 @@ TEST_F(InputTest, ColliderArgumentsApplyOnTheFirstEntryOnly)
     auto* collider = static_cast<YmCollider*>(zone->getComponent("YmCollider"));
     EXPECT_EQ(collider->mZOrder, 5);
     EXPECT_EQ(collider->mRect, engine::Rect(-50, -50, 100, 100));
-    collider->mZOrder = 50;  // changed in code
+    collider->mZOrder = 50; // changed in code
     Node* parent = zone->getParent();
     zone->removeFromParentAndCleanup(false);
     EXPECT_EQ(std::count(scene->getColliders().begin(), scene->getColliders().end(), collider), 0);
     parent->addChild(zone.get());
     EXPECT_EQ(collider->mZOrder, 50);
-    EXPECT_EQ(scene->getColliders().front(), collider);  // now the topmost
+    EXPECT_EQ(scene->getColliders().front(), collider); // now the topmost
     // Without a "rect" argument the rectangle is the content size around the anchor.
     auto* button = static_cast<YmCollider*>(Find("Btn_Start")->getComponent("YmCollider"));
     EXPECT_EQ(button->mRect, engine::Rect(-20, -10, 40, 20));
@@ -306,7 +308,7 @@ TEST_F(InputTest, ScreenThatComesBackListensAgain)
 {
     YmEngine::getInstance()->pushComponentLevel(YmCollider::create(), "Cover");
     h.Step(2);
-    YmInput::getInstance();  // the cover's own layer
+    YmInput::getInstance(); // the cover's own layer
     h.Step();
     YmEngine::getInstance()->popScene();
     h.Step();
@@ -347,8 +349,7 @@ public:
     void OnOwnerExit() override { UnListenMessage(); }
     void OnClose(va_list)
     {
-        if (mDialog)
-            mDialog->removeFromParent();
+        if (mDialog) mDialog->removeFromParent();
     }
     void OnYmButtonMessage(va_list args)
     {
@@ -377,14 +378,14 @@ TEST_F(InputTest, ButtonClosingItsOwnDialogStillNamesALiveNode)
     engine::RefPtr<YmButtonMessage> click(YmButtonMessage::create());
     button->addComponent(click.get());
     receiver->mDialog = dialog;
-    h.Step();  // the autorelease pool lets go: only the tree holds the dialog now
+    h.Step(); // the autorelease pool lets go: only the tree holds the dialog now
     click->mTarget = managerNode;
     click->mMessage = "Close";
 
     click->OnClick();
     EXPECT_EQ(receiver->mName, "Close");
-    EXPECT_TRUE(receiver->mSawLiveButton);  // the node was still alive for the second message
-    EXPECT_TRUE(gButtonNodeGone);           // and went away once the click was handled
+    EXPECT_TRUE(receiver->mSawLiveButton); // the node was still alive for the second message
+    EXPECT_TRUE(gButtonNodeGone);          // and went away once the click was handled
 }
 
 } // namespace
@@ -397,7 +398,7 @@ TEST_F(InputTest, FingerLiftedWhileCoveredIsNotHeldWhenTheScreenReturns)
     h.Step();
     YmEngine::getInstance()->pushComponentLevel(YmCollider::create(), "Cover");
     h.Step(2);
-    h.TouchUp(kStart);  // heard by the cover, not by the covered screen
+    h.TouchUp(kStart); // heard by the cover, not by the covered screen
     h.Step();
     YmEngine::getInstance()->popScene();
     h.Step();
@@ -407,14 +408,14 @@ TEST_F(InputTest, FingerLiftedWhileCoveredIsNotHeldWhenTheScreenReturns)
     const Vec2 elsewhere(900, 100);
     h.TouchDown(elsewhere);
     EXPECT_EQ(input->getTouchCount(), 1);
-    EXPECT_EQ(input->position, elsewhere);  // aims with the new finger only
+    EXPECT_EQ(input->position, elsewhere); // aims with the new finger only
     gReceived.clear();
     h.Step();
     h.TouchUp(elsewhere);
     h.Step();
     Press(kStart);
     Release(kStart);
-    EXPECT_EQ(gReceived.size(), 2u);  // the screen's buttons still click
+    EXPECT_EQ(gReceived.size(), 2u); // the screen's buttons still click
 }
 
 } // namespace
@@ -426,16 +427,16 @@ TEST_F(InputTest, PressUnderWayWhenTheButtonLeavesIsForgotten)
     Press(kStart);
     h.Step(2);
     engine::RefPtr<Node> button(Find("Btn_Start"));
-    EXPECT_LT(button->getScaleX(), 1.f);  // it leaves looking pressed
+    EXPECT_LT(button->getScaleX(), 1.f); // it leaves looking pressed
     Node* parent = button->getParent();
     button->removeFromParentAndCleanup(false);
     h.Step();
-    h.TouchUp(kStart);  // the button is away and never sees this release
+    h.TouchUp(kStart); // the button is away and never sees this release
     h.Step();
     parent->addChild(button.get());
     h.Step(2);
     EXPECT_TRUE(gReceived.empty());
-    h.Step(45);  // the pressed look is undone
+    h.Step(45); // the pressed look is undone
     EXPECT_FLOAT_EQ(button->getScaleX(), 1.f);
     gReceived.clear();
     // A finger that goes down off the button and lifts on it is no click.

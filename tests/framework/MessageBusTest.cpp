@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "Probe.h"
 #include "engine/scene/Node.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
-#include "Probe.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -51,8 +51,8 @@ TEST_F(MessageBusTest, ArgumentsArePositionalAndEveryListenerGetsOneCopy)
     mScene->sendMessageToAll("Ping", 7, "x");
     EXPECT_EQ(Log(), (std::vector<std::string>{"a:Ping7x", "b:Ping7x"}));
     Log().clear();
-    mScene->sendMessageToAll("Nobody", 1, "y");  // unbound names are dropped
-    mScene->sendMessageToAll("ping", 1, "y");    // names are case-sensitive
+    mScene->sendMessageToAll("Nobody", 1, "y"); // unbound names are dropped
+    mScene->sendMessageToAll("ping", 1, "y");   // names are case-sensitive
     EXPECT_TRUE(Log().empty());
 }
 
@@ -67,7 +67,10 @@ TEST_F(MessageBusTest, ToAllServesNewcomersOnceAndSkipsThoseWhoLeft)
         late = Listener("late");
         c->UnListenMessage();
     };
-    b->mOnPing = [&]() { a->UnListenMessage(); a->ListenMessage(); };  // re-joining does not repeat delivery
+    b->mOnPing = [&]() {
+        a->UnListenMessage();
+        a->ListenMessage();
+    }; // re-joining does not repeat delivery
     mScene->sendMessageToAll("Ping", 1, "");
     EXPECT_EQ(Log(), (std::vector<std::string>{"a:Ping1", "b:Ping1", "late:Ping1"}));
     ASSERT_NE(late, nullptr);
@@ -100,7 +103,7 @@ TEST_F(MessageBusTest, ToComponentReachesEveryListenerOfThatClassInJoiningOrder)
     x2->mOnPing = [&]() { Listener("x3", nullptr, "Dialog"); };
     Listener("x4", nullptr, "Dialog");
     mScene->sendMessageToComponent("Dialog", "Ping", 5, "");
-    EXPECT_EQ(Log(), (std::vector<std::string>{"x1:Ping5", "x2:Ping5"}));  // stopped after the change
+    EXPECT_EQ(Log(), (std::vector<std::string>{"x1:Ping5", "x2:Ping5"})); // stopped after the change
 }
 
 TEST_F(MessageBusTest, HandlerClosingItsOwnDialogTouchesNothingFreed)
@@ -136,12 +139,12 @@ TEST_F(MessageBusTest, HandlerClosingItsOwnDialogTouchesNothingFreed)
 TEST_F(MessageBusTest, BindingTwiceKeepsTheFirstAndListeningTwiceIsOneEntry)
 {
     Probe* a = Listener("a");
-    a->BindMessage("Ping", &Probe::OnButton);  // ignored: Ping already bound
+    a->BindMessage("Ping", &Probe::OnButton); // ignored: Ping already bound
     a->ListenMessage();
     mScene->sendMessageToAll("Ping", 1, "z");
     EXPECT_EQ(Log(), (std::vector<std::string>{"a:Ping1z"}));
     a->UnListenMessage();
-    a->UnListenMessage();  // absent: no-op
+    a->UnListenMessage(); // absent: no-op
     EXPECT_TRUE(mScene->getListeners().empty());
 }
 
@@ -157,7 +160,7 @@ TEST_F(MessageBusTest, DestroyedSceneReleasesItsListeners)
 {
     RefPtr<Probe> keep(Listener("a"));
     unsigned before = keep->getReferenceCount();
-    YmEngine::getInstance()->createComponentScene(nullptr);  // the old scene is dropped
+    YmEngine::getInstance()->createComponentScene(nullptr); // the old scene is dropped
     engine::AutoreleasePool::shared().drain();
     EXPECT_LT(keep->getReferenceCount(), before);
 }

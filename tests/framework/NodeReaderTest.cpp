@@ -54,7 +54,7 @@ TEST_F(NodeReaderTest, CommonKeysAndAnchors)
     EXPECT_FLOAT_EQ(plain->getScaleX(), 2);
     EXPECT_FLOAT_EQ(plain->getScaleY(), 0.5f);
     EXPECT_EQ(plain->getAnchorPoint(), engine::Vec2(0, 0));
-    EXPECT_NE(Child("null"), nullptr);  // an entry without a name
+    EXPECT_NE(Child("null"), nullptr); // an entry without a name
     EXPECT_NE(root->getChildByPath("//Grandchild"), nullptr);
 }
 
@@ -62,7 +62,7 @@ TEST_F(NodeReaderTest, WidgetsTakeDepthColourAndAnchor)
 {
     auto* sprite = dynamic_cast<engine::Sprite*>(Child("Sprite"));
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getLocalZOrder(), 2);  // depth replaces -pZ
+    EXPECT_EQ(sprite->getLocalZOrder(), 2); // depth replaces -pZ
     EXPECT_EQ(sprite->getColor(), engine::Color3B(255, 51, 0));
     EXPECT_EQ(sprite->getOpacity(), 127);
     EXPECT_EQ(sprite->getAnchorPoint(), engine::Vec2(0, 1));
@@ -109,7 +109,7 @@ TEST_F(NodeReaderTest, LabelsMapAnchorsToAlignmentAndApplyEffects)
     }
     auto* outlined = dynamic_cast<engine::Label*>(Child("LabelRT"));
     EXPECT_EQ(outlined->getDimensions(), engine::Size(200, 50));
-    EXPECT_EQ(outlined->getOutlineSize(), 2);  // the smaller of 3 and 2
+    EXPECT_EQ(outlined->getOutlineSize(), 2); // the smaller of 3 and 2
     EXPECT_EQ(outlined->getOutlineColor(), engine::Color4B(10, 20, 30, 255));
     auto* shadowed = dynamic_cast<engine::Label*>(Child("LabelLC"));
     EXPECT_TRUE(shadowed->isShadowEnabled());
@@ -119,9 +119,10 @@ TEST_F(NodeReaderTest, LabelsMapAnchorsToAlignmentAndApplyEffects)
 
 TEST_F(NodeReaderTest, UnbuildableEntriesLoseTheirSubtreeOnly)
 {
-    for (const char* gone : {"Bogus", "LostChild", "NoImage", "LostToo", "NoFrame", "LabelBadFont", "LostLabelChild"})
+    for (const char* gone :
+         {"Bogus", "LostChild", "NoImage", "LostToo", "NoFrame", "LabelBadFont", "LostLabelChild"})
         EXPECT_EQ(root->getChildByPath(std::string("//") + gone), nullptr) << gone;
-    EXPECT_NE(Child("Clip"), nullptr);  // siblings after the skipped ones are still read
+    EXPECT_NE(Child("Clip"), nullptr); // siblings after the skipped ones are still read
 }
 
 TEST_F(NodeReaderTest, ComponentsGetDecodedArgsAndTheFileRoot)
@@ -132,7 +133,7 @@ TEST_F(NodeReaderTest, ComponentsGetDecodedArgsAndTheFileRoot)
     EXPECT_EQ(collider->args("zOrder").asInt(), 3);
     EXPECT_EQ(collider->args("rect").asString(), "{{-1,-2},{3,4}}");
     auto* tween = dynamic_cast<YmComponent*>(root->getComponent("YmTweenComponent"));
-    ASSERT_NE(tween, nullptr);  // args that are not a JSON object: no arguments
+    ASSERT_NE(tween, nullptr); // args that are not a JSON object: no arguments
     EXPECT_TRUE(tween->mArgs.empty());
     EXPECT_EQ(root->getComponent("NotRegistered"), nullptr);
     EXPECT_EQ(root->getComponents().size(), 2u);
@@ -169,7 +170,8 @@ TEST(NodeReaderFiles, SecondReadComesFromTheCache)
 TEST(NodeReaderFiles, UnreadableFilesGiveNull)
 {
     kftest::Harness h(FixtureTree());
-    for (const char* f : {"Jsons/Missing.json", "Jsons/Broken.json", "Jsons/Empty.json", "Jsons/NulFirst.json"})
+    for (const char* f :
+         {"Jsons/Missing.json", "Jsons/Broken.json", "Jsons/Empty.json", "Jsons/NulFirst.json"})
         EXPECT_EQ(YmNodeReader::ReadNodeFromJson(f), nullptr) << f;
     // A text that does not parse is cached and fails the same way again.
     EXPECT_EQ(YmNodeReader::ReadNodeFromJson("Jsons/Broken.json"), nullptr);
@@ -194,7 +196,8 @@ TEST(NodeReaderFiles, NestingBeyondTheLimitIsRefused)
         int levels;
         bool accepted;
     };
-    for (Case c : {Case{YmNodeReader::kMaxDepth, true}, Case{YmNodeReader::kMaxDepth + 1, false}, Case{100000, false}}) {
+    for (Case c : {Case{YmNodeReader::kMaxDepth, true}, Case{YmNodeReader::kMaxDepth + 1, false},
+                   Case{100000, false}}) {
         std::string path = h.WritableDir() + "nested_" + std::to_string(c.levels) + ".json";
         std::ofstream(path) << Nested(c.levels);
         RefPtr<Node> node(YmNodeReader::ReadNodeFromJson(path));
@@ -216,8 +219,9 @@ TEST(NodeReaderArgs, ManyDistinctArgumentTextsStillDecode)
     kftest::Harness h(FixtureTree());
     RegAllComponents();
     auto read = [](int n) {
-        std::string text = "{\"componentList\":[{\"name\":\"YmCollider\",\"args\":\"{\\\"zOrder\\\":" +
-                           std::to_string(n) + "}\"}]}";
+        std::string text =
+            "{\"componentList\":[{\"name\":\"YmCollider\",\"args\":\"{\\\"zOrder\\\":" + std::to_string(n) +
+            "}\"}]}";
         rapidjson::Document doc;
         doc.Parse(text.c_str());
         RefPtr<Node> node(YmNodeReader::GetNode(doc, nullptr));

@@ -36,14 +36,12 @@ public:
     void Update(float dt) override
     {
         ++mUpdates;
-        if (mUpdates == 1)
-            Log().push_back(mTag + ":Update");
+        if (mUpdates == 1) Log().push_back(mTag + ":Update");
     }
     void OnOwnerEnter() override
     {
         Log().push_back(mTag + ":Enter");
-        if (mListenOnEnter)
-            ListenMessage();
+        if (mListenOnEnter) ListenMessage();
     }
     void OnOwnerExit() override
     {
@@ -55,8 +53,7 @@ public:
         int n = va_arg(args, int);
         const char* text = va_arg(args, const char*);
         Log().push_back(mTag + ":Ping" + std::to_string(n) + text);
-        if (mOnPing)
-            mOnPing();
+        if (mOnPing) mOnPing();
     }
     void OnButton(va_list args)
     {

@@ -15,7 +15,7 @@ protected:
         sm->mSceneStack.clear();
         sm->mCurrentScene = ESceneName::None;
     }
-    kftest::Harness h;  // the built tree: scene files may or may not be there yet
+    kftest::Harness h; // the built tree: scene files may or may not be there yet
     SceneManager* sm = SceneManager::getInstance();
 };
 
@@ -25,8 +25,10 @@ TEST_F(SceneManagerTest, EveryScreenLoadsItsSceneFile)
         ESceneName name;
         const char* file;
     };
-    const Case cases[] = {{ESceneName::Title, "Jsons/TitleManager.json"},   {ESceneName::Store, "Jsons/StoreUI.json"},
-                          {ESceneName::Battle, "Jsons/GameMainManager.json"}, {ESceneName::Map, "Jsons/MapUI.json"},
+    const Case cases[] = {{ESceneName::Title, "Jsons/TitleManager.json"},
+                          {ESceneName::Store, "Jsons/StoreUI.json"},
+                          {ESceneName::Battle, "Jsons/GameMainManager.json"},
+                          {ESceneName::Map, "Jsons/MapUI.json"},
                           {ESceneName::LevelEditor, "Jsons/LevelEditor.json"}};
     for (const auto& c : cases) {
         YmScene* before = YmEngine::getInstance()->getCurrentScene();
@@ -35,7 +37,8 @@ TEST_F(SceneManagerTest, EveryScreenLoadsItsSceneFile)
         EXPECT_NE(YmEngine::getInstance()->getCurrentScene(), before);
         EXPECT_EQ(YmEngine::getInstance()->getCurrentLevelName(), c.file);
         h.Step();
-        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), YmEngine::getInstance()->getCurrentScene());
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(),
+                  YmEngine::getInstance()->getCurrentScene());
     }
 }
 

@@ -19,7 +19,7 @@ TEST(Startup, RealSequenceReachesTheTitleScreen)
 {
     kftest::HarnessOptions opt;
     opt.frame = engine::Size(1920, 1080);
-    opt.searchPaths = {};  // the start-up adds its own
+    opt.searchPaths = {}; // the start-up adds its own
     kftest::Harness h(opt);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());

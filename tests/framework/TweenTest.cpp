@@ -32,8 +32,11 @@ protected:
     void AddTween(const char* type, float duration, const char* style, engine::Value from, engine::Value to)
     {
         YmTweenComponent* t = YmTweenComponent::create();
-        t->mArgs = {{"tweenType", engine::Value(type)}, {"duration", engine::Value(duration)},
-                    {"tweenStyle", engine::Value(style)}, {"from", from}, {"to", to}};
+        t->mArgs = {{"tweenType", engine::Value(type)},
+                    {"duration", engine::Value(duration)},
+                    {"tweenStyle", engine::Value(style)},
+                    {"from", from},
+                    {"to", to}};
         node = Node::create();
         node->addComponent(t);
         YmEngine::getInstance()->getCurrentScene()->mMainLayer->addChild(node);
@@ -46,13 +49,13 @@ protected:
 TEST_F(TweenTest, LoopingFullTurnSpinsAtConstantSpeed)
 {
     AddTween("TweenRotation", 2.f, "Loop", engine::Value(0), engine::Value(360));
-    h.Step();  // Start runs and the tween begins
+    h.Step(); // Start runs and the tween begins
     float last = node->getRotation();
     for (int frame = 0; frame < 45 * 5; ++frame) {
         h.Step();
         float now = node->getRotation();
         float delta = std::fmod(now - last + 720.f, 360.f);
-        ASSERT_NEAR(delta, 4.f, 0.05f) << "frame " << frame;  // 180 degrees a second, clockwise
+        ASSERT_NEAR(delta, 4.f, 0.05f) << "frame " << frame; // 180 degrees a second, clockwise
         last = now;
     }
 }
@@ -60,15 +63,15 @@ TEST_F(TweenTest, LoopingFullTurnSpinsAtConstantSpeed)
 TEST_F(TweenTest, RotationWithHalfDifferenceMiddleTarget)
 {
     AddTween("TweenRotation", 2.f, "Once", engine::Value(10), engine::Value(30));
-    h.Step(2);  // Start runs in the first frame, the action's first step in the next
+    h.Step(2); // Start runs in the first frame, the action's first step in the next
     EXPECT_NEAR(node->getRotation(), 10.f, 0.01f);
     Seconds(0.9f);
-    EXPECT_NEAR(node->getRotation(), 10.f, 0.01f);  // turning "to 10": no motion
+    EXPECT_NEAR(node->getRotation(), 10.f, 0.01f); // turning "to 10": no motion
     Seconds(0.6f);
     EXPECT_NEAR(node->getRotation(), 20.f, 1.f);
     Seconds(1.f);
     EXPECT_NEAR(node->getRotation(), 30.f, 0.01f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);  // ran once
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u); // ran once
 }
 
 TEST_F(TweenTest, PositionPingPongAndUnsupportedStyles)
@@ -84,7 +87,7 @@ TEST_F(TweenTest, PositionPingPongAndUnsupportedStyles)
     Seconds(1.f);
     EXPECT_NEAR(node->getPositionX(), 50.f, 1.f);
     Seconds(1.f);
-    EXPECT_NEAR(node->getPositionX(), 10.f, 1.f);  // a round trip takes two durations
+    EXPECT_NEAR(node->getPositionX(), 10.f, 1.f); // a round trip takes two durations
     Seconds(0.5f);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1.f);
 
@@ -102,12 +105,12 @@ TEST_F(TweenTest, ScaleHelpersAbsoluteAndRelative)
     EXPECT_FLOAT_EQ(node->getScaleY(), 0.5f);
 
     node->setScale(4.f);
-    YmTween::scaleTo(node, 0.5f, 0.25f);  // a dialog dropped in from scale 4 lands at 1
+    YmTween::scaleTo(node, 0.5f, 0.25f); // a dialog dropped in from scale 4 lands at 1
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(node->getScale(), 1.f);
 
     node->setScale(2.f);
-    YmTween::scaleToExt(node, 0.15f, 1.2f, 0.1f, 1.f, false);  // pop-in
+    YmTween::scaleToExt(node, 0.15f, 1.2f, 0.1f, 1.f, false); // pop-in
     float peak = 0.f;
     for (int i = 0; i < 20; ++i) {
         h.Step();
@@ -124,7 +127,7 @@ TEST_F(TweenTest, ScaleHelpersAbsoluteAndRelative)
 
 TEST_F(TweenTest, FadeAndMoveHelpers)
 {
-    YmTween::fadeTo(node, 0.1f, 300.f);  // low 8 bits of 300
+    YmTween::fadeTo(node, 0.1f, 300.f); // low 8 bits of 300
     Seconds(0.2f);
     EXPECT_EQ(node->getOpacity(), 44);
     YmTween::fadeToExt(node, 0.1f, 255.f, 0.1f, 0.f);
@@ -136,7 +139,7 @@ TEST_F(TweenTest, FadeAndMoveHelpers)
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
     Seconds(0.4f);
     EXPECT_EQ(node->getPosition(), Vec2(100, 0));
-    YmTween::rotateTo(node, 0.2f, 350.f);  // shorter arc: backwards through 0
+    YmTween::rotateTo(node, 0.2f, 350.f); // shorter arc: backwards through 0
     h.Step(4);
     EXPECT_LT(node->getRotation(), 0.f);
 }
@@ -153,14 +156,14 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthAndEndsAtTheStart)
         ASSERT_LE(std::fabs(off.y), 10.f);
         maxOff = std::max(maxOff, std::fabs(off.x));
     }
-    EXPECT_GT(maxOff, 2.f);  // it did shake
+    EXPECT_GT(maxOff, 2.f); // it did shake
     h.Step(3);
     EXPECT_EQ(node->getPosition(), Vec2(100, 200));
 
     node->runAction(TweenShake::createWithStrength(5.f, 30.f, 0.f));
     h.Step(30);
     EXPECT_EQ(node->getPositionY(), 200.f);
-    node->stopAllActions();  // removed early: back at the start too
+    node->stopAllActions(); // removed early: back at the start too
     EXPECT_EQ(node->getPosition(), Vec2(100, 200));
 }
 
@@ -170,7 +173,7 @@ TEST_F(TweenTest, InvokeWaitsWhilePausedAndDiesWithTheActions)
     Node* child = Node::create();
     node->addChild(child);
     YmUtils::Invoke(child, 0.5f, [&calls]() { ++calls; });
-    YmUtils::PauseNode(node, true);  // pauses the child too
+    YmUtils::PauseNode(node, true); // pauses the child too
     Seconds(1.f);
     EXPECT_EQ(calls, 0);
     YmUtils::PauseNode(node, false);

@@ -27,16 +27,30 @@ TEST(YmUtils, DateDiffDayCountsCalendarDays)
         int days;
     };
     const Case cases[] = {
-        {"2024-3-1", "2024-2-29", 1},   {"2024-3-1", "2024-3-1", 0},      {"2023-3-1", "2023-2-28", 1},
-        {"2024-1-1", "2023-12-31", 1},  {"2023-12-31", "2024-1-1", -1},   {"2025-1-1", "2024-1-1", 366},
-        {"2024-3-31", "2024-3-30", 1},  {"2024-10-27", "2024-10-26", 1},  {"2024-11-5", "2024-3-5", 245},
-        {"", "2024-1-1", -99999},       {"2024-1-1", "", 99999},          {"", "", -99999},
+        {"2024-3-1", "2024-2-29", 1},
+        {"2024-3-1", "2024-3-1", 0},
+        {"2023-3-1", "2023-2-28", 1},
+        {"2024-1-1", "2023-12-31", 1},
+        {"2023-12-31", "2024-1-1", -1},
+        {"2025-1-1", "2024-1-1", 366},
+        {"2024-3-31", "2024-3-30", 1},
+        {"2024-10-27", "2024-10-26", 1},
+        {"2024-11-5", "2024-3-5", 245},
+        {"", "2024-1-1", -99999},
+        {"2024-1-1", "", 99999},
+        {"", "", -99999},
         // Out-of-range fields roll over like the C calendar; malformed text is the epoch day.
-        {"2024-13-1", "2024-12-1", 31}, {"2024-2-30", "2024-3-1", 0},     {"2024-3-0", "2024-2-29", 0},
-        {"1600-3-1", "1600-2-28", 2},   {"1900-3-1", "1900-2-28", 1},     {"1969-12-31", "1970-1-1", -1},
-        {"junk", "1970-1-2", -1},       {"2024-3", "1970-1-1", 0},
+        {"2024-13-1", "2024-12-1", 31},
+        {"2024-2-30", "2024-3-1", 0},
+        {"2024-3-0", "2024-2-29", 0},
+        {"1600-3-1", "1600-2-28", 2},
+        {"1900-3-1", "1900-2-28", 1},
+        {"1969-12-31", "1970-1-1", -1},
+        {"junk", "1970-1-2", -1},
+        {"2024-3", "1970-1-1", 0},
         // A corrupt save date saturates instead of wrapping.
-        {"99999999999999999999-1-1", "1970-1-1", INT_MAX}, {"1970-1-1", "-2147483648-1-1", INT_MAX},
+        {"99999999999999999999-1-1", "1970-1-1", INT_MAX},
+        {"1970-1-1", "-2147483648-1-1", INT_MAX},
         {"-2147483648-1-1", "2147483647-12-31", INT_MIN},
     };
     // Under a zone with daylight saving the day counts stay whole.
@@ -68,7 +82,7 @@ TEST(YmUtils, RandomChooseByWeight)
         ASSERT_GE(k, 0);
         ++counts[k];
     }
-    EXPECT_EQ(counts[1], 0);  // a zero weight is never chosen
+    EXPECT_EQ(counts[1], 0); // a zero weight is never chosen
     EXPECT_NEAR(counts[2] / 3000.0, 0.75, 0.04);
 }
 
@@ -95,10 +109,10 @@ TEST(YmUtils, PointsRotateCounterClockwiseAndConvertBetweenNodes)
     a->setPosition(100, 50);
     b->setPosition(-20, 10);
     b->setScale(2.f);
-    Vec2 p = YmUtils::TransPoint(b, a, Vec2(0, 0));  // a's origin seen from b
+    Vec2 p = YmUtils::TransPoint(b, a, Vec2(0, 0)); // a's origin seen from b
     EXPECT_NEAR(p.x, 60.f, 1e-4f);
     EXPECT_NEAR(p.y, 20.f, 1e-4f);
-    engine::AutoreleasePool::shared().drain();  // no frame runs here to drain it
+    engine::AutoreleasePool::shared().drain(); // no frame runs here to drain it
 }
 
 TEST(YmUtils, RepeatSpriteScaleIsTruncatedToTwoDecimals)
@@ -147,8 +161,7 @@ TEST(ResourceManager, UnlockBubblePulsesTwiceThenRestsASecond)
         EXPECT_FLOAT_EQ(bubble->getScaleY(), s);
         peak = std::max(peak, s);
         low = std::min(low, s);
-        if (rising && s < last)
-            ++peaks;
+        if (rising && s < last) ++peaks;
         rising = s > last;
         rest = (s == 0.5f) ? rest + 1 : 0;
         longestRest = std::max(longestRest, rest);
@@ -156,8 +169,8 @@ TEST(ResourceManager, UnlockBubblePulsesTwiceThenRestsASecond)
     }
     EXPECT_NEAR(peak, 0.6f, 0.005f);
     EXPECT_NEAR(low, 0.5f, 1e-4f);
-    EXPECT_EQ(peaks, 4);  // two per cycle over two cycles
-    EXPECT_GE(longestRest, 43);  // about 45 frames of the still second
+    EXPECT_EQ(peaks, 4);        // two per cycle over two cycles
+    EXPECT_GE(longestRest, 43); // about 45 frames of the still second
     EXPECT_LE(longestRest, 47);
 }
 
@@ -171,16 +184,18 @@ TEST(YmUtils, OnceAnimationPlaysItsOwnCountThenLeavesItsParent)
     YmUtils::LoadSkeletonFolder("Sample");
 
     // "Jump" plays once (half a second), "Wave" loops.
-    engine::RefPtr<skeleton::Armature> once(YmUtils::CreateOnceSkeletonAnimation(Vec2(30, 40), "Sample", "Jump"));
-    engine::RefPtr<skeleton::Armature> looping(YmUtils::CreateOnceSkeletonAnimation(Vec2(0, 0), "Sample", "Wave"));
+    engine::RefPtr<skeleton::Armature> once(
+        YmUtils::CreateOnceSkeletonAnimation(Vec2(30, 40), "Sample", "Jump"));
+    engine::RefPtr<skeleton::Armature> looping(
+        YmUtils::CreateOnceSkeletonAnimation(Vec2(0, 0), "Sample", "Wave"));
     ASSERT_TRUE(once && looping);
     EXPECT_EQ(once->getName(), "Sample");
     EXPECT_EQ(once->getPosition(), Vec2(30, 40));
-    EXPECT_EQ(once->getParent(), nullptr);  // the caller adds it
+    EXPECT_EQ(once->getParent(), nullptr); // the caller adds it
     scene->mMainLayer->addChild(once.get());
     scene->mMainLayer->addChild(looping.get());
     h.Step(9);
-    EXPECT_EQ(once->getParent(), scene->mMainLayer);  // still playing
+    EXPECT_EQ(once->getParent(), scene->mMainLayer); // still playing
     h.Step(45);
     EXPECT_EQ(once->getParent(), nullptr);
     EXPECT_EQ(looping->getParent(), scene->mMainLayer);
@@ -195,16 +210,34 @@ TEST(ResourceManager, IdsIconsAndAreas)
         const char* icon;
     };
     const Case cases[] = {
-        {1, 0, "Global_Gold"}, {2, 0, "Global_Gem"},           {3, 0, "Global_RMB"},  {4, 0, ""},
-        {99, 0, ""},           {100, 1, "Icon_Weapon_100"},    {199, 1, "Icon_Weapon_199"},
-        {201, 2, "Icon_Item_201"}, {301, 3, "Icon_Ship_301"}, {401, 4, "Icon_Pet_401"},
-        {500, 5, ""},          {1000, 10, "Global_SlotItem"},  {1001, 10, ""},
+        {1, 0, "Global_Gold"},
+        {2, 0, "Global_Gem"},
+        {3, 0, "Global_RMB"},
+        {4, 0, ""},
+        {99, 0, ""},
+        {100, 1, "Icon_Weapon_100"},
+        {199, 1, "Icon_Weapon_199"},
+        {201, 2, "Icon_Item_201"},
+        {301, 3, "Icon_Ship_301"},
+        {401, 4, "Icon_Pet_401"},
+        {500, 5, ""},
+        {1000, 10, "Global_SlotItem"},
+        {1001, 10, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResourceManager::GetIDType(c.id), c.type) << c.id;
         EXPECT_EQ(ResourceManager::GetIconName(c.id), c.icon) << c.id;
     }
-    for (auto [level, area] : {std::pair{0, 1}, {1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {30, 3}, {-9, 0}, {-20, -1}, {INT_MIN, -214748363}})
+    for (auto [level, area] : {std::pair{0, 1},
+                               {1, 1},
+                               {10, 1},
+                               {11, 2},
+                               {20, 2},
+                               {21, 3},
+                               {30, 3},
+                               {-9, 0},
+                               {-20, -1},
+                               {INT_MIN, -214748363}})
         EXPECT_EQ(ResourceManager::GetAreaByLevel(level), area) << level;
 }
 

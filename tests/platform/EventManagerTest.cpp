@@ -21,7 +21,8 @@ protected:
         PlatformTest::SetUp();
         Settings("AnalyticsHost=stats.example:8080\nAnalyticsApp=kf-test\n");
     }
-    /// The event document of a sent request, member by member; empty when the body is not "jsonvalue=" + JSON.
+    /// The event document of a sent request, member by member; empty when the body is not "jsonvalue=" +
+    /// JSON.
     static std::map<std::string, std::string> Document(const platformtest::SentRequest& r)
     {
         std::map<std::string, std::string> out;
@@ -37,16 +38,23 @@ protected:
     }
     static bool IsLetters16(const std::string& id)
     {
-        return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        return id.size() == 16 &&
+               std::all_of(id.begin(), id.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     }
-    static std::string StoredID() { return engine::UserDefault::getInstance()->getStringForKey("UserID", ""); }
+    static std::string StoredID()
+    {
+        return engine::UserDefault::getInstance()->getStringForKey("UserID", "");
+    }
     /// Forgets the store's memory, as a new start of the game would.
     static void NextRun() { engine::UserDefault::destroyInstance(); }
 };
 
 TEST_F(Events, RequestIsOnePlainPostOfTheDocument)
 {
-    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-9"}, {"GetChannel", "store-b"}, {"GetVersion", "1.2"}});
+    Answers({{"GetCanPostData", "true"},
+             {"GetDeviceID", "dev-9"},
+             {"GetChannel", "store-b"},
+             {"GetVersion", "1.2"}});
     EventManager::getInstance()->PostEvent("login", "", "");
     EventManager::getInstance()->PostEvent("WinLevel", "12", "a&b=c d%");
     ASSERT_EQ(mSent.size(), 2u);
@@ -57,9 +65,14 @@ TEST_F(Events, RequestIsOnePlainPostOfTheDocument)
         EXPECT_GT(r.timeout, 0.f);
     }
     using Doc = std::map<std::string, std::string>;
-    EXPECT_EQ(Document(mSent[0]), (Doc{{"appname", "kf-test"}, {"userid", "dev-9"}, {"channel", "store-b"},
-                                       {"version", "1.2"}, {"event", "login"}, {"label", ""}, {"args", ""}}));
-    EXPECT_NE(mSent[0].body.find("\"label\":\"\""), std::string::npos);  // empty texts stay strings
+    EXPECT_EQ(Document(mSent[0]), (Doc{{"appname", "kf-test"},
+                                       {"userid", "dev-9"},
+                                       {"channel", "store-b"},
+                                       {"version", "1.2"},
+                                       {"event", "login"},
+                                       {"label", ""},
+                                       {"args", ""}}));
+    EXPECT_NE(mSent[0].body.find("\"label\":\"\""), std::string::npos); // empty texts stay strings
     EXPECT_EQ(Document(mSent[1])["label"], "12");
     // The body is not form-encoded further: the arguments appear as they are.
     EXPECT_NE(mSent[1].body.find("a&b=c d%"), std::string::npos);
@@ -87,11 +100,12 @@ TEST_F(Events, WithoutDeviceIdOneLetterIdIsMadeAndKeptAcrossRuns)
     const std::string id = StoredID();
     EXPECT_TRUE(IsLetters16(id)) << id;
     EventManager::getInstance()->PostEvent("WinLevel", "1", "");
-    NextRun();  // read back from the file
+    NextRun(); // read back from the file
     EXPECT_EQ(StoredID(), id);
     EventManager::getInstance()->PostEvent("login", "", "");
     ASSERT_EQ(mSent.size(), 3u);
-    for (const auto& r : mSent) EXPECT_EQ(Document(r)["userid"], id);
+    for (const auto& r : mSent)
+        EXPECT_EQ(Document(r)["userid"], id);
 
     // A stored id wins over a device id that appears later.
     Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-late"}});
@@ -110,10 +124,20 @@ TEST_F(Events, ForbiddenPostingSendsNothingButStillMakesTheId)
 TEST_F(Events, HostThatCouldRedirectTheEventDropsIt)
 {
     Answers({{"GetCanPostData", ""}});
-    const struct { const char* host; bool sent; } cases[] = {
-        {"stats.example", true}, {"10.0.0.7:80", true}, {"[::1]:8080", true},
-        {"", false}, {"evil.example/x?", false}, {"user@evil.example", false}, {"a.example%0d%0aX-Y:z", false}, {"a.example\tb", false},
-        {"a.example#", false}, {"a example", false},
+    const struct {
+        const char* host;
+        bool sent;
+    } cases[] = {
+        {"stats.example", true},
+        {"10.0.0.7:80", true},
+        {"[::1]:8080", true},
+        {"", false},
+        {"evil.example/x?", false},
+        {"user@evil.example", false},
+        {"a.example%0d%0aX-Y:z", false},
+        {"a.example\tb", false},
+        {"a.example#", false},
+        {"a example", false},
     };
     for (const auto& c : cases) {
         mSent.clear();
@@ -152,10 +176,11 @@ TEST_F(Events, RndCharDividesTheDrawIntoEqualBuckets)
         char c = EventManager::RndChar();
         ASSERT_TRUE(c >= 'a' && c <= 'z') << int(c);
         uint32_t draw = copy();
-        ASSERT_EQ(c, char('a' + draw / 165191049u)) << i;  // highest bits decide, not the remainder
+        ASSERT_EQ(c, char('a' + draw / 165191049u)) << i; // highest bits decide, not the remainder
         ++counts[c - 'a'];
     }
-    for (int n : counts) EXPECT_NEAR(n, 1000, 200);
+    for (int n : counts)
+        EXPECT_NEAR(n, 1000, 200);
 }
 
 TEST_F(Events, RndCharRedrawsAboveTheLastFullBucket)
@@ -168,7 +193,7 @@ TEST_F(Events, RndCharRedrawsAboveTheLastFullBucket)
     ASSERT_GE(rejected, 26u * 165191049u);
     uint32_t next = copy();
     EXPECT_EQ(EventManager::RndChar(), char('a' + next / 165191049u));
-    EXPECT_EQ(engine::Random::engine(), copy);  // exactly two draws taken
+    EXPECT_EQ(engine::Random::engine(), copy); // exactly two draws taken
 }
 
 } // namespace
@@ -178,7 +203,7 @@ namespace {
 TEST_F(Events, WithoutTheHookTheClientCarriesTheRequestAndItsFailureIsIgnored)
 {
     Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-1"}});
-    Settings("AnalyticsHost=127.0.0.1:1\n");  // nothing listens there
+    Settings("AnalyticsHost=127.0.0.1:1\n"); // nothing listens there
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setSendHook(nullptr);
     EventManager::getInstance()->PostEvent("login", "", "");

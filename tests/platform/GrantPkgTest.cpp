@@ -102,13 +102,16 @@ protected:
 
 TEST_F(GrantPkg, GrantsThenAnnouncesSavesAndRedraws)
 {
-    const struct { int id; int gold, gems, items203; } cases[] = {
-        {2201, 0, 120, 0},  // gem exchange
-        {17, 300, 15, 2},   // package contents from the package table
-        {5, 0, 0, 0},       // neither: nothing granted, the rest still happens
-        {2200, 0, 0, 0},    // exchanges start above 2200
-        {2299, 0, 0, 0},    // no such exchange
-        {10, 0, 0, 0},      {31, 0, 0, 0}, {-17, 0, 0, 0},
+    const struct {
+        int id;
+        int gold, gems, items203;
+    } cases[] = {
+        {2201, 0, 120, 0}, // gem exchange
+        {17, 300, 15, 2},  // package contents from the package table
+        {5, 0, 0, 0},      // neither: nothing granted, the rest still happens
+        {2200, 0, 0, 0},   // exchanges start above 2200
+        {2299, 0, 0, 0},   // no such exchange
+        {10, 0, 0, 0},     {31, 0, 0, 0}, {-17, 0, 0, 0},
     };
     for (const auto& c : cases) {
         Log().clear();
@@ -117,7 +120,8 @@ TEST_F(GrantPkg, GrantsThenAnnouncesSavesAndRedraws)
         EXPECT_EQ(mProfile.getGold() - gold, c.gold) << c.id;
         EXPECT_EQ(mProfile.getGem() - gems, c.gems) << c.id;
         EXPECT_EQ(mProfile.getItemCount(203) - items, c.items203) << c.id;
-        EXPECT_EQ(Log(), (std::vector<std::string>{"PkgGranted " + std::to_string(c.id), "UpdateUI saved"})) << c.id;
+        EXPECT_EQ(Log(), (std::vector<std::string>{"PkgGranted " + std::to_string(c.id), "UpdateUI saved"}))
+            << c.id;
         EXPECT_EQ(SavedGems(), mProfile.getGem()) << c.id;
     }
 }

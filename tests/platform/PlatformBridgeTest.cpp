@@ -10,8 +10,12 @@ using Bridge = PlatformTest;
 
 TEST_F(Bridge, CanPostDataIsFalseOnlyForTheExactWordFalse)
 {
-    const struct { const char* answer; bool allowed; } cases[] = {
-        {"false", false}, {"", true}, {"true", true}, {"False", true}, {"FALSE", true}, {"false ", true}, {"0", true},
+    const struct {
+        const char* answer;
+        bool allowed;
+    } cases[] = {
+        {"false", false}, {"", true},       {"true", true}, {"False", true},
+        {"FALSE", true},  {"false ", true}, {"0", true},
     };
     for (const auto& c : cases) {
         Answers({{"GetCanPostData", c.answer}});
@@ -48,7 +52,8 @@ TEST_F(Bridge, WithoutJavaTheSettingsAnswer)
     Settings("BridgeCanPostData=false\n");
     EXPECT_FALSE(PlatformManager::GetCanPostData());
     EXPECT_EQ(engine::JavaBridge::callStaticStringMethod("other/Activity", "CallAndroid", "GetChannel"), "");
-    EXPECT_EQ(engine::JavaBridge::callStaticStringMethod(PlatformAndroid::kClassName, "Other", "GetChannel"), "");
+    EXPECT_EQ(engine::JavaBridge::callStaticStringMethod(PlatformAndroid::kClassName, "Other", "GetChannel"),
+              "");
     EXPECT_EQ(PlatformAndroid::CallAndroid("GetSomethingElse"), "");
 }
 
@@ -63,7 +68,7 @@ TEST_F(Bridge, MissingSettingsKeepPostingOff)
 
 TEST_F(Bridge, ShippedSettingsForbidPostingAndGiveNoDeviceId)
 {
-    GameConfig::getInstance()->Reload();  // the built resource tree's file
+    GameConfig::getInstance()->Reload(); // the built resource tree's file
     EXPECT_EQ(PlatformManager::GetChannel(), "desktop");
     EXPECT_EQ(PlatformManager::GetDeviceID(), "");
     EXPECT_FALSE(PlatformManager::GetCanPostData());

@@ -29,9 +29,10 @@ protected:
     void SetUp() override
     {
         engine::JavaBridge::setHandler(nullptr);
-        engine::UserDefault::destroyInstance();  // read from this test's writable folder
+        engine::UserDefault::destroyInstance(); // read from this test's writable folder
         engine::HttpClient::getInstance()->setSendHook([this](engine::HttpRequest* r) {
-            mSent.push_back({r->getUrl(), r->getRequestData(), r->getRequestType(), r->getHeaders(), r->getTimeout()});
+            mSent.push_back(
+                {r->getUrl(), r->getRequestData(), r->getRequestType(), r->getHeaders(), r->getTimeout()});
             return true;
         });
     }
@@ -47,12 +48,12 @@ protected:
     /// The bridge answers from a table; unknown queries get "".
     void Answers(const std::map<std::string, std::string>& answers)
     {
-        engine::JavaBridge::setHandler([answers, this](const std::string& cls, const std::string& method,
-                                                       const std::string& arg) {
-            mCalls.push_back(cls + "." + method + "(" + arg + ")");
-            auto it = answers.find(arg);
-            return it == answers.end() ? std::string() : it->second;
-        });
+        engine::JavaBridge::setHandler(
+            [answers, this](const std::string& cls, const std::string& method, const std::string& arg) {
+                mCalls.push_back(cls + "." + method + "(" + arg + ")");
+                auto it = answers.find(arg);
+                return it == answers.end() ? std::string() : it->second;
+            });
     }
 
     kftest::Harness mHarness;

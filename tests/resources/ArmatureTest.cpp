@@ -12,8 +12,8 @@
 
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
-#include "engine/core/Geometry.h"
 #include "engine/core/Director.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
@@ -33,8 +33,10 @@ protected:
         skeleton::Factory::getInstance()->clear();
         for (const auto& e : fs::directory_iterator(fs::path(KESTRAFIN_ROOT_DIR) / "res" / "Animation")) {
             const std::string folder = "Animation/" + e.path().filename().string();
-            ASSERT_NE(skeleton::Factory::getInstance()->loadSkeletonData(folder + "/skeleton.xml"), nullptr) << folder;
-            ASSERT_NE(skeleton::Factory::getInstance()->loadTextureAtlas(folder + "/texture.xml"), nullptr) << folder;
+            ASSERT_NE(skeleton::Factory::getInstance()->loadSkeletonData(folder + "/skeleton.xml"), nullptr)
+                << folder;
+            ASSERT_NE(skeleton::Factory::getInstance()->loadTextureAtlas(folder + "/texture.xml"), nullptr)
+                << folder;
         }
     }
     void TearDown() override { skeleton::Factory::getInstance()->clear(); }
@@ -62,15 +64,31 @@ protected:
 TEST_F(ArmatureTest, EveryArmatureTheCodeNamesBuildsAndPlays)
 {
     const std::map<std::string, std::vector<std::string>> named = {
-        {"PlayerShip_301", {"Idle"}}, {"PlayerShip_301-role", {"Idle", "atk"}},
-        {"PlayerShip_301-guns", {"Idle", "atk"}}, {"PlayerShip_301_hudun", {"baohudun"}},
-        {"Pet_401", {"idle", "atk"}}, {"Pet_402", {"idle", "atk"}}, {"Pet_403", {"idle", "atk"}},
-        {"HealEffect", {"HealEffect"}}, {"WinEffect", {"Start"}}, {"ComboAward", {"ComboAward"}},
-        {"boom", {"boom1", "boom2", "boom3", "boom4", "boom5", "boom6"}}, {"LevelEffectBoss", {"Start"}},
-        {"LevelEffectEnemys", {"Start"}}, {"LevelEffectBaozou", {"Start"}}, {"GoldEffect", {"GoldEffect"}},
-        {"SelectEffect", {"Floor", "Light"}}, {"RollAward", {"Start"}}, {"Freeze", {"XueHua"}},
-        {"Laser", {"Start_Idle", "End_Idle"}}, {"UIEffect", {"Splash"}}, {"UISelectEffect", {"Idle"}},
-        {"PkgEffect", {"IconEffect"}}, {"BtnSelect", {"Idle"}}, {"RollBtnFX", {"Idle"}}, {"GetAllBtnFX", {"Idle"}},
+        {"PlayerShip_301", {"Idle"}},
+        {"PlayerShip_301-role", {"Idle", "atk"}},
+        {"PlayerShip_301-guns", {"Idle", "atk"}},
+        {"PlayerShip_301_hudun", {"baohudun"}},
+        {"Pet_401", {"idle", "atk"}},
+        {"Pet_402", {"idle", "atk"}},
+        {"Pet_403", {"idle", "atk"}},
+        {"HealEffect", {"HealEffect"}},
+        {"WinEffect", {"Start"}},
+        {"ComboAward", {"ComboAward"}},
+        {"boom", {"boom1", "boom2", "boom3", "boom4", "boom5", "boom6"}},
+        {"LevelEffectBoss", {"Start"}},
+        {"LevelEffectEnemys", {"Start"}},
+        {"LevelEffectBaozou", {"Start"}},
+        {"GoldEffect", {"GoldEffect"}},
+        {"SelectEffect", {"Floor", "Light"}},
+        {"RollAward", {"Start"}},
+        {"Freeze", {"XueHua"}},
+        {"Laser", {"Start_Idle", "End_Idle"}},
+        {"UIEffect", {"Splash"}},
+        {"UISelectEffect", {"Idle"}},
+        {"PkgEffect", {"IconEffect"}},
+        {"BtnSelect", {"Idle"}},
+        {"RollBtnFX", {"Idle"}},
+        {"GetAllBtnFX", {"Idle"}},
     };
     for (const auto& [name, anims] : named) {
         engine::RefPtr<skeleton::Armature> a = Build(name, anims);
@@ -135,13 +153,30 @@ TEST_F(ArmatureTest, EveryEnemyAndEffectDrawsOnScreen)
 {
     // A gallery: one armature per cell of a 6 x 4 grid, drawn by the software backend.
     const std::vector<std::pair<std::string, std::string>> shown = {
-        {"PlayerShip_301", "Idle"}, {"PlayerShip_301-role", "Idle"}, {"PlayerShip_301-guns", "atk"},
-        {"Pet_401", "idle"}, {"Pet_402", "idle"}, {"Pet_403", "idle"},
-        {"Enemy_Scarab", "Idle"}, {"Enemy_Skimmer", "Idle"}, {"Enemy_Beetle", "Idle"}, {"Enemy_Carrier", "Idle"},
-        {"Enemy_Larva", "Idle"}, {"Enemy_Drone", "Idle"}, {"Enemy_Gunner", "Idle"}, {"Enemy_Turret", "Idle"},
-        {"Enemy_Mantis", "Idle"}, {"Enemy_Wasp", "Idle"}, {"Enemy_Queen", "Idle"}, {"Enemy_Titan", "Idle"},
-        {"Enemy_Chest", "Idle"}, {"EnemyShot_3", "Idle"}, {"boom", "boom3"}, {"Freeze", "XueHua"},
-        {"PlayerShip_301_hudun", "baohudun"}, {"Laser", "Start_Idle"},
+        {"PlayerShip_301", "Idle"},
+        {"PlayerShip_301-role", "Idle"},
+        {"PlayerShip_301-guns", "atk"},
+        {"Pet_401", "idle"},
+        {"Pet_402", "idle"},
+        {"Pet_403", "idle"},
+        {"Enemy_Scarab", "Idle"},
+        {"Enemy_Skimmer", "Idle"},
+        {"Enemy_Beetle", "Idle"},
+        {"Enemy_Carrier", "Idle"},
+        {"Enemy_Larva", "Idle"},
+        {"Enemy_Drone", "Idle"},
+        {"Enemy_Gunner", "Idle"},
+        {"Enemy_Turret", "Idle"},
+        {"Enemy_Mantis", "Idle"},
+        {"Enemy_Wasp", "Idle"},
+        {"Enemy_Queen", "Idle"},
+        {"Enemy_Titan", "Idle"},
+        {"Enemy_Chest", "Idle"},
+        {"EnemyShot_3", "Idle"},
+        {"boom", "boom3"},
+        {"Freeze", "XueHua"},
+        {"PlayerShip_301_hudun", "baohudun"},
+        {"Laser", "Start_Idle"},
     };
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
@@ -150,7 +185,8 @@ TEST_F(ArmatureTest, EveryEnemyAndEffectDrawsOnScreen)
         skeleton::Armature* a = skeleton::Factory::getInstance()->buildArmature(shown[i].first);
         ASSERT_NE(a, nullptr) << shown[i].first;
         engine::Rect b = a->getLocalBounds();
-        float fit = std::min({1.f, (cw - 10) / std::max(1.f, b.size.width), (ch - 10) / std::max(1.f, b.size.height)});
+        float fit = std::min(
+            {1.f, (cw - 10) / std::max(1.f, b.size.width), (ch - 10) / std::max(1.f, b.size.height)});
         a->setScale(fit);
         float cx = cw * (i % 6) + cw / 2, cy = 576 - ch * (i / 6) - ch / 2;
         a->setPosition(cx - (b.getMidX()) * fit, cy - (b.getMidY()) * fit);
@@ -164,7 +200,7 @@ TEST_F(ArmatureTest, EveryEnemyAndEffectDrawsOnScreen)
     ASSERT_NE(sw, nullptr);
     const engine::Color4B clear = sw->getPixel(0, 0);
     for (size_t i = 0; i < shown.size(); ++i) {
-        int x0 = static_cast<int>(cw * (i % 6)), y0 = static_cast<int>(ch * (i / 6));  // pixels, y down
+        int x0 = static_cast<int>(cw * (i % 6)), y0 = static_cast<int>(ch * (i / 6)); // pixels, y down
         int drawn = 0;
         for (int y = y0; y < y0 + ch; y += 3)
             for (int x = x0; x < x0 + cw; x += 3)

@@ -34,7 +34,7 @@ TEST(AudioFiles, EverySoundAndTheMusicDecodeAndPlay)
         }
     }
     audio->stopAllEffects();
-    audio->setBackend(nullptr);  // the recording backend for whatever runs next
+    audio->setBackend(nullptr); // the recording backend for whatever runs next
     EXPECT_GT(sounds, 0);
     EXPECT_GT(music, 0);
 }

@@ -24,7 +24,8 @@ namespace {
 
 using engine::Vec2;
 
-skeleton::Armature* Arm(engine::Node* parent, const std::string& name, const char* anim, Vec2 at, float scale = 1)
+skeleton::Armature* Arm(engine::Node* parent, const std::string& name, const char* anim, Vec2 at,
+                        float scale = 1)
 {
     skeleton::Armature* a = YmUtils::BuildSkeletonArmature(name);
     EXPECT_NE(a, nullptr) << name;
@@ -48,9 +49,13 @@ void LayOut(engine::Node* layer, int bg)
         int z;
     };
     Layer layers[] = {
-        {YmUtils::CreateRepeatSprite(dir + "Background_tiankong.png", 683, 512, 192, 664), {0, offY + 110}, -104},
+        {YmUtils::CreateRepeatSprite(dir + "Background_tiankong.png", 683, 512, 192, 664),
+         {0, offY + 110},
+         -104},
         {YmUtils::CreateRepeatSprite(dir + "Background_shamo.png", 2048, 128, tileW, tileH), {0, offY}, -95},
-        {YmUtils::CreateRepeatSprite(dir + "Background_yuanshan.png", 2048, 60, 256, 55), {0, offY + 170}, -98},
+        {YmUtils::CreateRepeatSprite(dir + "Background_yuanshan.png", 2048, 60, 256, 55),
+         {0, offY + 170},
+         -98},
     };
     for (auto& l : layers) {
         ASSERT_NE(l.s, nullptr) << dir;
@@ -63,7 +68,8 @@ void LayOut(engine::Node* layer, int bg)
         ASSERT_NE(cloud, nullptr);
         cloud->setPosition(Vec2(512, 288) + Vec2(-100 + 250 * k, 60 - 40 * k + offY + 200));
         layer->addChild(cloud, -99);
-        engine::Sprite* rock = engine::Sprite::create(dir + "Background_yanshi_" + std::to_string(k) + ".png");
+        engine::Sprite* rock =
+            engine::Sprite::create(dir + "Background_yanshi_" + std::to_string(k) + ".png");
         ASSERT_NE(rock, nullptr);
         rock->setAnchorPoint({0.5f, 0});
         rock->setPosition(200 + 220 * k, offY + 170);
@@ -78,8 +84,8 @@ TEST(Battlefield, BackgroundsShipAndEnemiesComposeOnScreen)
     for (int bg = 1; bg <= 3; ++bg) {
         kftest::Harness h;
         skeleton::Factory::getInstance()->clear();
-        for (const char* f : {"Animation/PlayerShip_301", "Animation/Pet", "Animation/Enemy", "Animation/Enemy2",
-                              "Animation/Enemy8", "Animation/Boom"})
+        for (const char* f : {"Animation/PlayerShip_301", "Animation/Pet", "Animation/Enemy",
+                              "Animation/Enemy2", "Animation/Enemy8", "Animation/Boom"})
             YmUtils::LoadSkeletonFolder(f);
         engine::Scene* scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -111,7 +117,8 @@ TEST(Battlefield, BackgroundsShipAndEnemiesComposeOnScreen)
         ASSERT_TRUE(h.Screenshot(png));
         engine::SoftwareRenderBackend* sw = h.GetSoftwareBackend();
         // Pixels count y down on a 1024 x 576 frame.
-        engine::Color4B sand = sw->getPixel(300, 570), sky = sw->getPixel(40, 20), hull = sw->getPixel(123, 576 - 158);
+        engine::Color4B sand = sw->getPixel(300, 570), sky = sw->getPixel(40, 20),
+                        hull = sw->getPixel(123, 576 - 158);
         EXPECT_GT(sand.r, sand.b + 40) << "background " << bg << ": the floor is not sand";
         EXPECT_GT(sand.a, 250);
         EXPECT_GT(sky.a, 250) << "background " << bg << ": the sky leaves a hole";

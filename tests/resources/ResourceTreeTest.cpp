@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "data/GameConfig.h"
-#include "engine/core/Ref.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "data/YmFileUtils.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -43,13 +43,17 @@ RunResult RunCommand(const std::string& command)
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
 
-std::string Tool(const std::string& name) { return std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/" + name; }
+std::string Tool(const std::string& name)
+{
+    return std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/" + name;
+}
 
 std::string ReadAll(const fs::path& p)
 {
@@ -87,15 +91,18 @@ const fs::path& EncipheredRoot()
 /// One line per node: path, kind, name, position, z-order, size and components, children in order.
 void Describe(engine::Node* n, const std::string& indent, std::ostringstream& out)
 {
-    const char* kind = dynamic_cast<engine::Sprite*>(n)        ? "Sprite"
-                       : dynamic_cast<engine::Label*>(n)       ? "Label"
+    const char* kind = dynamic_cast<engine::Sprite*>(n)         ? "Sprite"
+                       : dynamic_cast<engine::Label*>(n)        ? "Label"
                        : dynamic_cast<engine::Scale9Sprite*>(n) ? "Scale9"
                                                                 : "Node";
     out << indent << kind << " " << n->getName() << " @" << n->getPosition().x << "," << n->getPosition().y
-        << " z" << n->getLocalZOrder() << " size " << n->getContentSize().width << "x" << n->getContentSize().height;
-    for (engine::Component* c : n->getComponents()) out << " +" << c->getName();
+        << " z" << n->getLocalZOrder() << " size " << n->getContentSize().width << "x"
+        << n->getContentSize().height;
+    for (engine::Component* c : n->getComponents())
+        out << " +" << c->getName();
     out << "\n";
-    for (engine::Node* child : n->getChildren()) Describe(child, indent + "  ", out);
+    for (engine::Node* child : n->getChildren())
+        Describe(child, indent + "  ", out);
 }
 
 /// Boots on a tree the way the game does (its reader decides plain or enciphered) and loads the title screen.
@@ -130,7 +137,8 @@ TEST(ResourceChecker, FindsNothingMissingInTheBuiltTree)
 
 TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
 {
-    RunResult r = RunCommand(Tool("check_resources.py") + " " + kftest::Harness::FixtureDir("resources/broken"));
+    RunResult r =
+        RunCommand(Tool("check_resources.py") + " " + kftest::Harness::FixtureDir("resources/broken"));
     EXPECT_EQ(r.status, 1) << r.output;
     const char* expected[] = {
         "res/Tables/Battle/Enemy.txt:1: column mDropCount is missing",
@@ -147,7 +155,8 @@ TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
         "res/Jsons/Bad.json:22: node Label_Hint (UILabel) lacks fontType",
         "res/Jsons/Broken.json:3: does not parse",
     };
-    for (const char* line : expected) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    for (const char* line : expected)
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     // A good row is not reported.
     EXPECT_EQ(r.output.find("Enemy.txt:2:"), std::string::npos) << r.output;
 }
@@ -174,7 +183,8 @@ TEST(ResourceEncipherer, EnciphersExactlyTheResourceKindsWithTheGamesKey)
         if (YmFileUtils::canEncrypt(rel) && !a.empty()) {
             EXPECT_NE(a, b) << rel << " was left plain";
             std::string back = b;
-            YmFileUtils::EncryptData(reinterpret_cast<unsigned char*>(back.data()), static_cast<long>(back.size()));
+            YmFileUtils::EncryptData(reinterpret_cast<unsigned char*>(back.data()),
+                                     static_cast<long>(back.size()));
             EXPECT_EQ(back, a) << rel << " does not decipher with the game's key";
             ++enciphered;
         } else {
@@ -183,7 +193,7 @@ TEST(ResourceEncipherer, EnciphersExactlyTheResourceKindsWithTheGamesKey)
         }
     }
     EXPECT_GT(enciphered, 100);
-    EXPECT_GT(kept, 10);  // sounds, music, fonts
+    EXPECT_GT(kept, 10); // sounds, music, fonts
     const std::string cfg = ReadAll(shipped / "res" / "resconfig.txt");
     ASSERT_FALSE(cfg.empty());
     EXPECT_NE(cfg[0], '8');
@@ -199,8 +209,8 @@ TEST(ResourceEncipherer, TheShippingTreeLoadsTheSameTitleScreen)
     EXPECT_FALSE(plainEnc);
     EXPECT_TRUE(shipEnc);
     // Every picture of the screen was built: a missing image would drop its node.
-    for (const char* part : {"Sprite Btn_Start", "Sprite Sprite_Logo", "Sprite Texture_BG", "Sprite Btn_Store",
-                             "Sprite Btn_Pkg", "Label Label_Hint", "+YmButtonMessage"})
+    for (const char* part : {"Sprite Btn_Start", "Sprite Sprite_Logo", "Sprite Texture_BG",
+                             "Sprite Btn_Store", "Sprite Btn_Pkg", "Label Label_Hint", "+YmButtonMessage"})
         EXPECT_NE(plain.find(part), std::string::npos) << part << "\n" << plain;
     EXPECT_EQ(plain, shipped);
 }

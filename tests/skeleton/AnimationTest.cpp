@@ -23,18 +23,21 @@ protected:
     {
         // Whole steps avoid drift from accumulating the float step.
         int n = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < n; ++i) anim.advanceTime(dt, &events);
+        for (int i = 0; i < n; ++i)
+            anim.advanceTime(dt, &events);
     }
     int count(EventType type) const
     {
         int n = 0;
-        for (const auto& e : events) n += e.type == type;
+        for (const auto& e : events)
+            n += e.type == type;
         return n;
     }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (const auto& e : events) out.push_back(eventTypeName(e.type) + (e.frameEvent ? ":" + e.frameEvent->name : ""));
+        for (const auto& e : events)
+            out.push_back(eventTypeName(e.type) + (e.frameEvent ? ":" + e.frameEvent->name : ""));
         return out;
     }
     Transform bone(const char* name)
@@ -72,22 +75,22 @@ TEST_F(AnimationFixture, InterpolatesKeyFramesAtChosenTimes)
     Pose p;
     anim.computePose(p);
     int gun = hero.findSlot("gun");
-    EXPECT_EQ(p.slotDisplay[gun], 1);                 // switched at frame 5
+    EXPECT_EQ(p.slotDisplay[gun], 1); // switched at frame 5
     EXPECT_NEAR(p.slotColor[gun].g, 0, 1e-6);
-    anim.advanceTime(-0.2f, nullptr);                 // a negative step is ignored
+    anim.advanceTime(-0.2f, nullptr); // a negative step is ignored
     EXPECT_NEAR(bone("arm").rotation, -22.5f, 1e-3);
 }
 
 TEST_F(AnimationFixture, CountsPlaysAndCompletesAfterTheLastLoop)
 {
-    AnimationState* s = anim.play("Walk", 0);  // 0.4 s, three times
+    AnimationState* s = anim.play("Walk", 0); // 0.4 s, three times
     ASSERT_NE(s, nullptr);
     step(0.35f);
     EXPECT_EQ(count(EventType::LoopComplete), 0);
     step(0.1f);
     EXPECT_EQ(count(EventType::LoopComplete), 1);
     EXPECT_EQ(s->getCurrentPlayTimes(), 1);
-    step(0.7f);  // 1.15 s: still in the third loop
+    step(0.7f); // 1.15 s: still in the third loop
     EXPECT_EQ(count(EventType::Complete), 0);
     EXPECT_TRUE(s->isPlaying());
     step(0.1f);
@@ -97,7 +100,7 @@ TEST_F(AnimationFixture, CountsPlaysAndCompletesAfterTheLastLoop)
     EXPECT_FALSE(s->isPlaying());
     EXPECT_FALSE(anim.isPlaying());
     EXPECT_EQ(s->getCurrentPlayTimes(), 3);
-    EXPECT_NEAR(bone("root").x, 40, 1e-3);  // holds the last frame
+    EXPECT_NEAR(bone("root").x, 40, 1e-3); // holds the last frame
     step(1.0f);
     EXPECT_EQ(count(EventType::Complete), 1);
     EXPECT_EQ(anim.play("nope"), nullptr);
@@ -105,20 +108,20 @@ TEST_F(AnimationFixture, CountsPlaysAndCompletesAfterTheLastLoop)
 
 TEST_F(AnimationFixture, ForeverLoopsReportEveryLoopAndBoundHugeSteps)
 {
-    AnimationState* s = anim.play("Idle");  // 2 s, forever
+    AnimationState* s = anim.play("Idle"); // 2 s, forever
     step(6.1f, 0.1f);
     EXPECT_EQ(count(EventType::LoopComplete), 3);
     EXPECT_EQ(count(EventType::Complete), 0);
     EXPECT_EQ(s->getPlayTimes(), 0);
     events.clear();
-    anim.advanceTime(10000.f, &events);  // 5000 loops at once
+    anim.advanceTime(10000.f, &events); // 5000 loops at once
     EXPECT_LE(count(EventType::LoopComplete), 65);
     EXPECT_GE(s->getCurrentPlayTimes(), 5003);
 }
 
 TEST_F(AnimationFixture, FadesInWithRisingWeightAndOutTheClipItReplaces)
 {
-    AnimationState* walk = anim.play("Walk");  // the data's fade-in: 0.4 s
+    AnimationState* walk = anim.play("Walk"); // the data's fade-in: 0.4 s
     anim.advanceTime(0, &events);
     EXPECT_EQ(names(), (std::vector<std::string>{"start", "fadeIn"}));
     struct {
@@ -134,14 +137,14 @@ TEST_F(AnimationFixture, FadesInWithRisingWeightAndOutTheClipItReplaces)
     // Idle body pose at 0.5 s, then atk fades in over 0.2 s and Idle fades out, held.
     anim.play("Idle", 0);
     step(0.5f);
-    EXPECT_EQ(anim.getStates().size(), 1u);  // Walk dropped at once (no fade)
+    EXPECT_EQ(anim.getStates().size(), 1u); // Walk dropped at once (no fade)
     EXPECT_NEAR(bone("body").y, -5, 1e-4);
     events.clear();
     AnimationState* idle = anim.getLastAnimationState();
     anim.play("atk", 0.2f);
     anim.advanceTime(0.1f, &events);
     EXPECT_NEAR(idle->getWeight(), 0.5f, 1e-4);
-    EXPECT_NEAR(bone("body").y, -2.5f, 1e-4);  // half of the held Idle pose
+    EXPECT_NEAR(bone("body").y, -2.5f, 1e-4); // half of the held Idle pose
     anim.advanceTime(0.1f, &events);
     EXPECT_EQ(count(EventType::FadeOut), 1);
     EXPECT_EQ(count(EventType::FadeOutComplete), 1);
@@ -160,7 +163,8 @@ TEST_F(AnimationFixture, TimeScaleAndDurationStretchTheClip)
         AnimationState* s = a.play("Walk", 0, c.duration);
         std::vector<AnimationEventRecord> ev;
         int steps = static_cast<int>(c.completesAfter / 0.05f + 0.5f);
-        for (int i = 0; i < steps - 1; ++i) a.advanceTime(0.05f, &ev);
+        for (int i = 0; i < steps - 1; ++i)
+            a.advanceTime(0.05f, &ev);
         EXPECT_FALSE(s->isComplete()) << c.timeScale << " " << c.duration;
         a.advanceTime(0.05f, &ev);
         EXPECT_TRUE(s->isComplete()) << c.timeScale << " " << c.duration;
@@ -192,8 +196,8 @@ TEST_F(AnimationFixture, FrameEventsFireInOrderOncePerPass)
 {
     anim.play("atk", 0);
     step(1.2f, 0.1f);
-    EXPECT_EQ(names(), (std::vector<std::string>{"start", "animationFrameEvent:begin", "boneFrameEvent:fire", "sound:",
-                                                 "animationFrameEvent:end", "complete"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"start", "animationFrameEvent:begin", "boneFrameEvent:fire",
+                                                 "sound:", "animationFrameEvent:end", "complete"}));
     EXPECT_EQ(events[3].frameEvent->sound, "shot.ogg");
     EXPECT_EQ(events[2].frameEvent->bone, "gun");
 
@@ -214,15 +218,20 @@ TEST_F(AnimationFixture, AbsurdSpeedsAndStepsStaySane)
         float timeScale, duration, dt;
         int playTimes;
     } cases[] = {
-        {1e30f, -1, 0.02f, 0}, {1, 1e-30f, 0.02f, 0}, {1, -1, std::numeric_limits<float>::infinity(), 0},
-        {1, -1, std::nanf(""), 3}, {std::nanf(""), -1, 0.02f, 3}, {1e30f, -1, 1e30f, 3},
+        {1e30f, -1, 0.02f, 0},
+        {1, 1e-30f, 0.02f, 0},
+        {1, -1, std::numeric_limits<float>::infinity(), 0},
+        {1, -1, std::nanf(""), 3},
+        {std::nanf(""), -1, 0.02f, 3},
+        {1e30f, -1, 1e30f, 3},
     };
     for (const Case& c : cases) {
         Animation a(&hero);
         a.setTimeScale(c.timeScale);
         AnimationState* s = a.play("Walk", 0, c.duration, c.playTimes);
         std::vector<AnimationEventRecord> ev;
-        for (int i = 0; i < 50; ++i) a.advanceTime(c.dt, &ev);
+        for (int i = 0; i < 50; ++i)
+            a.advanceTime(c.dt, &ev);
         Pose p;
         a.computePose(p);
         EXPECT_TRUE(std::isfinite(p.bones[0].x)) << c.timeScale << " " << c.duration << " " << c.dt;
@@ -233,7 +242,8 @@ TEST_F(AnimationFixture, AbsurdSpeedsAndStepsStaySane)
     // A forever loop keeps counting across the playhead's rebasing.
     Animation a(&hero);
     AnimationState* s = a.play("Walk", 0, -1, 0);
-    for (int i = 0; i < 10; ++i) a.advanceTime(1e5f, nullptr);  // 250,000 loops each
-    EXPECT_NEAR(s->getCurrentPlayTimes(), 2500000, 1);  // 0.4 is not exact in float
+    for (int i = 0; i < 10; ++i)
+        a.advanceTime(1e5f, nullptr);                  // 250,000 loops each
+    EXPECT_NEAR(s->getCurrentPlayTimes(), 2500000, 1); // 0.4 is not exact in float
     EXPECT_LT(s->getCurrentTime(), 0.4f);
 }

@@ -76,7 +76,7 @@ TEST_F(ArmatureFixture, BonePositionsAreInArmatureSpaceWithYDown)
     a->getBone("gun")->setOffset(-50, -15);
     expectNear(a->getBone("gun")->getPosition(), Vec2(25, -50), "gun with offset");
 
-    a->getAnimation()->play("Crouch");  // its first pose shows before the first step
+    a->getAnimation()->play("Crouch"); // its first pose shows before the first step
     expectNear(a->getBone("body")->getPosition(), Vec2(0, -14), "crouched before any step");
 
     a->getAnimation()->play("Idle");
@@ -92,7 +92,7 @@ TEST_F(ArmatureFixture, DrawsShownSlotsTintedAndFaded)
     a->setPosition(100, 50);
     engine::Renderer r;
     std::vector<engine::Quad> q = drawn(a, r);
-    ASSERT_EQ(q.size(), 2u);  // the slot naming a missing image draws nothing
+    ASSERT_EQ(q.size(), 2u); // the slot naming a missing image draws nothing
     // body: 32x32 centred on (0, -20) y down, i.e. (0, 20) in the node.
     expectNear(q[0].v[0].pos, Vec2(84, 54), "body bottom-left");
     expectNear(q[0].v[2].pos, Vec2(116, 86), "body top-right");
@@ -107,14 +107,14 @@ TEST_F(ArmatureFixture, DrawsShownSlotsTintedAndFaded)
     a->setOpacity(128);
     a->getAnimation()->play("atk", 0);
     a->advanceTime(0);
-    a->advanceTime(0.25f);  // gun colour half way to FF000080
+    a->advanceTime(0.25f); // gun colour half way to FF000080
     q = drawn(a, r);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].v[0].color, engine::Color4B(255, 0, 0, 128));
     EXPECT_EQ(q[1].v[0].color.g, 0);
     EXPECT_NEAR(q[1].v[0].color.a, 128 * (1 + 128 / 255.f) / 2, 1.0);
 
-    a->getBone("arm")->setVisible(false);  // hides gun too, which hangs under arm
+    a->getBone("arm")->setVisible(false); // hides gun too, which hangs under arm
     EXPECT_EQ(drawn(a, r).size(), 1u);
     a->setVisible(false);
     EXPECT_EQ(drawn(a, r).size(), 0u);
@@ -148,7 +148,7 @@ TEST_F(ArmatureFixture, SlotDisplaysCanBeReplacedByImages)
     EXPECT_EQ(gun->getDisplay()->getName(), "Hero/gun");
     EXPECT_EQ(a->getSlot("lost")->getDisplay(), nullptr);
 
-    ImageDisplay* file = factory->getTextureDisplay("Hero/texture.png");  // an image file, not a region
+    ImageDisplay* file = factory->getTextureDisplay("Hero/texture.png"); // an image file, not a region
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->getRegion().size, engine::Size(64, 32));
     EXPECT_EQ(file->getPivot(), Vec2(32, 16));
@@ -160,13 +160,13 @@ TEST_F(ArmatureFixture, SlotDisplaysCanBeReplacedByImages)
     engine::Renderer r;
     std::vector<engine::Quad> q = drawn(a, r);
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_FLOAT_EQ(q[1].v[1].u, 1.0f);  // the whole image now
+    EXPECT_FLOAT_EQ(q[1].v[1].u, 1.0f); // the whole image now
     // Turned 90 degrees at gun (10, 0): the 64x32 image spans x -6..26 in the node.
     EXPECT_NEAR(std::min(q[1].v[0].pos.x, q[1].v[2].pos.x), -6, 1e-3);
 
     gun->setDisplay(nullptr);
     EXPECT_EQ(drawn(a, r).size(), 1u);
-    a->getSlot("lost")->setDisplay(factory->getTextureDisplay("Hero/body"));  // a slot with no image takes one
+    a->getSlot("lost")->setDisplay(factory->getTextureDisplay("Hero/body")); // a slot with no image takes one
     EXPECT_EQ(drawn(a, r).size(), 2u);
 }
 
@@ -176,16 +176,18 @@ TEST_F(ArmatureFixture, SameImageNameInTwoAtlasesStaysWithItsOwnArmature)
     factory->clear();
     for (int i = 0; i < 2; ++i) {
         const std::string n = "Kind" + std::to_string(i);
-        const std::string skel = "<skeleton name=\"" + n + "\" frameRate=\"10\"><armature name=\"" + n +
-                                 "\"><bone name=\"root\"/><slot name=\"s\" bone=\"root\"><display image=\"body\"/>"
-                                 "</slot></armature></skeleton>";
-        const std::string atlas = "<TextureAtlas name=\"" + n + "\" imagePath=\"texture.png\"><SubTexture name=\"body\" x=\"" +
+        const std::string skel =
+            "<skeleton name=\"" + n + "\" frameRate=\"10\"><armature name=\"" + n +
+            "\"><bone name=\"root\"/><slot name=\"s\" bone=\"root\"><display image=\"body\"/>"
+            "</slot></armature></skeleton>";
+        const std::string atlas = "<TextureAtlas name=\"" + n +
+                                  "\" imagePath=\"texture.png\"><SubTexture name=\"body\" x=\"" +
                                   std::to_string(i * 32) + "\" y=\"0\" width=\"" + std::to_string(8 + i * 8) +
                                   "\" height=\"8\"/></TextureAtlas>";
         ASSERT_NE(factory->addSkeletonData(skel.data(), skel.size()), nullptr);
         ASSERT_NE(factory->addTextureAtlas(atlas.data(), atlas.size(), "Hero"), nullptr);
     }
-    for (int round = 0; round < 2; ++round)  // the second round is served from the caches
+    for (int round = 0; round < 2; ++round) // the second round is served from the caches
         for (int i = 0; i < 2; ++i) {
             Armature* a = factory->buildArmature("Kind" + std::to_string(i));
             ASSERT_NE(a, nullptr);
@@ -201,11 +203,15 @@ TEST_F(ArmatureFixture, AtlasImagePathsStayInsideTheAtlasFolder)
     struct Case {
         const char* imagePath;
         bool loads;
-    } cases[] = {{"texture.png", true}, {"../Hero/texture.png", false}, {"/etc/passwd", false}, {"a/../../x.png", false}};
+    } cases[] = {{"texture.png", true},
+                 {"../Hero/texture.png", false},
+                 {"/etc/passwd", false},
+                 {"a/../../x.png", false}};
     for (const Case& c : cases) {
         factory->clear();
-        std::string xml = std::string("<TextureAtlas name=\"T\" imagePath=\"") + c.imagePath +
-                          "\"><SubTexture name=\"img\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/></TextureAtlas>";
+        std::string xml =
+            std::string("<TextureAtlas name=\"T\" imagePath=\"") + c.imagePath +
+            "\"><SubTexture name=\"img\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/></TextureAtlas>";
         ASSERT_NE(factory->addTextureAtlas(xml.data(), xml.size(), "Hero"), nullptr);
         ImageDisplay* d = factory->getTextureDisplay("img");
         ASSERT_NE(d, nullptr) << c.imagePath;
@@ -224,7 +230,7 @@ TEST_F(ArmatureFixture, DisplayNodeFollowsTheSlot)
     EXPECT_NEAR(n->getRotation(), 90, 1e-3);
     a->getAnimation()->play("Idle");
     a->advanceTime(0);
-    a->advanceTime(1.0f);  // body drops by 10 (y down): the node rises by 10
+    a->advanceTime(1.0f); // body drops by 10 (y down): the node rises by 10
     expectNear(n->getPosition(), Vec2(10, 10), "follows the bob");
 
     // Hiding the bone between frames hides what rides on the slot from the next draw on.
@@ -235,7 +241,7 @@ TEST_F(ArmatureFixture, DisplayNodeFollowsTheSlot)
     drawn(a, r);
     EXPECT_FALSE(n->isVisible());
     a->getBone("arm")->setVisible(true);
-    a->getBone("gun")->setOffset(5, 0);  // gun points down: 5 along it is 5 lower on screen
+    a->getBone("gun")->setOffset(5, 0); // gun points down: 5 along it is 5 lower on screen
     drawn(a, r);
     EXPECT_TRUE(n->isVisible());
     expectNear(n->getPosition(), Vec2(10, 5), "moved with the offset");
@@ -289,24 +295,26 @@ TEST_F(ArmatureFixture, ArmatureRemovedFromACompleteListenerIsSafe)
     parent->onEnter();
     Armature* a = factory->buildArmature("Hero");
     parent->addChild(a);
-    engine::AutoreleasePool::shared().drain();  // the parent holds the only reference now
+    engine::AutoreleasePool::shared().drain(); // the parent holds the only reference now
     ASSERT_EQ(a->getReferenceCount(), 1u);
 
     std::vector<std::string> seen;
     a->getEventDispatcher()->addEventListener("start", [&](const Event& e) { seen.push_back(e.type); });
-    a->getEventDispatcher()->addEventListener("sound", [&](const Event& e) { seen.push_back("sound " + e.sound); });
+    a->getEventDispatcher()->addEventListener("sound",
+                                              [&](const Event& e) { seen.push_back("sound " + e.sound); });
     a->getEventDispatcher()->addEventListener("complete", [&](const Event& e) {
         seen.push_back("complete " + e.getAnimationName());
-        e.armature->getAnimation()->play("Idle");  // replaying in a listener is fine too
+        e.armature->getAnimation()->play("Idle"); // replaying in a listener is fine too
         e.armature->removeFromParent();
     });
     a->getEventDispatcher()->addEventListener("complete", [&](const Event& e) { seen.push_back("second"); });
     size_t before = WorldClock::shared().size();
     a->getAnimation()->play("atk", 0);
-    for (int i = 0; i < 30; ++i) WorldClock::shared().advanceTime(0.05f);
+    for (int i = 0; i < 30; ++i)
+        WorldClock::shared().advanceTime(0.05f);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "sound shot.ogg", "complete atk", "second"}));
     EXPECT_EQ(parent->getChildrenCount(), 0u);
-    EXPECT_EQ(WorldClock::shared().size(), before - 1);  // destroyed once the listeners were done
+    EXPECT_EQ(WorldClock::shared().size(), before - 1); // destroyed once the listeners were done
     parent->onExit();
     parent->release();
 }
@@ -319,17 +327,20 @@ TEST_F(ArmatureFixture, ListenersComeAndGoByName)
     int id = d->addEventListener("loopComplete", [&](const Event&) { ++loops; });
     d->addEventListener("animationFrameEvent", [&](const Event& e) {
         ++frames;
-        d->removeEventListener("animationFrameEvent");  // removing itself while called
+        d->removeEventListener("animationFrameEvent"); // removing itself while called
     });
-    a->getAnimation()->play("Walk", 0, -1, 0);  // looping forever
-    for (int i = 0; i < 17; ++i) a->advanceTime(0.1f);
+    a->getAnimation()->play("Walk", 0, -1, 0); // looping forever
+    for (int i = 0; i < 17; ++i)
+        a->advanceTime(0.1f);
     EXPECT_EQ(loops, 4);
     d->removeEventListener(id);
     EXPECT_FALSE(d->hasEventListener("loopComplete"));
-    for (int i = 0; i < 8; ++i) a->advanceTime(0.1f);
+    for (int i = 0; i < 8; ++i)
+        a->advanceTime(0.1f);
     EXPECT_EQ(loops, 4);
     a->getAnimation()->play("atk", 0);
-    for (int i = 0; i < 12; ++i) a->advanceTime(0.1f);
+    for (int i = 0; i < 12; ++i)
+        a->advanceTime(0.1f);
     EXPECT_EQ(frames, 1);
 }
 
@@ -351,7 +362,8 @@ TEST_F(ArmatureFixture, WrapperRemovedFromACompleteListenerTakesTheArmatureAlong
     });
     a->getAnimation()->play("atk", 0, 0.2f);
     size_t before = WorldClock::shared().size();
-    for (int i = 0; i < 10; ++i) WorldClock::shared().advanceTime(0.05f);
+    for (int i = 0; i < 10; ++i)
+        WorldClock::shared().advanceTime(0.05f);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(stage->getChildrenCount(), 0u);
     EXPECT_EQ(WorldClock::shared().size(), before - 1);

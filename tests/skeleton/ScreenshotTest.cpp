@@ -66,10 +66,11 @@ TEST(SkeletonScreenshots, SampleFigurePlaysWave)
         EXPECT_EQ(backend.getPixel(5, 5), clear);
         std::string signature;
         for (int y = 0; y < H; y += 4)
-            for (int x = 0; x < W; x += 4) signature += char(backend.getPixel(x, y).r);
+            for (int x = 0; x < W; x += 4)
+                signature += char(backend.getPixel(x, y).r);
         distinct.insert(signature);
     }
-    EXPECT_GE(distinct.size(), 6u);  // the figure moves from frame to frame
+    EXPECT_GE(distinct.size(), 6u); // the figure moves from frame to frame
     std::printf("sample frames in %s\n", dir.c_str());
     stage->onExit();
     stage->release();

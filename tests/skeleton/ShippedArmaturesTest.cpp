@@ -44,13 +44,15 @@ TEST(ShippedArmatures, EveryFolderBuildsDrawsAndPlaysItsClips)
                 for (size_t i = 0; i < slot->getDisplayCount(); ++i) {
                     slot->setDisplayIndex(static_cast<int>(i));
                     ImageDisplay* img = slot->getDisplay();
-                    EXPECT_TRUE(img && img->getTexture()) << arm.name << " slot " << slot->getName() << " display " << i;
+                    EXPECT_TRUE(img && img->getTexture())
+                        << arm.name << " slot " << slot->getName() << " display " << i;
                 }
                 slot->setDisplayIndex(shown);
             }
             for (const AnimationData& clip : arm.animations) {
                 int completes = 0;
-                int id = a->getEventDispatcher()->addEventListener("complete", [&](const Event&) { ++completes; });
+                int id =
+                    a->getEventDispatcher()->addEventListener("complete", [&](const Event&) { ++completes; });
                 a->getAnimation()->play(clip.name, 0);
                 size_t most = 0;
                 const int steps = static_cast<int>(clip.duration * std::max(1, clip.playTimes) * 45) + 3;

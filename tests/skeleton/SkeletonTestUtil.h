@@ -8,7 +8,10 @@
 
 namespace skeleton_test {
 
-inline std::string fixtureDir() { return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/skeleton"; }
+inline std::string fixtureDir()
+{
+    return std::string(KESTRAFIN_TEST_DIR) + "/fixtures/skeleton";
+}
 
 inline std::string readText(const std::string& path)
 {

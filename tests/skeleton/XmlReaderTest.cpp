@@ -87,9 +87,9 @@ TEST(SkeletonXml, SkipsBonesWithMissingOrLoopingParentsAndWhatHangsOnThem)
     SkeletonData d;
     ASSERT_TRUE(parseSkeleton(xml, d));
     const ArmatureData& a = d.armatures.at(0);
-    ASSERT_EQ(a.bones.size(), 2u);  // top, then child: parents come first
+    ASSERT_EQ(a.bones.size(), 2u); // top, then child: parents come first
     EXPECT_EQ(a.bones[0].name, "top");
-    EXPECT_FLOAT_EQ(a.bones[0].rest.x, 0);  // the first of two same-named bones wins
+    EXPECT_FLOAT_EQ(a.bones[0].rest.x, 0); // the first of two same-named bones wins
     EXPECT_EQ(a.bones[1].parent, 0);
     ASSERT_EQ(a.slots.size(), 1u);
     EXPECT_EQ(a.slots[0].name, "ok");
@@ -118,14 +118,14 @@ TEST(SkeletonXml, HostileNumbersFallBackToNeutralValues)
     EXPECT_EQ(t.y, 0);
     EXPECT_EQ(t.rotation, 0);
     EXPECT_EQ(t.scaleX, 1);
-    EXPECT_EQ(a.slots.at(0).displayIndex, -1);  // out of range: nothing shown
+    EXPECT_EQ(a.slots.at(0).displayIndex, -1); // out of range: nothing shown
     EXPECT_EQ(a.slots.at(0).color, ColorTransform());
     const AnimationData& n = a.animations.at(0);
     EXPECT_EQ(n.duration, 0);
     EXPECT_EQ(n.playTimes, 0);
     EXPECT_EQ(n.fadeInTime, 0);
     EXPECT_EQ(n.boneTimelines.at(0).frames.at(0).duration, 0);
-    EXPECT_EQ(n.events.at(0).time, 0);  // clamped into the clip
+    EXPECT_EQ(n.events.at(0).time, 0); // clamped into the clip
 }
 
 TEST(SkeletonXml, ParsesColoursAndTweens)
@@ -134,12 +134,8 @@ TEST(SkeletonXml, ParsesColoursAndTweens)
         const char* text;
         float r, g, b, a;
     } cases[] = {
-        {"FF000080", 1, 0, 0, 128 / 255.f},
-        {"00ff00", 0, 1, 0, 1},
-        {"", 1, 1, 1, 1},
-        {"12345", 1, 1, 1, 1},
-        {"FFFFFFFFFF", 1, 1, 1, 1},
-        {"zz000000", 1, 1, 1, 1},
+        {"FF000080", 1, 0, 0, 128 / 255.f}, {"00ff00", 0, 1, 0, 1},   {"", 1, 1, 1, 1}, {"12345", 1, 1, 1, 1},
+        {"FFFFFFFFFF", 1, 1, 1, 1},         {"zz000000", 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         ColorTransform col = parseColor(c.text);
@@ -175,7 +171,8 @@ TEST(TextureAtlasXml, ReadsRegionsAndSkipsBadOnes)
     EXPECT_FLOAT_EQ(t.findSubTexture("centred")->pivotY, 10);
     EXPECT_EQ(t.findSubTexture("neg"), nullptr);
 
-    const char* bad[] = {"", "<TextureAtlas name='x'>", "<Atlas/>", "<TextureAtlas><SubTexture name='a'</TextureAtlas>"};
+    const char* bad[] = {"", "<TextureAtlas name='x'>", "<Atlas/>",
+                         "<TextureAtlas><SubTexture name='a'</TextureAtlas>"};
     for (const char* b : bad) {
         TextureAtlasData u;
         EXPECT_FALSE(parseTextureAtlasXml(b, std::strlen(b), u)) << b;

@@ -49,7 +49,8 @@ Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
     mView = engine::View::create("kestrafin-test");
     mView->retain();
     mView->setFrameSize(options.frame.width, options.frame.height);
-    mView->setDesignResolutionSize(options.design.width, options.design.height, engine::ResolutionPolicy::SHOW_ALL);
+    mView->setDesignResolutionSize(options.design.width, options.design.height,
+                                   engine::ResolutionPolicy::SHOW_ALL);
     director->setView(mView);
     director->setAnimationInterval(kFrame);
     YmEngine::mWinSize = director->getVisibleSize();
@@ -66,8 +67,7 @@ Harness::~Harness()
     director->setView(nullptr);
     director->setRenderBackend(nullptr);
     delete mSoftware;
-    if (mView)
-        mView->release();
+    if (mView) mView->release();
     if (!mWritableDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(mWritableDir, ec);

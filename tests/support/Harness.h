@@ -9,13 +9,16 @@
 
 #include "engine/core/Geometry.h"
 
-namespace engine { class View; class SoftwareRenderBackend; }
+namespace engine {
+class View;
+class SoftwareRenderBackend;
+} // namespace engine
 
 namespace kftest {
 
 struct HarnessOptions {
-    engine::Size frame{1024, 576};   ///< pixels
-    engine::Size design{1024, 576};  ///< design units (SHOW_ALL)
+    engine::Size frame{1024, 576};  ///< pixels
+    engine::Size design{1024, 576}; ///< design units (SHOW_ALL)
     /// Folder holding res/...; empty means the built runtime tree.
     std::string resourceRoot;
     /// Search paths appended to the resource root, in order (the game's own are "res", "res/Assets").
@@ -73,7 +76,7 @@ public:
 
 private:
     engine::View* mView = nullptr;
-    engine::SoftwareRenderBackend* mSoftware = nullptr;  ///< owned
+    engine::SoftwareRenderBackend* mSoftware = nullptr; ///< owned
     std::string mWritableDir;
 };
 
