@@ -1,0 +1,94 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
+namespace engine {
+namespace log {
+namespace {
+
+Level gLevel = Level::Warn;
+Sink gSink;
+
+const char* levelName(Level l)
+{
+    switch (l) {
+    case Level::Error:
+        return "error";
+    case Level::Warn:
+        return "warn";
+    case Level::Info:
+        return "info";
+    case Level::Debug:
+        return "debug";
+    }
+    return "?";
+}
+
+void platformWrite(Level l, const char* tag, const std::string& message)
+{
+#if defined(__ANDROID__)
+    static const int prio[] = {ANDROID_LOG_ERROR, ANDROID_LOG_WARN, ANDROID_LOG_INFO, ANDROID_LOG_DEBUG};
+    __android_log_print(prio[static_cast<int>(l)], tag, "%s", message.c_str());
+#else
+    std::fprintf(stderr, "[%s] %s: %s\n", levelName(l), tag, message.c_str());
+#endif
+}
+
+} // namespace
+
+void setLevel(Level l)
+{
+    gLevel = l;
+}
+Level level()
+{
+    return gLevel;
+}
+
+bool setLevelByName(const std::string& name)
+{
+    for (Level l : {Level::Error, Level::Warn, Level::Info, Level::Debug}) {
+        if (strcasecmp(name.c_str(), levelName(l)) == 0) {
+            gLevel = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+void setSink(Sink sink)
+{
+    gSink = std::move(sink);
+}
+
+void write(Level l, const char* tag, const char* fmt, ...)
+{
+    if (!enabled(l)) return;
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string message;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, args);
+        message.assign(buf.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+    if (gSink)
+        gSink(l, tag ? tag : "", message);
+    else
+        platformWrite(l, tag ? tag : "", message);
+}
+
+} // namespace log
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// One log for the engine and the game: a level, a subsystem tag and a
+// printf-style message. Desktop writes to stderr, Android to the system log;
+// tests can install a capture sink. Nothing is formatted below the level.
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace log {
+
+enum class Level { Error = 0, Warn = 1, Info = 2, Debug = 3 };
+
+/// Messages above this level are dropped before formatting.
+void setLevel(Level level);
+Level level();
+/// "error", "warn", "info" or "debug" (case-insensitive); false leaves the level unchanged.
+bool setLevelByName(const std::string& name);
+
+/// Replaces the output; an empty function restores the platform's default.
+using Sink = std::function<void(Level, const char* tag, const std::string& message)>;
+void setSink(Sink sink);
+
+inline bool enabled(Level l)
+{
+    return static_cast<int>(l) <= static_cast<int>(level());
+}
+void write(Level level, const char* tag, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+
+} // namespace log
+} // namespace engine
+
+#define YM_LOG_AT(lvl, tag, ...)                                                                             \
+    do {                                                                                                     \
+        if (::engine::log::enabled(lvl)) ::engine::log::write(lvl, tag, __VA_ARGS__);                        \
+    } while (0)
+#define YM_LOG_ERROR(tag, ...) YM_LOG_AT(::engine::log::Level::Error, tag, __VA_ARGS__)
+#define YM_LOG_WARN(tag, ...) YM_LOG_AT(::engine::log::Level::Warn, tag, __VA_ARGS__)
+#define YM_LOG_INFO(tag, ...) YM_LOG_AT(::engine::log::Level::Info, tag, __VA_ARGS__)
+#define YM_LOG_DEBUG(tag, ...) YM_LOG_AT(::engine::log::Level::Debug, tag, __VA_ARGS__)
