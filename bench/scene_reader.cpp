@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
 
 namespace {

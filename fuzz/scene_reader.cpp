@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -9,7 +9,7 @@
 #include "Host.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/AppDelegate.h"
+#include "game/AppDelegate.h"
 
 namespace {
 bool makeDirs(const std::string& dir)

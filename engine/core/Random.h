@@ -2,6 +2,7 @@
 // The one shared random engine; seed it for reproducible tests and replays.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
     static float rangeFloat(float min, float max);
     /// Uniform real in [0, 1).
     static float random01();
+    /// Index drawn with probability proportional to its weight; -1 when empty or no weight is positive.
+    static int choose(const std::vector<float>& weights);
 };
 
 } // namespace engine

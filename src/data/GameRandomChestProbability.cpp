@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
-#include "framework/YmUtils.h"
 
 int GameRandomChestProbability::GetRandomID(int level)
 {
@@ -19,7 +19,7 @@ int GameRandomChestProbability::GetRandomID(int level)
         weights.push_back(w);
     }
     if (!anyPositive) return kGold;
-    int i = YmUtils::RandomChoose(weights);
+    int i = engine::Random::choose(weights);
     if (i < 0) return kGold;
     std::string header = mTableArray->GetString(i + 1, 0);
     size_t cut = header.find('_');

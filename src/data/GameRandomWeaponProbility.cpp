@@ -1,7 +1,7 @@
 #include "data/GameRandomWeaponProbility.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
-#include "framework/YmUtils.h"
 
 namespace {
 struct Candidate {
@@ -16,7 +16,7 @@ std::pair<int, int> draw(const std::vector<Candidate>& from)
     weights.reserve(from.size());
     for (const auto& c : from)
         weights.push_back(c.weight);
-    int i = YmUtils::RandomChoose(weights);
+    int i = engine::Random::choose(weights);
     if (i < 0) return {0, 0};
     return {from[static_cast<size_t>(i)].id, from[static_cast<size_t>(i)].level};
 }

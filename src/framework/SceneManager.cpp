@@ -1,6 +1,5 @@
 #include "framework/SceneManager.h"
 
-#include "framework/StartupSteps.h"
 #include "framework/YmEngine.h"
 #include "framework/YmUtils.h"
 
@@ -38,7 +37,7 @@ void SceneManager::LoadScene(ESceneName name)
         YmUtils::PlayMusic(kMusic);
     else
         YmUtils::StopMusic();
-    if (mCurrentScene == ESceneName::Battle) StartupSteps::ClearBattlePool();
+    if (mCurrentScene == ESceneName::Battle && mOnBattleLeft) mOnBattleLeft();
     mCurrentScene = name;
     if (const char* file = GetSceneFile(name)) YmEngine::getInstance()->loadLevel(file);
 }

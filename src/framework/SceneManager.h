@@ -2,6 +2,7 @@
 // Switches between the five top-level screens, each a scene file, with its
 // music; a stack of screen values lets the store return where it came from.
 #include <deque>
+#include <functional>
 
 // Scoped: the screen names (Map, Store, LevelEditor, ...) would clash with
 // the game's classes of the same names.
@@ -23,6 +24,9 @@ public:
 
     ESceneName mCurrentScene = ESceneName::None;
     std::deque<ESceneName> mSceneStack; ///< used as a stack: back is the top
+    /// Runs when a battle scene is replaced (the start-up sets it to empty the
+    /// battle pool); the framework cannot name the battle itself.
+    std::function<void()> mOnBattleLeft;
 
 private:
     SceneManager() = default;

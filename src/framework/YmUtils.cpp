@@ -207,20 +207,5 @@ int YmUtils::DateDiffDay(const std::string& a, const std::string& b)
 
 int YmUtils::RandomChoose(const std::vector<float>& weights)
 {
-    if (weights.empty()) return -1;
-    if (weights.size() == 1) return 0;
-    float total = 0.f;
-    for (float w : weights)
-        total += w;
-    if (!(total > 0.f)) return -1;
-    float r = Random::random01() * total;
-    float running = 0.f;
-    int lastPositive = -1;
-    for (size_t i = 0; i < weights.size(); ++i) {
-        running += weights[i];
-        if (running > r) return static_cast<int>(i);
-        if (weights[i] > 0.f) lastPositive = static_cast<int>(i);
-    }
-    // Float rounding can leave r at the total; the last positive weight owns that edge.
-    return lastPositive;
+    return Random::choose(weights);
 }

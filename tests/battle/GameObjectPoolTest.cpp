@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "framework/SceneManager.h"
+#include "game/StartupSteps.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -56,6 +57,7 @@ TEST_F(GameObjectPoolTest, ClearDropsExactlyThePoolsReferences)
 // Leaving or restarting a battle empties the pool; other screen changes keep it.
 TEST_F(GameObjectPoolTest, ScreenChangesClearItOnlyWhenLeavingABattle)
 {
+    StartupSteps::ConnectSubsystems();
     SceneManager* sm = SceneManager::getInstance();
     struct Case {
         ESceneName from, to;

@@ -9,7 +9,7 @@
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 #include "framework/YmButtonMessage.h"
 #include "framework/YmButtonScale.h"
 #include "framework/YmCollider.h"

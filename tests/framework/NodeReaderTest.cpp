@@ -9,7 +9,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
-#include "framework/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "framework/SceneManager.h"
 #include "framework/YmAutoScale.h"
 #include "framework/YmEngine.h"

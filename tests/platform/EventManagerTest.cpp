@@ -9,7 +9,7 @@
 #include "data/MiniJson.h"
 #include "engine/core/Random.h"
 #include "engine/platform/UserDefault.h"
-#include "framework/StartupSteps.h"
+#include "game/StartupSteps.h"
 #include "platform/EventManager.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
 #include "support/Harness.h"
 

@@ -1,4 +1,4 @@
-#include "framework/RegAllComponents.h"
+#include "game/RegAllComponents.h"
 
 #include <type_traits>
 

@@ -1,12 +1,12 @@
-#include "framework/AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
-#include "framework/RegAllComponents.h"
 #include "framework/SceneManager.h"
-#include "framework/StartupSteps.h"
 #include "framework/YmAutoScale.h"
+#include "game/RegAllComponents.h"
+#include "game/StartupSteps.h"
 
 using engine::Director;
 
@@ -38,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     engine::FileUtils::getInstance()->addSearchPath("res");
     engine::FileUtils::getInstance()->addSearchPath("res/Assets");
     RegAllComponents();
+    StartupSteps::ConnectSubsystems();
     StartupSteps::CheckAllTables();
     StartupSteps::ReadProfile();
     StartupSteps::PostLoginEvent();

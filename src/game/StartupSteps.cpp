@@ -1,0 +1,47 @@
+#include "game/StartupSteps.h"
+
+#include "battle/GameObjectPool.h"
+#include "data/GameDataCenter.h"
+#include "data/TableManager.h"
+#include "data/YmFileUtils.h"
+#include "framework/SceneManager.h"
+#include "platform/EventManager.h"
+
+namespace StartupSteps {
+
+bool InstallResourceReader()
+{
+    YmFileUtils::SetFileUtils();
+    return true;
+}
+
+bool CheckAllTables()
+{
+    TableManager::CheckAllTables();
+    return true;
+}
+
+bool ReadProfile()
+{
+    GameDataCenter::getInstance()->ReadData();
+    return true;
+}
+
+bool PostLoginEvent()
+{
+    EventManager::getInstance()->PostEvent("login", "", "");
+    return true;
+}
+
+void ConnectSubsystems()
+{
+    SceneManager::getInstance()->mOnBattleLeft = [] { ClearBattlePool(); };
+}
+
+bool ClearBattlePool()
+{
+    GameObjectPool::getInstance()->ClearPool();
+    return true;
+}
+
+} // namespace StartupSteps
