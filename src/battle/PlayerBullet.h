@@ -1,0 +1,49 @@
+#pragma once
+// A bullet of the ship, an item or the pet: its damage, hurt radius, critical
+// roll and aim. The three flight behaviours derive from it.
+#include <string>
+
+#include "battle/BulletLogic.h"
+
+class TBWeapon;
+class TBPet;
+
+class PlayerBullet : public BulletLogic {
+public:
+    /// 1 straight, 2 piercing, 3 lobbed onto the aim point; any other kind gives null.
+    static PlayerBullet* CreateBullet(int kind);
+
+    void EffectAttack() override {}
+    /// The explosion of mBoomKind at the bullet's position; nothing for kind 0.
+    void OnEffectAttack() override;
+
+    /// Called after the node is placed: the flight angle is taken from there.
+    void SetTouchPoint(const engine::Vec2& point);
+    /// Explicit values (an item's shot): no explosion.
+    void InitWithData(int attack, float hurtRange, float criticalRate);
+    void InitWithWeapon(TBWeapon* weapon);
+    /// Pet shots are never critical.
+    void InitWithPet(TBPet* pet);
+    /// Rolls the critical hit and sets mDamageScale (2 critical, else 1).
+    bool RandomCritical();
+    /// mBulletAttack scaled by mDamageScale, truncated toward zero.
+    int ScaledAttack() const;
+
+    int mSourceKind = 1;
+    int mBoomKind = 0;
+    int mBulletAttack = 0;
+    float mBulletRange = 0.f;
+    float mCriticalRate = 0.f;
+    float mDamageScale = 1.f;
+    TBWeapon* mWeapon = nullptr;
+    TBPet* mPet = nullptr;
+    engine::Vec2 mTouchPoint;
+    float mFlyAngle = 0.f;
+
+protected:
+    PlayerBullet() = default;
+    /// Shared start of the three kinds: point the sprite along the flight, roll the critical.
+    void StartFlight();
+    /// 5 or 6 with equal chance.
+    static int RandomBoomKind();
+};

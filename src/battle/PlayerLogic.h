@@ -1,0 +1,75 @@
+#pragma once
+// The player's ship: up to five weapons (one per HUD slot), aim and fire by
+// touch or automatically, health with faces, blood and the low-health offer,
+// and the timed automatic fire with its shield.
+#include <array>
+
+#include "battle/BattleObject.h"
+
+class PlayerWeapon;
+class TBBoat;
+class TBWeapon;
+namespace skeleton {
+class Armature;
+}
+
+class PlayerLogic : public BattleObject {
+public:
+    YM_CREATE_FUNC(PlayerLogic)
+    ~PlayerLogic() override;
+
+    static constexpr int kSlotCount = 5;
+    /// Touches at or left of this x (the ship's own strip) never fire.
+    static constexpr float kFireMinX = 250.f;
+
+    void Start() override;
+    void OnOwnerEnter() override;
+    void OnOwnerExit() override;
+    using BattleObject::Attacked;
+    void Attacked(int amount) override;
+    using BattleObject::Update;
+    void Update() override;
+
+    void InitWeaponWithSelect();
+    void UpdateWeaponWithSelect();
+    void InitWeaponWithTutorial();
+    /// slot 1..5; replaces that slot's weapon (re-pointing the current weapon when it was that slot's) and
+    /// shows it unlocked.
+    void SetSlotWeaponID(int slot, int weaponID, int level);
+    /// slot 1..5; an empty or out-of-range slot does nothing.
+    void ChangeWeapon(int slot);
+    void SetGunAimPoint(const engine::Vec2& point);
+    void UpdateCheckShoot();
+    void OnShoot(const engine::Vec2& point);
+    void AddHP(int amount);
+    float GetHPPercent() const;
+    void UpdateUI();
+    void SetAutoShootTime(float seconds);
+    void OpenShildFX();
+    void CloseShildFX();
+    bool CanShoot() const { return true; }
+    bool CanReload() const { return true; }
+
+    /// The weapon of slot 1..5, or null.
+    PlayerWeapon* GetSlotWeapon(int slot) const;
+    /// 1..5 of mCurWeapon, or 0 without one.
+    int GetCurSlot() const;
+
+    skeleton::Armature* mShipArmature = nullptr;
+    skeleton::Armature* mRoleArmature = nullptr;
+    skeleton::Armature* mGunArmature = nullptr;
+    engine::Node* mGunNode = nullptr; ///< the gun armature's empty holder node
+    PlayerWeapon* mCurWeapon = nullptr;
+    std::array<PlayerWeapon*, kSlotCount> mWeapons{};
+    skeleton::Armature* mShieldFX = nullptr; ///< retained once built
+    TBBoat* mShipRecord = nullptr;
+    float mAutoShootTime = 0.f;
+
+protected:
+    PlayerLogic() = default;
+    /// Deletes slot's weapon and puts w there, keeping mCurWeapon valid.
+    void ReplaceSlotWeapon(int index, PlayerWeapon* w);
+    /// Fires one bullet of w toward t and moves it to the muzzle.
+    void FireBullet(const engine::Vec2& t, TBWeapon* w);
+    engine::Vec2 MuzzlePoint() const;
+};
