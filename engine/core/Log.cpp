@@ -14,7 +14,11 @@ namespace log {
 namespace {
 
 Level gLevel = Level::Warn;
+bool gOverridden = false;
+Level gOverride = Level::Warn;
 Sink gSink;
+
+} // namespace
 
 const char* levelName(Level l)
 {
@@ -30,6 +34,8 @@ const char* levelName(Level l)
     }
     return "?";
 }
+
+namespace {
 
 void platformWrite(Level l, const char* tag, const std::string& message)
 {
@@ -49,18 +55,39 @@ void setLevel(Level l)
 }
 Level level()
 {
-    return gLevel;
+    return gOverridden ? gOverride : gLevel;
 }
 
-bool setLevelByName(const std::string& name)
+bool parseLevel(const std::string& name, Level& out)
 {
     for (Level l : {Level::Error, Level::Warn, Level::Info, Level::Debug}) {
         if (strcasecmp(name.c_str(), levelName(l)) == 0) {
-            gLevel = l;
+            out = l;
             return true;
         }
     }
     return false;
+}
+
+bool setLevelByName(const std::string& name)
+{
+    return parseLevel(name, gLevel);
+}
+
+void setLevelOverride(Level l)
+{
+    gOverride = l;
+    gOverridden = true;
+}
+
+void clearLevelOverride()
+{
+    gOverridden = false;
+}
+
+bool hasLevelOverride()
+{
+    return gOverridden;
 }
 
 void setSink(Sink sink)

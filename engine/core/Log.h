@@ -2,6 +2,11 @@
 // One log for the engine and the game: a level, a subsystem tag and a
 // printf-style message. Desktop writes to stderr, Android to the system log;
 // tests can install a capture sink. Nothing is formatted below the level.
+// Ours rather than a library's: it must reach both the Android system log and
+// stderr with no dependency to vendor into the NDK build.
+//
+// The level comes from two places: the setting LogLevel (res/GameConfig.ini,
+// through setLevel) and the host's --log option (setLevelOverride), which wins.
 #include <functional>
 #include <string>
 
@@ -10,11 +15,21 @@ namespace log {
 
 enum class Level { Error = 0, Warn = 1, Info = 2, Debug = 3 };
 
-/// Messages above this level are dropped before formatting.
+/// Messages above this level are dropped before formatting. Default: Warn.
 void setLevel(Level level);
+/// The level in force: the override when one is set, else the one setLevel gave.
 Level level();
 /// "error", "warn", "info" or "debug" (case-insensitive); false leaves the level unchanged.
 bool setLevelByName(const std::string& name);
+/// The same names; false (out untouched) for anything else.
+bool parseLevel(const std::string& name, Level& out);
+const char* levelName(Level level);
+
+/// A level the user chose (the host's --log): while set it wins over setLevel,
+/// so a settings file read later cannot lower it. Tests capturing the log use it too.
+void setLevelOverride(Level level);
+void clearLevelOverride();
+bool hasLevelOverride();
 
 /// Replaces the output; an empty function restores the platform's default.
 using Sink = std::function<void(Level, const char* tag, const std::string& message)>;
