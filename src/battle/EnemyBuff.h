@@ -1,0 +1,27 @@
+#pragma once
+// A timed effect on one enemy. Its duration counts the frame's unscaled
+// seconds; the enemy deletes it at the buff update after it was removed.
+class EnemyLogic;
+
+enum class EBuffType {
+    Freeze = 1,
+};
+
+class EnemyBuff {
+public:
+    /// A new buff of type (owned by the caller until given to an enemy); null for an unknown type.
+    static EnemyBuff* CreateEnemyBuff(EBuffType type);
+
+    virtual ~EnemyBuff() = default;
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnEnd() {}
+
+    bool mRemoved = false;
+    float mDuration = 0.f;
+    EBuffType mBuffType = EBuffType::Freeze;
+    EnemyLogic* mEnemy = nullptr; ///< not owning
+
+protected:
+    explicit EnemyBuff(EBuffType type) : mBuffType(type) {}
+};
