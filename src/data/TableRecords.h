@@ -51,6 +51,11 @@ public:
     int mBullet() const { return _int("mBullet"); }
     float mArg_1() const { return _float("mArg_1"); }
     int mMoveSpeed() const { return _int("mMoveSpeed"); }
+    int mMotion() const { return _int("mMotion"); }
+    float mMoveTime() const { return _float("mMoveTime"); }
+    float mAttackSpeed() const { return _float("mAttackSpeed"); }
+    float mArg_2() const { return _float("mArg_2"); }
+    int mDropCount() const { return _int("mDropCount"); }
     TResEnemy* getRes() const;
 };
 
@@ -58,6 +63,11 @@ class TResEnemy : public TRecord {
 public:
     using TRecord::TRecord;
     engine::Vec2 getPort1() const { return engine::PointFromString(_string("mPort_1")); }
+    engine::Vec2 getPort2() const { return engine::PointFromString(_string("mPort_2")); }
+    std::string mAnimation() const { return _string("mAnimation"); }
+    float mScale() const { return _float("mScale"); }
+    engine::Rect getBox() const { return engine::RectFromString(_string("mBox")); }
+    int mBoomID() const { return _int("mBoomID"); }
 };
 
 class TBBoat : public TRecord {
