@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace host {
 
 struct HostOptions {
@@ -20,6 +22,8 @@ struct HostOptions {
     std::string script, resourceRoot, saveDir;
     bool hasSeed = false;
     uint32_t seed = 0;
+    bool hasLogLevel = false; ///< --log given: wins over the LogLevel setting
+    engine::log::Level logLevel = engine::log::Level::Warn;
 };
 
 // Header-only so the tests can check the parsing without the host's main().
@@ -48,6 +52,8 @@ inline std::string usage()
            "  --res DIR              resource root (the folder holding res/)\n"
            "  --save-dir DIR         writable directory for the save file and settings\n"
            "  --seed N               seed of the shared random engine\n"
+           "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
+           "                         (default warn)\n"
            "  --help                 this text\n";
 }
 
@@ -117,6 +123,13 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             }
             out.hasSeed = true;
             out.seed = uint32_t(n);
+        } else if (arg == "--log") {
+            if (!value(v)) return false;
+            if (!engine::log::parseLevel(v, out.logLevel)) {
+                error = "--log wants error, warn, info or debug";
+                return false;
+            }
+            out.hasLogLevel = true;
         } else {
             error = "unknown option " + arg;
             return false;

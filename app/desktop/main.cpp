@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "Host.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "game/AppDelegate.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
         std::fputs(host::usage().c_str(), stdout);
         return 0;
     }
+    // Before anything is read, and above the LogLevel setting the game reads later.
+    if (options.hasLogLevel) engine::log::setLevelOverride(options.logLevel);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.resourceRoot.empty()) files->setResourceRoot(options.resourceRoot);
     if (!options.saveDir.empty()) {

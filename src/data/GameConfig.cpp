@@ -2,12 +2,32 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// LogLevel takes effect as soon as the settings are read; without the key the
+// built-in warn holds. The host's --log is an override and stays above it.
+void applyLogLevel(const std::map<std::string, std::string>& values)
+{
+    auto it = values.find("LogLevel");
+    std::string name = it == values.end() ? "warn" : it->second;
+    while (!name.empty() && isBlank(name.back()))
+        name.pop_back();
+    size_t first = 0;
+    while (first < name.size() && isBlank(name[first]))
+        ++first;
+    name.erase(0, first);
+    if (!engine::log::setLevelByName(name)) {
+        engine::log::setLevel(engine::log::Level::Warn);
+        YM_LOG_WARN("data", "GameConfig.ini: LogLevel '%s' is not error, warn, info or debug; using warn",
+                    name.c_str());
+    }
 }
 } // namespace
 
@@ -33,7 +53,11 @@ void GameConfig::Reload(const std::string& path)
     auto* files = engine::FileUtils::getInstance();
     std::string full = files->fullPathForFilename(path);
     std::vector<unsigned char> bytes;
-    if (full.empty() || !engine::FileUtils::readWholeFile(full, bytes)) return;
+    if (full.empty() || !engine::FileUtils::readWholeFile(full, bytes)) {
+        YM_LOG_INFO("data", "no settings file %s: built-in settings", path.c_str());
+        applyLogLevel(mValues);
+        return;
+    }
     LoadFromText(std::string(bytes.begin(), bytes.end()));
 }
 
@@ -61,4 +85,5 @@ void GameConfig::LoadFromText(const std::string& text)
         if (keyEnd == first) continue;
         mValues[line.substr(first, keyEnd - first)] = line.substr(eq + 1);
     }
+    applyLogLevel(mValues);
 }

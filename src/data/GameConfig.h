@@ -4,7 +4,8 @@
 // non-blank character is '#' is a comment. The key is trimmed of blanks; the
 // value is every byte after the first '=' (only a trailing CR is cut), so keys
 // and texts may hold spaces, '#' and '='. A missing file means every caller's
-// default. Read plain: the file is never enciphered.
+// default. Read plain: the file is never enciphered. Reading it also sets the
+// log level from LogLevel (error/warn/info/debug; warn without the key).
 #include <map>
 #include <string>
 
