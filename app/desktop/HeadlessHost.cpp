@@ -3,6 +3,7 @@
 
 #include "Host.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -12,22 +13,17 @@ namespace host {
 bool launch(engine::Application& app, const HostOptions& options)
 {
     engine::Director* director = engine::Director::getInstance();
-    if (options.width > 0 && options.height > 0 && !director->getView()) {
+    if (!director->getView()) {
+        // The host makes the view, at the asked size or the one default size.
+        const bool sized = options.width > 0 && options.height > 0;
         engine::View* view = engine::View::create("My Game");
         view->retain(); // lives as long as the process
-        view->setFrameSize(float(options.width), float(options.height));
+        view->setFrameSize(float(sized ? options.width : engine::kDefaultFrameWidth),
+                           float(sized ? options.height : engine::kDefaultFrameHeight));
         director->setView(view);
     }
     app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching()) return false;
-    if (!director->getView()) {
-        // A game that makes no view still gets the usual frame.
-        engine::View* view = engine::View::create("My Game");
-        view->retain();
-        view->setFrameSize(1136, 640);
-        director->setView(view);
-    }
-    return true;
+    return app.applicationDidFinishLaunching();
 }
 
 int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlayer* script)
@@ -39,7 +35,7 @@ int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlay
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const int frames = headlessFrameCount(options);
-    const float dt = 1.f / 45.f;
+    const float dt = float(engine::kFrameInterval);
     std::multimap<int, std::string> shots;
     for (const auto& s : options.screenshots)
         shots.emplace(std::max(1, s.first), s.second);

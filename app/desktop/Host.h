@@ -11,13 +11,15 @@ class Application;
 
 namespace host {
 
-/// Creates the view first when a frame size was given; otherwise the game makes its own.
-/// Returns false when the game refuses to start.
+/// Creates the view (the asked frame size, else engine::kDefaultFrameWidth x Height), then
+/// starts the game. Returns false when the game refuses to start.
 bool launch(engine::Application& app, const HostOptions& options);
 
-/// Fixed 1/45 s steps; screenshots through the software backend. Returns the exit code.
+/// Steps of engine::kFrameInterval back to back; screenshots through the software backend.
+/// Returns the exit code.
 int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlayer* script);
-/// A window at the view's size; returns -1 when no display can be opened (nothing launched).
+/// A window at the view's size, stepped by the same fixed interval against the real clock
+/// (engine::FixedStepClock). Returns -1 when no display can be opened (nothing launched).
 int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer* script);
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 
 namespace host {
@@ -41,20 +42,25 @@ inline bool toInt(const std::string& s, long lo, long hi, long& out)
 
 inline std::string usage()
 {
-    return "usage: kestrafin [options]\n"
-           "  --headless             no window: fixed 1/45 s steps, null or software drawing\n"
-           "  --size WxH             frame size in pixels (default: the game's, 1136x640)\n"
-           "  --frames N             stop after N frames\n"
-           "  --seconds S            headless: run S seconds of game time\n"
-           "  --screenshot N:FILE    headless: write a PNG after frame N (repeatable)\n"
-           "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
-           "                         (design units, y up)\n"
-           "  --res DIR              resource root (the folder holding res/)\n"
-           "  --save-dir DIR         writable directory for the save file and settings\n"
-           "  --seed N               seed of the shared random engine\n"
-           "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
-           "                         (default warn)\n"
-           "  --help                 this text\n";
+    const std::string size =
+        std::to_string(engine::kDefaultFrameWidth) + "x" + std::to_string(engine::kDefaultFrameHeight);
+    const std::string rate = std::to_string(int(std::lround(1.0 / engine::kFrameInterval)));
+    std::string text = "usage: kestrafin [options]\n"
+                       "  --headless             no window: null or software drawing\n";
+    text += "  --size WxH             frame size in pixels (default: the game's, " + size + ")\n";
+    text += "  --frames N             stop after N frames\n"
+            "  --seconds S            headless: run S seconds of game time\n"
+            "  --screenshot N:FILE    headless: write a PNG after frame N (repeatable)\n"
+            "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
+            "                         (design units, y up)\n"
+            "  --res DIR              resource root (the folder holding res/)\n"
+            "  --save-dir DIR         writable directory for the save file and settings\n"
+            "  --seed N               seed of the shared random engine\n"
+            "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
+            "                         (default warn)\n"
+            "  --help                 this text\n";
+    text += "A frame is one fixed step of 1/" + rate + " s of game time, in a window as headless.\n";
+    return text;
 }
 
 inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error)
@@ -140,7 +146,11 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
 
 inline int headlessFrameCount(const HostOptions& o)
 {
-    int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(std::ceil(o.seconds * 45.0 - 1e-6)) : 135;
+    // Without a length: three seconds.
+    const double perSecond = 1.0 / engine::kFrameInterval;
+    int frames = o.frames >= 0    ? o.frames
+                 : o.seconds >= 0 ? int(std::ceil(o.seconds * perSecond - 1e-6))
+                                  : int(std::lround(3 * perSecond));
     if (o.frames < 0)
         for (const auto& s : o.screenshots)
             frames = std::max(frames, std::max(1, s.first));

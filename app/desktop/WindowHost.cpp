@@ -1,12 +1,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "Host.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -182,9 +184,13 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
     int exitCode = 0;
     {
         engine::SdlRenderBackend backend(renderer);
-        director->setRenderBackend(&backend);
         Window host(app, *view);
-        const Uint64 freq = SDL_GetPerformanceFrequency();
+        // Logic advances in the same fixed steps as a headless run, so a script
+        // replayed by frame number does the same here; real time only decides
+        // how many steps are due.
+        engine::FixedStepClock clock;
+        const float dt = float(clock.step());
+        const double freq = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         int frameNo = 0;
         bool running = true;
@@ -198,18 +204,24 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
                 director->mainLoop(0.f);
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = SDL_GetPerformanceCounter();
+                clock.reset(); // waking up is not a stall to catch up on
                 continue;
             }
-            if (script) script->deliver(frameNo + 1, *view);
             const Uint64 now = SDL_GetPerformanceCounter();
-            // A long stall (a dragged window, a debugger) must not become one huge step.
-            const float dt = std::min(0.25f, float(double(now - last) / double(freq)));
+            int steps = clock.advance(double(now - last) / freq);
             last = now;
-            director->mainLoop(dt);
-            ++frameNo;
-            const double interval = director->getAnimationInterval();
-            const double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+            if (options.frames >= 0) steps = std::min(steps, options.frames - frameNo);
+            for (int i = 0; i < steps; ++i) {
+                if (script) script->deliver(frameNo + 1, *view);
+                // After a stall only the last step is drawn: one picture per presented frame.
+                director->setRenderBackend(i + 1 == steps ? &backend : nullptr);
+                director->mainLoop(dt);
+                ++frameNo;
+            }
+            // Sleep, rounded up, until the next step is due rather than spinning.
+            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            const double wait = clock.untilNextStep() - spent;
+            if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
         }
         director->setRenderBackend(nullptr);
     }

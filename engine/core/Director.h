@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
+    /// Seconds between frames a host aims for; kFrameInterval unless changed.
     void setAnimationInterval(double seconds) { mAnimationInterval = seconds; }
     double getAnimationInterval() const { return mAnimationInterval; }
     /// While stopped, mainLoop only polls HTTP and drains the autorelease pool.
@@ -95,7 +97,7 @@ private:
     NullRenderBackend* mNullBackend;
     RenderBackend* mBackend;
     Color4B mClearColor{0, 0, 0, 255};
-    double mAnimationInterval = 1.0 / 60.0;
+    double mAnimationInterval = kFrameInterval;
     bool mAnimating = true;
     bool mDisplayStats = false;
     uint64_t mTotalFrames = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ struct HarnessOptions {
 
 class Harness {
 public:
-    static constexpr float kFrame = 1.f / 45.f;
+    /// The hosts' fixed step (engine::kFrameInterval).
+    static constexpr float kFrame = float(engine::kFrameInterval);
 
     explicit Harness(const HarnessOptions& options = HarnessOptions()) : Harness(options, BuiltRoot()) {}
     Harness(const HarnessOptions& options, const std::string& builtRoot);
