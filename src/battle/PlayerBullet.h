@@ -12,6 +12,12 @@ class PlayerBullet : public BulletLogic {
 public:
     /// 1 straight, 2 piercing, 3 lobbed onto the aim point; any other kind gives null.
     static PlayerBullet* CreateBullet(int kind);
+    /// Whether CreateBullet makes something for kind.
+    static bool IsBulletKind(int kind);
+
+    /// Bullets fly only while 0 < x < 1024 in the battle layer, whatever the screen's width.
+    static constexpr float kFieldMinX = 0.f;
+    static constexpr float kFieldMaxX = 1024.f;
 
     void EffectAttack() override {}
     /// The explosion of mBoomKind at the bullet's position; nothing for kind 0.
@@ -44,6 +50,9 @@ protected:
     PlayerBullet() = default;
     /// Shared start of the three kinds: point the sprite along the flight, roll the critical.
     void StartFlight();
+    /// Stops the updates and detaches the node for reuse.
+    void Finish();
+    bool InField() const;
     /// 5 or 6 with equal chance.
     static int RandomBoomKind();
 };

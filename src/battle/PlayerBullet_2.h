@@ -5,6 +5,8 @@
 
 #include "battle/PlayerBullet.h"
 
+class EnemyLogic;
+
 class PlayerBullet_2 : public PlayerBullet {
 public:
     YM_CREATE_FUNC(PlayerBullet_2)
@@ -20,5 +22,8 @@ public:
     std::vector<int> mHitIDs;
 
 protected:
+    /// Reused for the range query of every frame.
+    std::vector<EnemyLogic*> mInRange;
+
     PlayerBullet_2() = default;
 };

@@ -11,7 +11,8 @@ class TBBoat;
 class TBWeapon;
 namespace skeleton {
 class Armature;
-}
+class Bone;
+} // namespace skeleton
 
 class PlayerLogic : public BattleObject {
 public:
@@ -64,6 +65,7 @@ public:
     skeleton::Armature* mShieldFX = nullptr; ///< retained once built
     TBBoat* mShipRecord = nullptr;
     float mAutoShootTime = 0.f;
+    skeleton::Bone* mMdBone = nullptr; ///< the ship armature's bone "md" the riders follow, if any
 
 protected:
     PlayerLogic() = default;
@@ -72,4 +74,8 @@ protected:
     /// Fires one bullet of w toward t and moves it to the muzzle.
     void FireBullet(const engine::Vec2& t, TBWeapon* w);
     engine::Vec2 MuzzlePoint() const;
+    /// The profile's default weapon, else the first slot holding a weapon.
+    void SelectDefaultWeapon();
+    /// A current weapon with a record and a bullet kind that makes a bullet.
+    bool CanFireNow() const;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One weapon of the ship: magazine, reload by waiting (type 2) or by paying
 // gold when empty (type 3), and the fire-rate cool-down. Owned by PlayerLogic.
+#include <string>
+
 class TBWeapon;
 class PlayerLogic;
 
@@ -8,6 +10,8 @@ class PlayerWeapon {
 public:
     /// Id 0 is an empty weapon: nothing else is set and it never fires.
     PlayerWeapon(int weaponID, int level);
+    /// A weapon of record (null: an empty weapon).
+    explicit PlayerWeapon(TBWeapon* record);
 
     /// Advances reload and cool-down by dt, as far as the ship allows.
     void Update(float dt);
@@ -42,6 +46,8 @@ public:
     int mReloadCount = 0;
     int mReloadPrice = 0;
     float mReloadWait = 0.f;
+    int mBulletKind = 0;    ///< the record's mBulletLogic: which bullet a shot makes
+    std::string mSoundFile; ///< "Audio/Sound/Sound_Weapon_%d.mp3" of the weapon
 
 private:
     /// Type 3 with an empty magazine: pay and refill, or refuse with the fallback.
