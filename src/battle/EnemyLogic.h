@@ -102,6 +102,8 @@ public:
     BattleHPBar* mHPBar = nullptr;           ///< owned by its node inside the enemy's node
     skeleton::Armature* mArmature = nullptr;
     bool mCounted = true;
+    /// The record's mMoveSpeed, read once at the start (motions step by it every frame).
+    int mRecordSpeed = 0;
 
 protected:
     EnemyLogic();

@@ -23,4 +23,7 @@ public:
 
 protected:
     EnemyLogic_1() = default;
+
+private:
+    bool mWarningTried = false;
 };

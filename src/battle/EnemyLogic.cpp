@@ -1,0 +1,424 @@
+#include "battle/EnemyLogic.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/BattleHud.h"
+#include "battle/EnemyLogic_1.h"
+#include "battle/EnemyLogic_10.h"
+#include "battle/EnemyLogic_1001.h"
+#include "battle/EnemyLogic_11.h"
+#include "battle/EnemyLogic_15.h"
+#include "battle/EnemyLogic_19.h"
+#include "battle/EnemyLogic_23.h"
+#include "battle/EnemyLogic_3.h"
+#include "battle/EnemyLogic_5.h"
+#include "battle/EnemyLogic_8888.h"
+#include "battle/EnemyMotion.h"
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle/PlayerLogic.h"
+#include "data/TableManager.h"
+#include "engine/core/Random.h"
+#include "engine/skeleton/Armature.h"
+#include "framework/YmUtils.h"
+
+using engine::Vec2;
+
+namespace {
+
+/// A 31-bit draw of the shared engine scaled into [0, 1).
+float Random31()
+{
+    return static_cast<float>(engine::Random::engine()() >> 1) * 4.656612873e-10f;
+}
+
+EnemyLogic* CreateOwnClass(int key)
+{
+    switch (key) {
+    case 1:
+        return EnemyLogic_1::create();
+    case 3:
+        return EnemyLogic_3::create();
+    case 5:
+        return EnemyLogic_5::create();
+    case 10:
+        return EnemyLogic_10::create();
+    case 11:
+        return EnemyLogic_11::create();
+    case 15:
+        return EnemyLogic_15::create();
+    case 19:
+        return EnemyLogic_19::create();
+    case 23:
+        return EnemyLogic_23::create();
+    case 1001:
+        return EnemyLogic_1001::create();
+    case 8888:
+        return EnemyLogic_8888::create();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool EnemyLogic::HasOwnClass(int id)
+{
+    switch (id) {
+    case 1:
+    case 3:
+    case 5:
+    case 10:
+    case 11:
+    case 15:
+    case 19:
+    case 23:
+    case 1001:
+    case 8888:
+        return true;
+    default:
+        return false;
+    }
+}
+
+EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)
+{
+    TEnemy* requested = TableManager::GetEnemy(id);
+    TEnemy* record = requested;
+    int key = record ? record->mID() : id;
+    // Ids met on the way: a chain that comes back to one of them would never end.
+    std::vector<int> visited;
+    EnemyLogic* logic = nullptr;
+    while (!logic) {
+        if (!record) return nullptr;
+        if (HasOwnClass(key)) {
+            logic = CreateOwnClass(key);
+            break;
+        }
+        if (std::find(visited.begin(), visited.end(), key) != visited.end()) return nullptr;
+        visited.push_back(key);
+        const int next = record->mLogic();
+        if (next == 0 || next == key) return nullptr;
+        key = next;
+        record = TableManager::GetEnemy(key);
+    }
+    if (!logic) return nullptr;
+    logic->mEnemyData = requested;
+    logic->InitBattleID();
+    return logic;
+}
+
+EnemyLogic::EnemyLogic() = default;
+
+EnemyLogic::~EnemyLogic()
+{
+    for (EnemyBuff* buff : mBuffs)
+        delete buff;
+    mBuffs.clear();
+    delete mMotionLogic;
+    mMotionLogic = nullptr;
+    if (mFreezeFX) mFreezeFX->release();
+    mFreezeFX = nullptr;
+}
+
+bool EnemyLogic::canAttack()
+{
+    return !mIsDead;
+}
+
+void EnemyLogic::Start()
+{
+    TResEnemy* art = mEnemyData ? mEnemyData->getRes() : nullptr;
+    mArmature = mOwner ? dynamic_cast<skeleton::Armature*>(mOwner->getChildByName("Animation")) : nullptr;
+    if (mArmature) {
+        const float scale = art ? art->mScale() : 1.f;
+        mArmature->setScale(scale > 0.f ? scale : 1.f);
+    }
+    mHitBox = art ? art->getBox() : engine::Rect();
+
+    GameMainManager* manager = GameMainManager::getInstance();
+    mTarget = manager ? manager->mPlayer : nullptr;
+    Vec2 shipPos;
+    if (mTarget && mTarget->getOwner()) shipPos = mTarget->getOwner()->getPosition();
+    const float r1 = Random31();
+    const float r2 = Random31();
+    mAttackPoint = shipPos + Vec2(30.f + 100.f * r1, 100.f - 200.f * r2);
+
+    for (EnemyBuff* buff : mBuffs)
+        delete buff;
+    mBuffs.clear();
+    StartInit();
+
+    if (mHP != 0 && manager && manager->mUIManager && mOwner)
+        mHPBar = manager->mUIManager->CreateEnemyHPBar(mOwner);
+    UpdateUI();
+}
+
+void EnemyLogic::StartInit()
+{
+    mHP = GetFullHP();
+    mRecordSpeed = mEnemyData ? mEnemyData->mMoveSpeed() : 0;
+    SetMotionLogic(mEnemyData ? mEnemyData->mMotion() : 0);
+    if (mMotionLogic) mMotionLogic->Start();
+    AddSelf();
+    OnStart();
+}
+
+AttackData EnemyLogic::GetAttack()
+{
+    return AttackData(mEnemyData ? mEnemyData->mAttack() : 0);
+}
+
+void EnemyLogic::Attacked(const AttackData& data)
+{
+    Attacked(data.mAttack);
+}
+
+void EnemyLogic::Attacked(int amount, int& absorbed)
+{
+    // A negative amount would heal, and hand the area pool back what it never spent.
+    absorbed = std::max(0, std::min(mHP, amount));
+    Attacked(absorbed);
+}
+
+void EnemyLogic::Attacked(int amount)
+{
+    if (mIsDead) return;
+    const int n = std::max(0, std::min(amount, mHP));
+    GameMainManager* manager = GameMainManager::getInstance();
+    const Vec2 at = pos();
+    if (n > 0 && manager) {
+        char text[16];
+        std::snprintf(text, sizeof text, "-%d", n);
+        manager->CreatePopLabel(at + Vec2(100.f * engine::Random::random01() - 50.f, 50.f), text);
+    }
+    mHP -= n;
+    UpdateUI();
+    if (mHP > 0) {
+        if (engine::Random::random01() < 0.5f && manager)
+            manager->CreateFlyPiece(
+                at + Vec2(engine::Random::rangeFloat(-50.f, 50.f), engine::Random::rangeFloat(-50.f, 50.f)));
+    } else {
+        mIsDead = true;
+        mStopUpdate = true;
+        mHP = 0;
+        if (manager) {
+            manager->mEnemyDirty = true;
+            manager->CreateFlyPiece(at);
+            manager->CreateFlyPiece(at);
+            if (engine::Random::random01() < 0.5f) manager->ShakeScreen();
+        }
+        KillDie();
+    }
+    PlayHitEffect();
+}
+
+void EnemyLogic::Update()
+{
+    const float dt = mDeltaTime;
+    if (mMotionLogic) mMotionLogic->Update(dt);
+    OnUpdate();
+    // A death in the hooks ends this enemy's frame too.
+    if (mStopUpdate) return;
+    UpdateBuffs(dt);
+    UpdateHitFlash();
+}
+
+void EnemyLogic::UpdateBuffs(float dt)
+{
+    // Index walk: a hook may add buffs while the list is walked.
+    for (size_t i = 0; i < mBuffs.size();) {
+        EnemyBuff* buff = mBuffs[i];
+        if (!buff->mRemoved) {
+            buff->OnUpdate();
+            buff->mDuration -= dt;
+            if (buff->mDuration <= 0.f) RemoveBuff(buff);
+        }
+        if (buff->mRemoved) {
+            delete buff;
+            mBuffs.erase(mBuffs.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    UpdateFreezeLook();
+}
+
+void EnemyLogic::UpdateFreezeLook()
+{
+    const bool slowed = getTimeScale() != 1.f;
+    if (!mFreezeFX && slowed && !mFreezeTried) {
+        // Looked up once: a missing armature must not be searched for every frame.
+        mFreezeTried = true;
+        mFreezeFX = YmUtils::BuildSkeletonArmature("Freeze");
+        if (mFreezeFX) {
+            mFreezeFX->retain();
+            mFreezeFX->setName("FreezeFX");
+            mFreezeFX->getAnimation()->play("XueHua", -1, -1, -1);
+        }
+    }
+    if (!mFreezeFX || !mOwner) return;
+    if (slowed) {
+        if (mFreezeFX->getParent() != mOwner) {
+            if (mFreezeFX->getParent()) mFreezeFX->removeFromParentAndCleanup(false);
+            mOwner->addChild(mFreezeFX);
+        }
+    } else if (mFreezeFX->getParent()) {
+        mFreezeFX->removeFromParentAndCleanup(false);
+    }
+}
+
+void EnemyLogic::UpdateHitFlash()
+{
+    if (mHitFlash <= 0.f) return;
+    mHitFlash = std::max(0.f, mHitFlash - getDeltaTime());
+    const float g = std::min(255.f, std::max(0.f, (1.f - 2.f * mHitFlash) * 255.f));
+    if (mArmature) {
+        const auto c = static_cast<unsigned char>(g);
+        mArmature->setColor(engine::Color3B(255, c, c));
+    }
+}
+
+void EnemyLogic::SetMotionLogic(int pattern)
+{
+    delete mMotionLogic;
+    mMotionLogic = EnemyMotion::CreateEnemyMotion(pattern, this);
+}
+
+bool EnemyLogic::HasMotionEnd() const
+{
+    return mMotionLogic && mMotionLogic->HasMotionEnd();
+}
+
+void EnemyLogic::AddBuff(EnemyBuff* buff)
+{
+    if (!buff) return;
+    buff->mEnemy = this;
+    mBuffs.push_back(buff);
+    buff->OnStart();
+}
+
+void EnemyLogic::RemoveBuff(EnemyBuff* buff)
+{
+    if (!buff || buff->mRemoved) return;
+    buff->mRemoved = true;
+    buff->OnEnd();
+}
+
+bool EnemyLogic::ContainsBuff(EBuffType type) const
+{
+    for (const EnemyBuff* buff : mBuffs)
+        if (buff->mBuffType == type && !buff->mRemoved) return true;
+    return false;
+}
+
+float EnemyLogic::getTimeScale() const
+{
+    GameMainManager* manager = GameMainManager::getInstance();
+    return manager ? manager->mTimeScale : 1.f;
+}
+
+float EnemyLogic::getDeltaTime() const
+{
+    return getTimeScale() * mDeltaTime;
+}
+
+float EnemyLogic::GetMoveScale() const
+{
+    return getTimeScale() * (1.f - mHitFlash) * mSpeedFactor;
+}
+
+void EnemyLogic::UpdateUI()
+{
+    if (mHP != 0 && mHPBar) mHPBar->SetHP(static_cast<float>(mHP), static_cast<float>(GetFullHP()));
+}
+
+void EnemyLogic::AddSelf()
+{
+    GameMainManager* manager = GameMainManager::getInstance();
+    if (IsListed() && manager) manager->AddEnemyLogic(this);
+}
+
+void EnemyLogic::PlayHitEffect()
+{
+    mHitFlash = 0.5f;
+    if (mArmature) mArmature->setColor(engine::Color3B(255, 0, 0));
+}
+
+void EnemyLogic::KillDie()
+{
+    GameMainManager* manager = GameMainManager::getInstance();
+    const Vec2 at = pos();
+    if (manager) {
+        if (manager->mUIManager) manager->mUIManager->PopKill();
+        TResEnemy* art = mEnemyData ? mEnemyData->getRes() : nullptr;
+        manager->CreateBoomFX(at, art ? art->mBoomID() : 0);
+    }
+    OnKillDie();
+    OnDie();
+    const int coins = mEnemyData ? mEnemyData->mDropCount() : 0;
+    manager = GameMainManager::getInstance();
+    for (int i = 0; i < coins && manager; ++i)
+        manager->CreateFlyGold(at, 1);
+    DetachUnlisted();
+}
+
+void EnemyLogic::AutoDie()
+{
+    if (mIsDead) return;
+    mCounted = true;
+    mIsDead = true;
+    mStopUpdate = true;
+    GameMainManager* manager = GameMainManager::getInstance();
+    if (manager) {
+        manager->mEnemyDirty = true;
+        manager->CreateBoomFX(pos(), 1);
+    }
+    // No list holds an unlisted enemy, so no sweep would ever take it off the field.
+    DetachUnlisted();
+    OnAutoDie();
+    OnDie();
+}
+
+void EnemyLogic::OnDie()
+{
+    LevelDataCenter::getInstance()->AddKillEnemy(1);
+    GameMainManager* manager = GameMainManager::getInstance();
+    if (mCounted && manager) manager->OnEnemyDie(this);
+}
+
+void EnemyLogic::DetachUnlisted()
+{
+    if (IsListed() || !mOwner || !mOwner->getParent()) return;
+    // The caller may be another object's frame (a bullet): keep the node, and so this component, alive
+    // until the frame ends.
+    mOwner->retain();
+    mOwner->autorelease();
+    DestroySelf();
+}
+
+bool EnemyLogic::IsListed() const
+{
+    return mEnemyData && mEnemyData->mManage() == 0;
+}
+
+int EnemyLogic::GetFullHP() const
+{
+    return mEnemyData ? mEnemyData->mHP() : 0;
+}
+
+bool EnemyLogic::IsLowHP() const
+{
+    return static_cast<long long>(mHP) * 5 <= static_cast<long long>(GetFullHP());
+}
+
+engine::Node* EnemyLogic::SpawnEnemy(int id, const Vec2& offset)
+{
+    GameMainManager* manager = GameMainManager::getInstance();
+    if (!manager) return nullptr;
+    const Vec2 at = pos() + offset;
+    engine::Node* node = manager->CreateEnemy(id);
+    if (node) node->setPosition(at);
+    return node;
+}
