@@ -1,0 +1,41 @@
+#include "battle/GameMainLogic_Tutorial.h"
+
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle/PlayerLogic.h"
+#include "data/GameDataCenter.h"
+#include "engine/render/Sprite.h"
+#include "framework/SceneManager.h"
+#include "framework/YmEngine.h"
+#include "framework/YmScene.h"
+#include "framework/YmTween.h"
+#include "framework/YmUtils.h"
+
+void GameMainLogic_Tutorial::Start()
+{
+    if (!mManager) return;
+    if (mManager->mPlayer) mManager->mPlayer->InitWeaponWithTutorial();
+    mManager->StartGame();
+}
+
+void GameMainLogic_Tutorial::OnPlayerDie()
+{
+    // No revive in the tutorial: fade to white, then the map.
+    LevelDataCenter::getInstance()->mBattleResult = EBattleResult::Lost;
+    engine::Node* scene = YmEngine::getInstance()->getCurrentScene();
+    engine::Sprite* white = engine::Sprite::create("Textures/Global/Global_White.png");
+    engine::Node* timer = white;
+    if (white) {
+        white->setScale(200.f);
+        white->setOpacity(0);
+        white->setPosition(YmEngine::getWinPoint(0.5f, 0.5f));
+        if (scene) scene->addChild(white, 10000);
+        YmTween::fadeTo(white, 2.f, 255.f);
+    } else {
+        timer = scene;
+    }
+    if (timer) YmUtils::Invoke(timer, 2.f, [] { SceneManager::getInstance()->LoadScene(ESceneName::Map); });
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    profile->addPassTutorial(888);
+    profile->SaveData();
+}

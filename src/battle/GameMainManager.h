@@ -1,0 +1,187 @@
+#pragma once
+// Runs one battle: builds it when its node enters the scene (HUD, ship, pet,
+// background, level script), drives the script and the game mode every frame,
+// keeps the enemy list and answers the spatial queries of bullets and pets,
+// applies area and list damage, makes enemies, bullets and effects, owns the
+// battle time scale, and runs the end: last-kill zoom, first-clear rewards,
+// victory, revive or defeat. Battle objects reach it through getInstance().
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/GameMainLogic.h"
+#include "engine/core/Geometry.h"
+#include "framework/YmComponent.h"
+
+class BattleDialogs;
+class BattleHud;
+class EnemyLogic;
+class FaceAnimation;
+class LevelScriptRunner;
+class PlayerLogic;
+class TBPet;
+class TBWeapon;
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+namespace skeleton {
+class Armature;
+}
+
+class GameMainManager : public YmComponent {
+public:
+    YM_CREATE_FUNC(GameMainManager)
+    ~GameMainManager() override;
+
+    /// The manager of the battle scene now loaded, or null when there is none.
+    static GameMainManager* getInstance() { return mInstance; }
+    static GameMainManager* mInstance;
+    /// True while the manager that handed out serial is still the current one (for delayed calls).
+    static bool IsCurrent(unsigned serial) { return mInstance && mInstance->mSerial == serial; }
+
+    static constexpr float kSlowTimeScale = 0.4f;
+    static constexpr float kEndZoomTimeScale = 0.2f;
+
+    // Set-up and frame loop
+    void OnOwnerEnter() override;
+    /// Restores the engine's time scale when the battle scene is left during the last-kill zoom.
+    void OnOwnerExit() override;
+    void Start() override;
+    void Update(float dt) override;
+    /// Starts the level script; the battle is being played from here (mGameState 1).
+    void StartGame();
+    void UpdateSecond() {}
+    void UpdateScreenFX() {}
+    /// Records a lost battle (result and save); the defeat dialog calls it, or the revive when no dialogs
+    /// exist.
+    void LevelFailed();
+    void PreLoadAnimations();
+    void InitUI();
+    void UpdateSlowTime(float dt);
+    /// seconds > 0: the battle runs at 0.4 for that many real seconds, with the frost overlay.
+    void SetSlowTime(float seconds);
+
+    // Player and pet
+    void InitPlayer();
+    void InitPet(int petId, int level);
+    void InitWithSelectPet();
+    /// Hurts the ship; ignored unless the battle is being played.
+    void HurtPlayer(int amount);
+    void AddHP(int amount);
+    void SetAutoShoot(float seconds);
+
+    // Enemies
+    /// A new enemy of id just off the right edge, or null when id has no record or no behaviour.
+    engine::Node* CreateEnemy(int id);
+    void CreateRandomChest();
+    void AddEnemyLogic(EnemyLogic* e);
+    void RemoveEnemyLogic(EnemyLogic* e);
+    void OnEnemyDie(EnemyLogic* e);
+    bool IsLastOneEnemy() const;
+    void FreezeEnemy(EnemyLogic* e, float seconds);
+    /// Listed enemies plus those made and not yet listed: what the script waits for.
+    int GetFieldEnemyCount() const;
+
+    // Queries over listed enemies that can be attacked, in list order
+    EnemyLogic* GetNearestEnemy(const engine::Vec2& p) const;
+    std::vector<EnemyLogic*> GetRangeEnemys(const engine::Vec2& p, float range, bool sorted) const;
+    /// The same into out (cleared first), for callers that keep a buffer.
+    void GetRangeEnemys(const engine::Vec2& p, float range, bool sorted, std::vector<EnemyLogic*>& out) const;
+    std::vector<EnemyLogic*> GetCollideEnemys(const engine::Vec2& p) const;
+    void GetCollideEnemys(const engine::Vec2& p, std::vector<EnemyLogic*>& out) const;
+    EnemyLogic* FirstCollideEnemy(const engine::Vec2& p) const;
+
+    // Damage
+    /// Area damage: hits fall off as 1 - d^2/r^2 of damage and share one pool of damage.
+    void HurtEnemy_1(const std::vector<EnemyLogic*>& enemies, int damage, const engine::Vec2& centre,
+                     float radius);
+    void HurtEnemy_2(const std::vector<EnemyLogic*>& enemies, int damage);
+
+    // Bullets (pooled under "PlayerBullet")
+    /// The bullet's node (the ship moves it to the muzzle), or null when the weapon's bullet kind makes no
+    /// bullet: then no pooled node is taken or attached.
+    engine::Node* CreatePlayerBullet(const engine::Vec2& touchPoint, TBWeapon* weapon);
+    engine::Node* CreatePetBullet(const engine::Vec2& target, TBPet* pet);
+    engine::Node* CreateSelfBullet(int bulletLogic, const engine::Vec2& position,
+                                   const engine::Vec2& touchPoint, int attack, float hurtRange,
+                                   float critical);
+
+    // Gold
+    void AddGold(int amount);
+    void PlayGoldEffect();
+
+    // Effects. CreateOnceAnimation, ShowFreezeFX and ScaleEndScreen belong to the script, the slow time and
+    // the end of the battle and live in GameMainManager.cpp; the others live with the effects
+    // (GameMainManagerFX.cpp).
+    void CreateFlyGold(const engine::Vec2& position, int value);
+    void CreateFlyGiftItem(const engine::Vec2& position, int itemId);
+    void CreateFlyPiece(const engine::Vec2& position);
+    void CreateBoomFX(const engine::Vec2& position, int kind);
+    void CreatePopLabel(const engine::Vec2& position, const std::string& text);
+    /// The armature playing animation once at position in parent (the game layer when null).
+    skeleton::Armature* CreateOnceAnimation(const engine::Vec2& position, const std::string& armature,
+                                            const std::string& animation, engine::Node* parent = nullptr);
+    engine::Node* CreatePopPrice(int kind, int amount);
+    void CreateComboAward();
+    void ShowFreezeFX(bool on);
+    void UpdateBloodFX(float healthFraction);
+    void ShowFace(int kind);
+    void ShakeScreen();
+    void ScaleEndScreen(const engine::Vec2& point);
+    void InitBG();
+
+    engine::Vec2 TransToGamePos(engine::Node* node) const;
+    void AddToGame(engine::Node* node);
+
+    // End of battle, pause and dialogs
+    void ShowGameWin(bool flag);
+    void LevelClear();
+    void OnPlayerDie();
+    void ShowRevive();
+    void PauseGame(bool paused);
+    void ShowGamePause(bool paused);
+    /// Offers package id and pauses until it closes; false (nothing shown, no pause) when id has no dialog.
+    bool PopPackage(int packageId);
+    /// A free package offer first, then package id; false when neither can be shown.
+    bool PopPackageWithFree(int packageId);
+    void ShowShop(int page);
+
+    BattleHud* mUIManager = nullptr;         ///< component of the HUD node; not owned
+    BattleDialogs* mDialogManager = nullptr; ///< component "GameDialogManager" of this node, or null
+    int mGameState = 0;                      ///< 0 not started, 1 playing, 2 won, 3 reviving
+    EGameMode mGameMode = EGameMode::Normal;
+    PlayerLogic* mPlayer = nullptr;
+    engine::Vec2 mPlayerPos;
+    LevelScriptRunner* mScriptRunner = nullptr; ///< owned
+    GameMainLogic* mGameLogic = nullptr;        ///< owned
+    engine::Node* mGameLayer = nullptr;         ///< child of this node; every battle object is in it
+    engine::Node* mPetNode = nullptr;
+    bool mEnemyDirty = false;
+    std::vector<EnemyLogic*> mEnemyList; ///< one reference each
+    engine::Sprite* mFreezeScreen = nullptr;
+    engine::Sprite* mBloodScreen = nullptr;
+    FaceAnimation* mFaceAnimation = nullptr; ///< the bubble's sprite is retained once
+    float mTimeScale = 1.f;
+    float mSlowTimeLeft = 0.f;
+
+    /// Seconds of the battle being played (state 1), unscaled.
+    float mBattleTime = 0.f;
+    /// This manager's number among all managers of the process (delayed calls compare it).
+    unsigned mSerial = 0;
+
+protected:
+    GameMainManager();
+
+private:
+    /// Undoes the last-kill zoom at once: engine time scale 1, game layer at rest.
+    void EndZoomNow();
+    void ShowWinEffect();
+    void ShowWinDialog();
+    void ReportEnemyCount();
+
+    /// Enemies made by CreateEnemy that will list themselves when they start; one reference each.
+    std::set<EnemyLogic*> mPendingEnemies;
+    bool mEndZoomActive = false;
+    static unsigned sLastSerial;
+};
