@@ -94,7 +94,7 @@ CODE_FILES = [
     "Audio/Sound/Sound_baozha.ogg", "Audio/Sound/Sound_jinbi.ogg", "Other/Tips_Bubble.png",
     "Other/FX_Warning.png", "Other/EnemyHP_bg.png", "Other/EnemyHP_bar.png", "Other/EnemyLaser/Laser_1.png",
     "Other/ScreenFX/Blood.png", "Other/ScreenFX/Freeze.png", "Other/Face/BiaoQing_BG.png",
-    "Textures/Global/Global_White.png", "Jsons/TitleManager.json",
+    "Textures/Global/Global_White.png", "Jsons/TitleManager.json", "Jsons/PlayerBullet.json",
 ] + ["Other/Face/BiaoQing_%d.png" % k for k in range(1, 5)]
 CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Global_Locker"]
 BACKGROUND_FILES = ["Background_tiankong.png", "Background_shamo.png", "Background_yuanshan.png"] + \
