@@ -1,0 +1,66 @@
+#include "battle/FlyGold.h"
+
+#include "battle/BattleHud.h"
+#include "battle/GameMainManager.h"
+#include "engine/core/Random.h"
+#include "engine/render/Label.h"
+#include "framework/YmUtils.h"
+
+using engine::Random;
+using engine::Vec2;
+
+void FlyGold::OnOwnerEnter()
+{
+    engine::Node* owner = getOwner();
+    if (!owner) return;
+    SetMotion(static_cast<float>(Random::rangeInt(-200, 200)),
+              static_cast<float>(Random::rangeInt(400, 1000)), -2000.f);
+    mFlyTarget = FindTarget();
+    mFlyPhase = 0;
+    mLandY = owner->getPositionY() + static_cast<float>(Random::rangeInt(-100, -50));
+}
+
+Vec2 FlyGold::FindTarget() const
+{
+    engine::Node* owner = getOwner();
+    GameMainManager* m = GameMainManager::getInstance();
+    engine::Node* label = m && m->mUIManager ? m->mUIManager->GetGoldLabel() : nullptr;
+    // The coin lives in its parent (the manager's node), so the target is taken in that space; while the
+    // battle layer is at rest the two agree.
+    engine::Node* space = owner->getParent() ? owner->getParent() : (m ? m->mGameLayer : nullptr);
+    if (!label || !space) return owner->getPosition();
+    return YmUtils::TransPoint(space, label, Vec2(-35, 5));
+}
+
+void FlyGold::Update(float dt)
+{
+    engine::Node* owner = getOwner();
+    if (!owner) return;
+    switch (mFlyPhase) {
+    case 0:
+        MotionUpdate(dt, 1.f);
+        if (mSpeedY < 0.f && owner->getPositionY() < mLandY) mFlyPhase = 1;
+        break;
+    case 1:
+        if (DistanceToPoint(mFlyTarget) > kArriveDistance) {
+            MoveToPoint(mFlyTarget, dt * kFlySpeed);
+        } else {
+            mFlyPhase = 2;
+            OnMoveEnd();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FlyGold::OnMoveEnd()
+{
+    if (GameMainManager* m = GameMainManager::getInstance()) {
+        m->ShowFace(1);
+        m->PlayGoldEffect();
+        m->AddGold(mGoldValue);
+    }
+    YmUtils::PlaySound("Audio/Sound/Sound_jinbi.ogg");
+    if (engine::Node* owner = getOwner()) owner->removeFromParentAndCleanup(false);
+}

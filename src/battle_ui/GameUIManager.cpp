@@ -1,0 +1,464 @@
+#include "battle_ui/GameUIManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle/PlayerBullet_3.h"
+#include "battle/PlayerLogic.h"
+#include "battle_ui/EnemyHPBar.h"
+#include "battle_ui/GameUIItemSlot.h"
+#include "battle_ui/GameUIWeaponSlot.h"
+#include "data/GameDataCenter.h"
+#include "data/TableManager.h"
+#include "data/TableRecords.h"
+#include "engine/action/Actions.h"
+#include "engine/core/StringUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/Armature.h"
+#include "framework/ResourceManager.h"
+#include "framework/YmEngine.h"
+#include "framework/YmNodeReader.h"
+#include "framework/YmUtils.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+GameMainManager* Manager()
+{
+    return GameMainManager::getInstance();
+}
+
+bool InTutorial()
+{
+    GameMainManager* m = Manager();
+    return m && m->mGameMode == EGameMode::Tutorial;
+}
+
+/// A finite fraction in [0, 1]; NaN counts as 0.
+float Fraction(float v)
+{
+    if (!(v > 0.f)) return 0.f;
+    return v < 1.f ? v : 1.f;
+}
+
+} // namespace
+
+bool GameUIManager::init()
+{
+    if (!YmComponent::init()) return false;
+    ListenMessage();
+    BindMessage("OnChangeWeapon", &GameUIManager::OnChangeWeapon);
+    BindMessage("OnUseItem", &GameUIManager::OnUseItem);
+    BindMessage("YmButtonMessage", &GameUIManager::OnYmButtonMessage);
+    BindMessage("UpdateUI", &GameUIManager::OnUpdateUIMessage);
+    BindMessage("PkgGranted", &GameUIManager::OnPkgGrantedMessage);
+    return true;
+}
+
+void GameUIManager::OnOwnerEnter()
+{
+    ListenMessage();
+    FillWidgets();
+    UpdateUI();
+}
+
+void GameUIManager::OnOwnerExit()
+{
+    UnListenMessage();
+}
+
+void GameUIManager::Start()
+{
+    if (auto* level = findParentNode<engine::Label>("Label_Level")) {
+        LevelDataCenter* ldc = LevelDataCenter::getInstance();
+        level->setString(engine::format("%d-%d", ldc->getCurrentArea(), ldc->getCurrentAreaLevel()));
+    }
+}
+
+void GameUIManager::Update(float dt)
+{
+    UpdateCombo(dt);
+}
+
+void GameUIManager::FillWidgets()
+{
+    fillChildNode(mProcessPin, "Sprite_Process_Pin");
+    fillChildNode(mHPBar, "Bar_HP");
+    fillChildNode(mProcessBar, "Sprite_Process_Bar");
+    fillChildNode(mGoldLabel, "Label_Gold");
+    fillChildNode(mGemLabel, "Label_Gem");
+    fillChildNode(mHPLabel, "Label_HP");
+    if (!mKillLabel && getOwner()) {
+        mKillLabel = engine::Label::createWithBMFont(kKillFont, "");
+        if (mKillLabel) {
+            mKillLabel->setPosition(YmEngine::getWinPoint(0.4f, 0.5f));
+            getOwner()->addChild(mKillLabel);
+        }
+    }
+    InitSlotBtns();
+    mFilled = true;
+}
+
+void GameUIManager::InitSlotBtns()
+{
+    for (int i = 1; i <= kWeaponSlots; ++i) {
+        Node* node = findParentNode(engine::format("Weapon_%d", i));
+        mWeaponSlots[i] =
+            node ? dynamic_cast<GameUIWeaponSlot*>(node->getComponent("GameUIWeaponSlot")) : nullptr;
+    }
+    for (int j = 1; j <= kItemSlots; ++j) {
+        Node* node = findParentNode(engine::format("Item_%d", j));
+        mItemSlots[j] = node ? dynamic_cast<GameUIItemSlot*>(node->getComponent("GameUIItemSlot")) : nullptr;
+    }
+}
+
+GameUIWeaponSlot* GameUIManager::GetWeaponSlot(int slot) const
+{
+    return slot >= 1 && slot <= kWeaponSlots ? mWeaponSlots[slot] : nullptr;
+}
+
+GameUIItemSlot* GameUIManager::GetItemSlot(int slot) const
+{
+    return slot >= 1 && slot <= kItemSlots ? mItemSlots[slot] : nullptr;
+}
+
+void GameUIManager::UpdateUI()
+{
+    GameDataCenter* data = GameDataCenter::getInstance();
+    if (mGoldLabel) mGoldLabel->setString(std::to_string(data->getGold()));
+    if (mGemLabel) mGemLabel->setString(std::to_string(data->getGem()));
+}
+
+void GameUIManager::SetHP(int hp, int fullHp)
+{
+    // A ship record without health (0) shows an empty bar rather than dividing by zero.
+    const float ratio = fullHp > 0 ? static_cast<float>(hp) / static_cast<float>(fullHp) : 0.f;
+    if (hp != mShownHP || fullHp != mShownFullHP) {
+        if (mHPLabel) mHPLabel->setString(engine::format("%d/%d", hp, fullHp));
+        if (mHPBar) mHPBar->setPreferredSize(engine::Size(120.f * Fraction(ratio) + 30.f, 22.f));
+        mShownHP = hp;
+        mShownFullHP = fullHp;
+    }
+    if (ratio < kHintRatio && !mHPHintShown) {
+        mHPHintShown = true;
+        Node* finger = getArgsNode<Node>("HP_Finger");
+        if (!finger) {
+            // The hint points at the first item (the repair kit).
+            GameUIItemSlot* first = GetItemSlot(1);
+            Node* parent = first ? first->getOwner() : nullptr;
+            if (Node* icon = findParentNode("Anchor_TopLeft/Item_1/Sprite_Icon")) parent = icon->getParent();
+            if (parent) finger = YmNodeReader::ReadNodeFromJson("Jsons/GameMain/HP_Finger.json");
+            if (finger) {
+                parent->addChild(finger);
+                mArgsNodes["HP_Finger"] = finger;
+            }
+        }
+        if (finger) finger->setOpacity(255);
+    } else if (ratio >= kHintRatio && mHPHintShown) {
+        mHPHintShown = false;
+        if (Node* finger = getArgsNode<Node>("HP_Finger")) finger->setOpacity(0);
+    }
+}
+
+void GameUIManager::SetGameProcess(float progress)
+{
+    // Pause delays are not counted in the script's length, so its progress can pass 1.
+    const float p = Fraction(progress);
+    if (mProcessBar) mProcessBar->setPreferredSize(engine::Size(170.f * p + 18.f, 24.f));
+    if (mProcessPin) mProcessPin->setPosition(170.f * p - 280.f, -20.f);
+}
+
+void GameUIManager::SetSlotWeaponID(int slot, int weaponId, bool unlocked)
+{
+    if (GameUIWeaponSlot* s = GetWeaponSlot(slot)) s->SetWeaponID(weaponId, unlocked);
+}
+
+void GameUIManager::SetWeaponBullet(int index, int count, int max)
+{
+    if (GameUIWeaponSlot* s = GetWeaponSlot(index + 1)) s->SetWeaponBullet(count, max);
+}
+
+void GameUIManager::OnSelectWeapon(int slot)
+{
+    if (slot == mCurWeaponSlot) return;
+    GameUIWeaponSlot* next = GetWeaponSlot(slot);
+    if (!next) return;
+    if (next->mUnlocked) {
+        if (GameUIWeaponSlot* cur = GetWeaponSlot(mCurWeaponSlot)) cur->UnSelectWeapon();
+        next->SelectWeapon();
+        if (GameMainManager* m = Manager())
+            if (m->mPlayer) m->mPlayer->ChangeWeapon(slot);
+        mCurWeaponSlot = slot;
+        return;
+    }
+    if (InTutorial()) return;
+    if (int pkg = WeaponPkg(next->mWeaponID))
+        if (GameMainManager* m = Manager()) m->PopPackage(pkg);
+}
+
+void GameUIManager::UpdateAndSelectWeapon(int weaponId)
+{
+    GameMainManager* m = Manager();
+    if (m && m->mPlayer) m->mPlayer->UpdateWeaponWithSelect();
+    const std::vector<int> equipped = GameDataCenter::getInstance()->getEnquipWeaponList();
+    for (size_t i = 0; i < equipped.size(); ++i) {
+        if (equipped[i] == weaponId) {
+            OnSelectWeapon(static_cast<int>(i) + 1);
+            return;
+        }
+    }
+}
+
+Node* GameUIManager::getCurrentWeaponBtn() const
+{
+    GameUIWeaponSlot* cur = GetWeaponSlot(mCurWeaponSlot);
+    return cur ? cur->getOwner() : nullptr;
+}
+
+void GameUIManager::UseItem(int itemId)
+{
+    GameMainManager* m = Manager();
+    if (m) {
+        const int level = GameDataCenter::getInstance()->getItemLevel(itemId);
+        // An item without a record at that level has no effect; its sound still plays.
+        TItem* item = TableManager::GetItem(itemId, level < 1 ? 1 : level);
+        const float a = item ? item->mTargetArg() : 0.f;
+        if (item) {
+            switch (itemId) {
+            case 201: {
+                TBBoat* ship = m->mPlayer ? m->mPlayer->mShipRecord : nullptr;
+                if (ship) m->AddHP(static_cast<int>(a * static_cast<float>(ship->mHP()) / 100.f));
+                break;
+            }
+            case 202:
+                m->SetSlowTime(a);
+                break;
+            case 203: {
+                m->SetAutoShoot(a);
+                if (Node* fx = m->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f), "LevelEffectBaozou",
+                                                      "Start"))
+                    if (fx->getParent()) fx->getParent()->reorderChild(fx, 10);
+                break;
+            }
+            case 204: {
+                if (!m->mPlayer || !m->mPlayer->getOwner()) break;
+                const Vec2 ship = m->mPlayer->getOwner()->getPosition();
+                Node* bullet = m->CreateSelfBullet(3, ship + Vec2(100, -110), ship + Vec2(600, -110),
+                                                   static_cast<int>(a), 1024.f, 0.f);
+                if (bullet && bullet->getParent()) {
+                    if (auto* b = dynamic_cast<PlayerBullet_3*>(bullet->getComponent("PlayerBullet_3")))
+                        b->mBoomKind = 4;
+                    if (auto* sprite = dynamic_cast<engine::Sprite*>(bullet))
+                        sprite->setSpriteFrame("Bullet_204");
+                    bullet->setScale(1.5f);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    YmUtils::PlaySound(engine::format("Audio/Sound/Sound_Item_%d.ogg", itemId));
+}
+
+void GameUIManager::PopKill()
+{
+    ++mKillCount;
+    if (mKillLabel) {
+        mKillLabel->stopActionByTag(kKillLabelTag);
+        mKillLabel->setString(engine::format(mKillCount == 1 ? "%dk" : "%ds", mKillCount));
+        const Vec2 at = YmEngine::getWinPoint(0.38f, 0.2f);
+        mKillLabel->setPosition(at);
+        mKillLabel->setOpacity(255);
+        mKillLabel->setScale(1.f);
+        engine::Label* label = mKillLabel;
+        engine::Action* seq =
+            engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.2f),
+                                      engine::ScaleTo::create(0.05f, 1.f), engine::DelayTime::create(1.f),
+                                      engine::Spawn::create({engine::MoveTo::create(0.5f, at + Vec2(0, 50)),
+                                                             engine::FadeTo::create(0.5f, 0)}),
+                                      engine::CallFunc::create([label]() { label->setString(""); })});
+        seq->setTag(kKillLabelTag);
+        mKillLabel->runAction(seq);
+    }
+    mComboTime = kComboTime;
+}
+
+void GameUIManager::UpdateCombo(float dt)
+{
+    if (mComboTime <= 0.f) return;
+    mComboTime -= dt;
+    if (mComboTime <= 0.f) {
+        mComboTime = 0.f;
+        ShowComboAward();
+        mKillCount = 0;
+    }
+}
+
+void GameUIManager::ShowComboAward()
+{
+    GameMainManager* m = Manager();
+    if (mKillCount < 2 || !m || m->mGameState != 1) return;
+    LevelDataCenter::getInstance()->SetComboKill(mKillCount);
+    if (mKillCount >= 5) m->CreateComboAward();
+}
+
+void GameUIManager::PlayGoldFX()
+{
+    Node* hud = getOwner();
+    if (!hud) return;
+    if (!mGoldEffect) {
+        mGoldEffect = YmUtils::BuildSkeletonArmature("GoldEffect");
+        if (!mGoldEffect) return;
+        if (Node* gold = findParentNode("Group_Wealth/Sprite_Gold"))
+            mGoldEffect->setPosition(YmUtils::TransPoint(hud, gold, Vec2::ZERO));
+        mGoldEffect->setCascadeOpacityEnabled(true);
+        skeleton::Armature* fx = mGoldEffect;
+        fx->getEventDispatcher()->addEventListener("complete",
+                                                   [fx](const skeleton::Event&) { fx->setOpacity(0); });
+        hud->addChild(mGoldEffect, 1009);
+    }
+    mGoldEffect->getAnimation()->play("GoldEffect");
+    if (mGoldEffect->getOpacity() == 0) mGoldEffect->setOpacity(255);
+}
+
+void GameUIManager::PlayAwardSparkle(Node* node)
+{
+    Node* hud = getOwner();
+    if (!hud || !node) return;
+    skeleton::Armature* fx = YmUtils::CreateOnceSkeletonAnimation(YmUtils::TransPoint(hud, node, Vec2::ZERO),
+                                                                  "RollAward", "Start");
+    if (!fx) return;
+    fx->getAnimation()->setTimeScale(2.f);
+    hud->addChild(fx, 20);
+}
+
+void GameUIManager::PlayUnlocFx(int objectId)
+{
+    switch (ResourceManager::GetIDType(objectId)) {
+    case 1:
+        for (int i = 1; i <= kWeaponSlots; ++i)
+            if (mWeaponSlots[i] && mWeaponSlots[i]->mWeaponID == objectId)
+                PlayAwardSparkle(mWeaponSlots[i]->getOwner());
+        break;
+    case 2:
+        for (int j = 1; j <= kItemSlots; ++j)
+            if (mItemSlots[j] && mItemSlots[j]->mItemID == objectId)
+                PlayAwardSparkle(mItemSlots[j]->getOwner());
+        break;
+    default:
+        break;
+    }
+}
+
+void GameUIManager::OnPkgGranted(int pkgId)
+{
+    if (pkgId >= Pkg_Weapon_104 && pkgId <= Pkg_AssistsFree && pkgId != Pkg_UnlockItems) {
+        const int object = ResourceManager::GetPkgObjectID(static_cast<EPkgType>(pkgId));
+        switch (ResourceManager::GetIDType(object)) {
+        case 1:
+            UpdateAndSelectWeapon(object);
+            break;
+        case 4:
+            if (GameMainManager* m = Manager()) m->InitPet(object, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    GameDataCenter* data = GameDataCenter::getInstance();
+    std::vector<int> fresh;
+    fresh.swap(data->mNewObjects);
+    for (int id : fresh)
+        PlayUnlocFx(id);
+}
+
+BattleHPBar* GameUIManager::CreateEnemyHPBar(Node* enemyNode)
+{
+    if (!enemyNode) return nullptr;
+    Node* node = Node::create();
+    EnemyHPBar* bar = EnemyHPBar::create();
+    if (!bar) return nullptr;
+    node->setPosition(-48, 20);
+    node->addComponent(bar);
+    enemyNode->addChild(node);
+    return bar;
+}
+
+int GameUIManager::SlotFromNodeName(const std::string& name)
+{
+    const size_t cut = name.find('_');
+    if (cut == std::string::npos) return 0;
+    const std::string digits = name.substr(cut + 1);
+    if (digits.empty() || digits.size() > 2) return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    const int slot = std::atoi(digits.c_str());
+    return slot >= 1 && slot <= kWeaponSlots ? slot : 0;
+}
+
+int GameUIManager::PkgWeapon(int pkgId)
+{
+    const int object = ResourceManager::GetPkgObjectID(static_cast<EPkgType>(pkgId));
+    return ResourceManager::GetIDType(object) == 1 ? object : 0;
+}
+
+int GameUIManager::WeaponPkg(int weaponId)
+{
+    switch (weaponId) {
+    case 102:
+        return Pkg_Weapon_102;
+    case 104:
+        return Pkg_Weapon_104;
+    case 105:
+        return Pkg_Weapon_105;
+    default:
+        return 0;
+    }
+}
+
+void GameUIManager::OnChangeWeapon(va_list args)
+{
+    Node* node = va_arg(args, Node*);
+    if (!node) return;
+    // A button whose name carries no slot number is not a weapon button.
+    if (int slot = SlotFromNodeName(node->getName())) OnSelectWeapon(slot);
+}
+
+void GameUIManager::OnUseItem(va_list args)
+{
+    Node* node = va_arg(args, Node*);
+    if (!node) return;
+    if (auto* slot = dynamic_cast<GameUIItemSlot*>(node->getComponent("GameUIItemSlot"))) slot->OnUse();
+}
+
+void GameUIManager::OnYmButtonMessage(va_list args)
+{
+    const char* name = va_arg(args, const char*);
+    if (!name) return;
+    GameMainManager* m = Manager();
+    if (!m) return;
+    const std::string message(name);
+    if (message == "OnBack") {
+        if (m->mGameMode != EGameMode::Tutorial) m->ShowGamePause(true);
+    } else if (message == "OnStore") {
+        m->ShowShop(2);
+    }
+}
+
+void GameUIManager::OnUpdateUIMessage(va_list)
+{
+    UpdateUI();
+}
+
+void GameUIManager::OnPkgGrantedMessage(va_list args)
+{
+    OnPkgGranted(va_arg(args, int));
+}
