@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/action/ActionManager.h"
@@ -151,9 +152,11 @@ void Director::mainLoop(float dt)
     if (!(dt >= 0.f) || std::isinf(dt)) dt = 0.f;
     mDeltaTime = dt;
     if (mAnimating) {
+        const auto t0 = std::chrono::steady_clock::now();
         applySceneSwitch();
         HttpClient::getInstance()->poll();
         mScheduler->update(dt);
+        const auto t1 = std::chrono::steady_clock::now();
         mRenderer->beginFrame();
         if (mRunningScene) mRunningScene->visit(*mRenderer, AffineTransform::IDENTITY);
         Size frame = mView ? mView->getFrameSize() : Size();
@@ -161,6 +164,9 @@ void Director::mainLoop(float dt)
         mBackend->beginFrame(frame, toPixels, mClearColor);
         mRenderer->flush(*mBackend);
         mBackend->endFrame();
+        const auto t2 = std::chrono::steady_clock::now();
+        mLastUpdateSeconds = std::chrono::duration<double>(t1 - t0).count();
+        mLastDrawSeconds = std::chrono::duration<double>(t2 - t1).count();
         ++mTotalFrames;
     } else {
         HttpClient::getInstance()->poll();

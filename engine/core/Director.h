@@ -74,6 +74,9 @@ public:
     uint64_t getTotalFrames() const { return mTotalFrames; }
     /// dt of the last frame, unscaled.
     float getDeltaTime() const { return mDeltaTime; }
+    /// CPU seconds the last frame spent updating (input, scheduler, actions) and drawing (visit, flush).
+    double getLastUpdateSeconds() const { return mLastUpdateSeconds; }
+    double getLastDrawSeconds() const { return mLastDrawSeconds; }
 
     /// Ends every scene, clears listeners, schedules, actions and the pool (tests).
     void reset();
@@ -102,6 +105,7 @@ private:
     bool mDisplayStats = false;
     uint64_t mTotalFrames = 0;
     float mDeltaTime = 0.f;
+    double mLastUpdateSeconds = 0.0, mLastDrawSeconds = 0.0;
 };
 
 } // namespace engine
