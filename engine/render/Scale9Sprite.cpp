@@ -45,7 +45,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets)
 {
-    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name), capInsets);
+    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getNeededSpriteFrame(name), capInsets);
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets)

@@ -109,7 +109,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
-    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getNeededSpriteFrame(name));
 }
 
 Sprite* Sprite::createSolid(const Size& size)
@@ -153,7 +153,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::setSpriteFrame(const std::string& name)
 {
-    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getNeededSpriteFrame(name);
     if (!f) return false;
     setSpriteFrame(f);
     return true;

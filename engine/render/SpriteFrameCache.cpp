@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SheetPlist.h"
 #include "engine/render/TextureCache.h"
@@ -48,8 +49,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
     if (data.isNull() ||
-        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
+        YM_LOG_WARN("render", "sprite sheet '%s' %s", plist.c_str(),
+                    data.isNull() ? "not found" : "does not parse");
         return false;
+    }
     if (def.image.empty()) return false;
     Texture2D* tex = TextureCache::getInstance()->addImage(dirOf(plist) + def.image);
     return addSpriteFramesWithFile(plist, tex);
@@ -69,8 +73,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
     if (data.isNull() ||
-        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
+        YM_LOG_WARN("render", "sprite sheet '%s' %s", plist.c_str(),
+                    data.isNull() ? "not found" : "does not parse");
         return false;
+    }
     std::vector<std::string>& names = mFilesToNames[key];
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     for (const SheetFrameDef& f : def.frames) {
@@ -99,6 +106,13 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 {
     auto it = mFrames.find(stripExtension(name));
     return it == mFrames.end() ? nullptr : it->second;
+}
+
+SpriteFrame* SpriteFrameCache::getNeededSpriteFrame(const std::string& name) const
+{
+    SpriteFrame* frame = getSpriteFrameByName(name);
+    if (!frame) YM_LOG_WARN("render", "sprite frame '%s' not found in any loaded sheet", name.c_str());
+    return frame;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)

@@ -24,6 +24,9 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// Names without extension; null when unknown.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The same for a caller that needs the frame: an unknown name is logged (a lookup that may miss stays
+    /// silent with getSpriteFrameByName).
+    SpriteFrame* getNeededSpriteFrame(const std::string& name) const;
     /// Forgets the frames a list registered.
     void removeSpriteFrames(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -24,9 +25,15 @@ Texture2D* TextureCache::addImage(const std::string& path)
     if (it != mTextures.end()) return it->second;
     // Read through the (possibly replaced) file access so enciphered images decode.
     Data data = FileUtils::getInstance()->getDataFromFile(path);
-    if (data.isNull()) return nullptr;
+    if (data.isNull()) {
+        YM_LOG_WARN("render", "image '%s' not found", path.c_str());
+        return nullptr;
+    }
     Texture2D* tex = Texture2D::createWithImageData(data.getBytes(), data.getSize());
-    if (!tex) return nullptr;
+    if (!tex) {
+        YM_LOG_WARN("render", "image '%s' cannot be decoded", path.c_str());
+        return nullptr;
+    }
     ++mDecodes;
     tex->retain();
     tex->setPath(key);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
 #include "framework/YmComponent.h"
 #include "framework/YmNodeReader.h"
@@ -91,7 +92,10 @@ void YmEngine::loadComponentLevel(YmComponent* component, const std::string& nam
 
 void YmEngine::loadComponentLevel(const std::string& name)
 {
-    if (YmComponent* component = getComponent(name)) loadComponentLevel(component, name);
+    if (YmComponent* component = getComponent(name))
+        loadComponentLevel(component, name);
+    else
+        YM_LOG_WARN("framework", "no component '%s' is registered to load as a screen", name.c_str());
 }
 
 void YmEngine::pushScene(YmScene* scene)
@@ -113,7 +117,10 @@ void YmEngine::pushComponentLevel(YmComponent* component, const std::string& nam
 
 void YmEngine::pushComponentLevel(const std::string& name)
 {
-    if (YmComponent* component = getComponent(name)) pushComponentLevel(component, name);
+    if (YmComponent* component = getComponent(name))
+        pushComponentLevel(component, name);
+    else
+        YM_LOG_WARN("framework", "no component '%s' is registered to push as a screen", name.c_str());
 }
 
 void YmEngine::popScene()

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "data/MiniJson.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Label.h"
@@ -23,6 +24,47 @@ using namespace engine;
 std::map<std::string, std::string> YmNodeReader::mJsonAche;
 
 namespace {
+
+// The scene file being read, for log lines that name who asked; a text handed
+// to GetNode directly has none. Saved and restored around every read, since a
+// component attached on the way may read another file.
+const std::string kNoFile = "(scene text)";
+const std::string* gReadingFile = &kNoFile;
+
+struct ReadingFile {
+    const std::string* saved;
+    explicit ReadingFile(const std::string& file) : saved(gReadingFile) { gReadingFile = &file; }
+    ~ReadingFile() { gReadingFile = saved; }
+};
+
+} // namespace
+
+// The names from the top entry down to a node, kept on the stack while building
+// and turned into text only when a line is logged.
+struct YmNodeReader::PathLink {
+    const PathLink* parent;
+    const std::string& name;
+};
+
+namespace {
+
+void AppendPath(std::string& out, const YmNodeReader::PathLink* link)
+{
+    if (!link) return;
+    if (link->parent) {
+        AppendPath(out, link->parent);
+        out += '/';
+    }
+    out += link->name;
+}
+
+// "scene file Jsons/X.json, node Root/Child/Leaf": the place a log line is about.
+std::string Where(const YmNodeReader::PathLink* path)
+{
+    std::string where = "scene file " + *gReadingFile + ", node ";
+    AppendPath(where, path);
+    return where;
+}
 
 // Scene texts come from outside: every read checks the JSON kind first and
 // every number conversion is clamped, so a malformed file cannot trap.
@@ -97,6 +139,22 @@ Color4B ColorFromText(const std::string& text)
     return Color4B(c[0], c[1], c[2], c[3]);
 }
 
+// Both return null: the node the caller could not make.
+Node* LogMissingImage(const YmNodeReader::PathLink* path, const std::string& type, const std::string& image)
+{
+    YM_LOG_WARN("framework", "%s: %s image '%s' cannot be loaded; dropped with its children",
+                Where(path).c_str(), type.c_str(), image.c_str());
+    return nullptr;
+}
+
+Node* LogMissingFrame(const YmNodeReader::PathLink* path, const std::string& type, const std::string& atlas,
+                      const std::string& frame)
+{
+    YM_LOG_WARN("framework", "%s: %s frame '%s' not found in sheet '%s'; dropped with its children",
+                Where(path).c_str(), type.c_str(), frame.c_str(), atlas.c_str());
+    return nullptr;
+}
+
 // The anchor doubles as the text alignment: x 0/0.5/1 is left/centre/right,
 // y 0/0.5/1 is top/centre/bottom; any other value keeps left/top.
 TextHAlignment HAlignFor(float ax)
@@ -113,7 +171,7 @@ TextVAlignment VAlignFor(float ay)
     return TextVAlignment::TOP;
 }
 
-Label* CreateLabel(const rapidjson::Value& value)
+Label* CreateLabel(const rapidjson::Value& value, const YmNodeReader::PathLink* path)
 {
     std::string text = StringOf(value, "text", "");
     std::string font = StringOf(value, "fontPath", "");
@@ -127,7 +185,11 @@ Label* CreateLabel(const rapidjson::Value& value)
         label = Label::createWithTTF(text, font, size);
     else if (kind == "bmfont")
         label = Label::createWithBMFont(font, text);
-    if (!label) return nullptr;
+    if (!label) {
+        YM_LOG_WARN("framework", "%s: UILabel with fontType '%s' and font '%s' cannot be made; dropped",
+                    Where(path).c_str(), kind.c_str(), font.c_str());
+        return nullptr;
+    }
 
     std::string dimension = StringOf(value, "dimension", "");
     if (!dimension.empty()) {
@@ -153,46 +215,54 @@ Label* CreateLabel(const rapidjson::Value& value)
     return label;
 }
 
-Node* CreateForType(const std::string& type, const rapidjson::Value& value)
+Node* CreateForType(const std::string& type, const rapidjson::Value& value,
+                    const YmNodeReader::PathLink* path)
 {
     if (type == "null") return Node::create();
     if (type == "UIAnchor") return Node::create();
     if (type == "RectClipPanel")
         return ClippingRectangleNode::create(RectFromString(StringOf(value, "rect", "")));
-    if (type == "UILabel") return CreateLabel(value);
+    if (type == "UILabel") return CreateLabel(value, path);
     if (type == "UITexture") {
-        Sprite* s = Sprite::create(StringOf(value, "texturePath", ""));
-        if (s) SetAnchorFrom(s, value);
+        const std::string image = StringOf(value, "texturePath", "");
+        Sprite* s = Sprite::create(image);
+        if (!s) return LogMissingImage(path, type, image);
+        SetAnchorFrom(s, value);
         return s;
     }
     if (type == "UISlicedTexture") {
-        Scale9Sprite* s = Scale9Sprite::create(StringOf(value, "texturePath", ""),
-                                               RectFromString(StringOf(value, "picRect", "")),
+        const std::string image = StringOf(value, "texturePath", "");
+        Scale9Sprite* s = Scale9Sprite::create(image, RectFromString(StringOf(value, "picRect", "")),
                                                RectFromString(StringOf(value, "capInsets", "")));
-        if (s) {
-            SetAnchorFrom(s, value);
-            s->setPreferredSize(SizeFromString(StringOf(value, "contentSize", "")));
-        }
+        if (!s) return LogMissingImage(path, type, image);
+        SetAnchorFrom(s, value);
+        s->setPreferredSize(SizeFromString(StringOf(value, "contentSize", "")));
         return s;
     }
     if (type == "UISprite" || type == "UISlicedSprite") {
         std::string atlas = StringOf(value, "atlasPath", "");
         std::string frame = StringOf(value, "spriteName", "");
-        if (atlas.empty() || frame.empty()) return nullptr;
+        if (atlas.empty() || frame.empty()) {
+            YM_LOG_WARN("framework", "%s: %s needs atlasPath and spriteName; dropped with its children",
+                        Where(path).c_str(), type.c_str());
+            return nullptr;
+        }
         RegisterSheet(atlas);
         if (type == "UISprite") {
             Sprite* s = Sprite::createWithSpriteFrameName(frame);
-            if (s) SetAnchorFrom(s, value);
+            if (!s) return LogMissingFrame(path, type, atlas, frame);
+            SetAnchorFrom(s, value);
             return s;
         }
         Scale9Sprite* s =
             Scale9Sprite::createWithSpriteFrameName(frame, RectFromString(StringOf(value, "capInsets", "")));
-        if (s) {
-            SetAnchorFrom(s, value);
-            s->setPreferredSize(SizeFromString(StringOf(value, "contentSize", "")));
-        }
+        if (!s) return LogMissingFrame(path, type, atlas, frame);
+        SetAnchorFrom(s, value);
+        s->setPreferredSize(SizeFromString(StringOf(value, "contentSize", "")));
         return s;
     }
+    YM_LOG_WARN("framework", "%s: unknown node type '%s'; dropped with its children", Where(path).c_str(),
+                type.c_str());
     return nullptr;
 }
 
@@ -200,12 +270,24 @@ Node* CreateForType(const std::string& type, const rapidjson::Value& value)
 // argument texts; each distinct text is decoded once.
 const size_t kArgsMemoLimit = 4096;
 
-const ValueMap& DecodeArgs(const rapidjson::Value& entry)
+struct DecodedArgs {
+    ValueMap map;
+    bool isObject = false;
+};
+
+// Arguments that are not a JSON object text leave the component without any.
+const ValueMap& DecodeArgs(const rapidjson::Value& entry, const std::string& component,
+                           const YmNodeReader::PathLink* path)
 {
-    static std::unordered_map<std::string, ValueMap> decoded;
+    static std::unordered_map<std::string, DecodedArgs> decoded;
     static const ValueMap kNone;
     const rapidjson::Value* args = Member(entry, "args");
-    if (!args || !args->IsString()) return kNone;
+    if (!args) return kNone;
+    if (!args->IsString()) {
+        YM_LOG_WARN("framework", "%s: component %s: args is not a string; none passed", Where(path).c_str(),
+                    component.c_str());
+        return kNone;
+    }
     std::string text(args->GetString(), args->GetStringLength());
     auto it = decoded.find(text);
     if (it == decoded.end()) {
@@ -213,23 +295,32 @@ const ValueMap& DecodeArgs(const rapidjson::Value& entry)
         // generated ones must not grow the memo without end.
         if (decoded.size() >= kArgsMemoLimit) decoded.clear();
         Value v = MiniJson::jsonDecode(text);
-        ValueMap map;
-        if (v.getType() == Value::Type::MAP) map = v.asValueMap();
-        it = decoded.emplace(std::move(text), std::move(map)).first;
+        DecodedArgs d;
+        d.isObject = v.getType() == Value::Type::MAP;
+        if (d.isObject) d.map = v.asValueMap();
+        it = decoded.emplace(std::move(text), std::move(d)).first;
     }
-    return it->second;
+    if (!it->second.isObject && !it->first.empty())
+        YM_LOG_WARN("framework", "%s: component %s: args '%.80s' are not a JSON object; none passed",
+                    Where(path).c_str(), component.c_str(), it->first.c_str());
+    return it->second.map;
 }
 
-void AttachComponents(Node* node, Node* root, const rapidjson::Value& list)
+void AttachComponents(Node* node, Node* root, const rapidjson::Value& list,
+                      const YmNodeReader::PathLink* path)
 {
     if (!list.IsArray()) return;
     for (const auto& entry : list.GetArray()) {
         if (!entry.IsObject()) continue;
         std::string name = StringOf(entry, "name", "");
         YmComponent* component = YmEngine::getInstance()->getComponent(name);
-        if (!component) continue;
+        if (!component) {
+            YM_LOG_WARN("framework", "%s: unknown component '%s'; skipped", Where(path).c_str(),
+                        name.c_str());
+            continue;
+        }
         component->mRootNode = root;
-        const ValueMap& decoded = DecodeArgs(entry);
+        const ValueMap& decoded = DecodeArgs(entry, name, path);
         component->mArgs.clear();
         component->mArgs.insert(decoded.begin(), decoded.end());
         // A second component of the same class is refused by the node and
@@ -244,7 +335,10 @@ Node* YmNodeReader::ReadNodeFromJson(const std::string& file)
 {
     rapidjson::Document doc;
     if (!ReadFromJson(file.c_str(), doc)) return nullptr;
-    return GetNode(doc, nullptr);
+    ReadingFile reading(file);
+    Node* node = GetNode(doc, nullptr);
+    if (!node) YM_LOG_WARN("framework", "scene file %s gave no node tree", file.c_str());
+    return node;
 }
 
 bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
@@ -254,9 +348,15 @@ bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
     if (cached == mJsonAche.end()) {
         FileUtils* fu = FileUtils::getInstance();
         std::string full = fu->fullPathForFilename(file);
-        if (full.empty()) return false;
+        if (full.empty()) {
+            YM_LOG_WARN("framework", "scene file %s not found", file);
+            return false;
+        }
         Data data = fu->getDataFromFile(full);
-        if (data.isNull() || data.getBytes()[0] == 0) return false;
+        if (data.isNull() || data.getBytes()[0] == 0) {
+            YM_LOG_WARN("framework", "scene file %s cannot be read or is empty", file);
+            return false;
+        }
         cached =
             mJsonAche
                 .emplace(file, std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize()))
@@ -265,27 +365,35 @@ bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
     const std::string& text = cached->second;
     // Iterative parsing: nesting depth in the text cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError())
+        YM_LOG_WARN("framework", "scene file %s is not valid JSON (error %d at byte %zu)", file,
+                    static_cast<int>(doc.GetParseError()), doc.GetErrorOffset());
     return !doc.HasParseError();
 }
 
 Node* YmNodeReader::GetNode(const rapidjson::Value& value, Node* root)
 {
     bool tooDeep = false;
-    Node* node = BuildNode(value, root, 1, tooDeep);
+    Node* node = BuildNode(value, root, 1, tooDeep, nullptr);
     return tooDeep ? nullptr : node;
 }
 
-Node* YmNodeReader::BuildNode(const rapidjson::Value& value, Node* root, int depth, bool& tooDeep)
+Node* YmNodeReader::BuildNode(const rapidjson::Value& value, Node* root, int depth, bool& tooDeep,
+                              const PathLink* parentPath)
 {
     if (depth > kMaxDepth) {
+        YM_LOG_WARN("framework", "%s: nested deeper than %d; the whole tree is refused",
+                    Where(parentPath).c_str(), kMaxDepth);
         tooDeep = true;
         return nullptr;
     }
     if (!value.IsObject()) return nullptr;
     std::string name = StringOf(value, "name", "null");
     std::string type = StringOf(value, "type", "null");
+    const PathLink here{parentPath, name};
+    const PathLink* path = &here;
 
-    Node* node = CreateForType(type, value);
+    Node* node = CreateForType(type, value, path);
     if (!node) return nullptr;
 
     node->setName(name);
@@ -309,12 +417,13 @@ Node* YmNodeReader::BuildNode(const rapidjson::Value& value, Node* root, int dep
     }
     if (!root) root = node;
 
-    if (const rapidjson::Value* list = Member(value, "componentList")) AttachComponents(node, root, *list);
+    if (const rapidjson::Value* list = Member(value, "componentList"))
+        AttachComponents(node, root, *list, path);
 
     if (const rapidjson::Value* children = Member(value, "children")) {
         if (children->IsArray()) {
             for (const auto& entry : children->GetArray()) {
-                Node* child = BuildNode(entry, root, depth + 1, tooDeep);
+                Node* child = BuildNode(entry, root, depth + 1, tooDeep, path);
                 if (tooDeep) return nullptr;
                 if (child) node->addChild(child, child->getLocalZOrder());
             }
