@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -84,9 +85,15 @@ std::string OOFormArray::DecodeText(const unsigned char* bytes, size_t size)
 OOFormArray* OOFormArray::GetFromPath(const std::string& path)
 {
     auto* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename(path).empty()) return nullptr;
+    if (files->fullPathForFilename(path).empty()) {
+        YM_LOG_WARN("data", "table %s not found", path.c_str());
+        return nullptr;
+    }
     engine::Data data = files->getDataFromFile(path);
-    if (data.isNull()) return nullptr;
+    if (data.isNull()) {
+        YM_LOG_WARN("data", "table %s cannot be read or is empty", path.c_str());
+        return nullptr;
+    }
     return GetForm(DecodeText(data.getBytes(), data.getSize()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 
@@ -27,6 +28,7 @@ void RollGameProbability::Prepare()
     if (!mTableArray) return;
     for (int t = 0; t <= 11; ++t) {
         if (!mTableArray->HasHeader(engine::format("Chance_%d", t))) {
+            YM_LOG_WARN("data", "table %s has no column Chance_%d; no rolls", Path(), t);
             mBroken = true;
             return;
         }

@@ -8,6 +8,7 @@
 
 #include "data/OOFormArray.h"
 #include "data/TableRecords.h"
+#include "engine/core/Log.h"
 
 template <class T> using Table_1 = std::map<int, std::unique_ptr<T>>;
 template <class T> using Table_2 = std::map<int, std::map<int, std::unique_ptr<T>>>;
@@ -90,7 +91,11 @@ std::unique_ptr<Table_1<T>> TableManager::CreateTable_1(OOFormArray* form, const
 {
     auto table = std::make_unique<Table_1<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
-    if (!source || !source->HasHeader("mID")) return table;
+    if (!source) return table; // the reader said why
+    if (!source->HasHeader("mID")) {
+        YM_LOG_WARN("data", "table %s has no column mID; it loads empty", path.c_str());
+        return table;
+    }
     for (int row = 1; row < source->mRowCount; ++row) {
         if (source->IsCommentRow(row)) continue;
         auto record = std::make_unique<T>(source->GetValueMap(row));
@@ -105,7 +110,12 @@ std::unique_ptr<Table_2<T>> TableManager::CreateTable_2(OOFormArray* form, const
 {
     auto table = std::make_unique<Table_2<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
-    if (!source || !source->HasHeader("mID") || !source->HasHeader("mLevel")) return table;
+    if (!source) return table;
+    if (!source->HasHeader("mID") || !source->HasHeader("mLevel")) {
+        YM_LOG_WARN("data", "table %s has no column %s; it loads empty", path.c_str(),
+                    source->HasHeader("mID") ? "mLevel" : "mID");
+        return table;
+    }
     for (int row = 1; row < source->mRowCount; ++row) {
         if (source->IsCommentRow(row)) continue;
         auto record = std::make_unique<T>(source->GetValueMap(row));
