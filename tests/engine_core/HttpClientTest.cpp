@@ -14,6 +14,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -264,4 +265,26 @@ TEST_F(HttpClientTest, RefusedConnectionAndBadUrlsReachTheCallback)
         EXPECT_FALSE(r.error.empty());
         EXPECT_TRUE(r.body.empty());
     }
+}
+
+TEST_F(HttpClientTest, AFailureIsLoggedAtInfoWithoutTheQuery)
+{
+    LoopbackServer server;
+    Result r;
+    {
+        kftest::LogCapture warn(engine::log::Level::Warn);
+        HttpClient::getInstance()->send(
+            makeRequest(server.url("/missing?device=secret-id"), HttpRequest::Type::GET, &r));
+        pumpUntil(r, 10);
+        ASSERT_TRUE(r.done);
+        EXPECT_TRUE(warn.Lines().empty()) << warn.Text(); // no network is no warning
+    }
+    kftest::LogCapture info(engine::log::Level::Info);
+    Result again;
+    HttpClient::getInstance()->send(
+        makeRequest(server.url("/missing?device=secret-id"), HttpRequest::Type::POST, &again));
+    pumpUntil(again, 10);
+    ASSERT_TRUE(again.done);
+    ASSERT_EQ(info.Matching({"POST " + server.url("/missing") + " failed", "404"}).size(), 1u) << info.Text();
+    EXPECT_EQ(info.Text().find("secret-id"), std::string::npos) << info.Text();
 }
