@@ -1,5 +1,6 @@
 #include "engine/skeleton/Factory.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -40,21 +41,43 @@ Factory* Factory::getInstance()
 const SkeletonData* Factory::loadSkeletonData(const std::string& path, const std::string& name)
 {
     engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.isNull()) return nullptr;
-    return addSkeletonData(bytes.getBytes(), bytes.getSize(), name);
+    if (bytes.isNull()) {
+        YM_LOG_WARN("skeleton", "skeleton file %s not found", path.c_str());
+        return nullptr;
+    }
+    return storeSkeleton(bytes.getBytes(), bytes.getSize(), name, "skeleton file " + path);
 }
 
 const TextureAtlasData* Factory::loadTextureAtlas(const std::string& path, const std::string& name)
 {
     engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.isNull()) return nullptr;
-    return addTextureAtlas(bytes.getBytes(), bytes.getSize(), folderOf(path), name);
+    if (bytes.isNull()) {
+        YM_LOG_WARN("skeleton", "atlas file %s not found", path.c_str());
+        return nullptr;
+    }
+    return storeAtlas(bytes.getBytes(), bytes.getSize(), folderOf(path), name, "atlas file " + path);
 }
 
 const SkeletonData* Factory::addSkeletonData(const void* bytes, size_t size, const std::string& name)
 {
+    return storeSkeleton(bytes, size, name, "skeleton data '" + name + "'");
+}
+
+const TextureAtlasData* Factory::addTextureAtlas(const void* bytes, size_t size,
+                                                 const std::string& imageFolder, const std::string& name)
+{
+    return storeAtlas(bytes, size, imageFolder, name, "atlas data '" + name + "'");
+}
+
+const SkeletonData* Factory::storeSkeleton(const void* bytes, size_t size, const std::string& name,
+                                           const std::string& source)
+{
     auto data = std::make_shared<SkeletonData>();
-    if (!parseSkeletonXml(bytes, size, *data)) return nullptr;
+    std::string error;
+    if (!parseSkeletonXml(bytes, size, *data, &error)) {
+        YM_LOG_WARN("skeleton", "%s does not parse: %s", source.c_str(), error.c_str());
+        return nullptr;
+    }
     const std::string key = name.empty() ? data->name : name;
     for (auto& entry : mSkeletons)
         if (entry.first == key) {
@@ -65,11 +88,15 @@ const SkeletonData* Factory::addSkeletonData(const void* bytes, size_t size, con
     return data.get();
 }
 
-const TextureAtlasData* Factory::addTextureAtlas(const void* bytes, size_t size,
-                                                 const std::string& imageFolder, const std::string& name)
+const TextureAtlasData* Factory::storeAtlas(const void* bytes, size_t size, const std::string& imageFolder,
+                                            const std::string& name, const std::string& source)
 {
     auto atlas = std::make_unique<Atlas>();
-    if (!parseTextureAtlasXml(bytes, size, atlas->data)) return nullptr;
+    std::string error;
+    if (!parseTextureAtlasXml(bytes, size, atlas->data, &error)) {
+        YM_LOG_WARN("skeleton", "%s does not parse: %s", source.c_str(), error.c_str());
+        return nullptr;
+    }
     atlas->folder = imageFolder;
     const std::string key = name.empty() ? atlas->data.name : name;
     const TextureAtlasData* result = &atlas->data;
@@ -135,6 +162,8 @@ Armature* Factory::buildArmature(const std::string& armatureName, const std::str
             return atlasDisplay(image, atlasName);
         });
     }
+    YM_LOG_WARN("skeleton", "no loaded skeleton%s%s holds armature '%s'",
+                skeletonName.empty() ? "" : " named ", skeletonName.c_str(), armatureName.c_str());
     return nullptr;
 }
 

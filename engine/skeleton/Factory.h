@@ -25,7 +25,7 @@ public:
 
     /// Reads skeleton.xml and keeps it under `name` ("" uses the name in the data).
     /// A later load under the same name replaces it; armatures already built keep the old data.
-    /// Null when the file is missing or malformed.
+    /// Null when the file is missing or malformed (both logged with the path).
     const SkeletonData* loadSkeletonData(const std::string& path, const std::string& name = "");
     /// Reads texture.xml; its image is read on first use, relative to the file's folder.
     const TextureAtlasData* loadTextureAtlas(const std::string& path, const std::string& name = "");
@@ -57,6 +57,11 @@ private:
         /// Displays made from this atlas, by image name: two atlases may both name "body".
         std::map<std::string, engine::RefPtr<ImageDisplay>> displays;
     };
+    /// source names the bytes in a log line when they do not parse.
+    const SkeletonData* storeSkeleton(const void* bytes, size_t size, const std::string& name,
+                                      const std::string& source);
+    const TextureAtlasData* storeAtlas(const void* bytes, size_t size, const std::string& imageFolder,
+                                       const std::string& name, const std::string& source);
     ImageDisplay* atlasDisplay(const std::string& imageName, const std::string& preferredAtlas);
     engine::Texture2D* atlasTexture(Atlas& atlas);
 
