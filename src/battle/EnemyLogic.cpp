@@ -105,6 +105,7 @@ EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)
     }
     if (!logic) return nullptr;
     logic->mEnemyData = requested;
+    logic->CacheRecord();
     logic->InitBattleID();
     return logic;
 }
@@ -157,8 +158,8 @@ void EnemyLogic::Start()
 
 void EnemyLogic::StartInit()
 {
+    CacheRecord();
     mHP = GetFullHP();
-    mRecordSpeed = mEnemyData ? mEnemyData->mMoveSpeed() : 0;
     SetMotionLogic(mEnemyData ? mEnemyData->mMotion() : 0);
     if (mMotionLogic) mMotionLogic->Start();
     AddSelf();
@@ -398,14 +399,21 @@ void EnemyLogic::DetachUnlisted()
     DestroySelf();
 }
 
+void EnemyLogic::CacheRecord()
+{
+    mRecordSpeed = mEnemyData ? mEnemyData->mMoveSpeed() : 0;
+    mRecordHP = mEnemyData ? mEnemyData->mHP() : 0;
+    mRecordManage = mEnemyData ? mEnemyData->mManage() : 0;
+}
+
 bool EnemyLogic::IsListed() const
 {
-    return mEnemyData && mEnemyData->mManage() == 0;
+    return mEnemyData && mRecordManage == 0;
 }
 
 int EnemyLogic::GetFullHP() const
 {
-    return mEnemyData ? mEnemyData->mHP() : 0;
+    return mRecordHP;
 }
 
 bool EnemyLogic::IsLowHP() const

@@ -102,11 +102,16 @@ public:
     BattleHPBar* mHPBar = nullptr;           ///< owned by its node inside the enemy's node
     skeleton::Armature* mArmature = nullptr;
     bool mCounted = true;
-    /// The record's mMoveSpeed, read once at the start (motions step by it every frame).
+    /// Record values read every frame, copied from mEnemyData once (see CacheRecord).
     int mRecordSpeed = 0;
+    int mRecordHP = 0;
+    int mRecordManage = 0;
 
 protected:
     EnemyLogic();
+
+    /// Copies the record values the frame reads from mEnemyData.
+    void CacheRecord();
 
 private:
     void UpdateBuffs(float dt);

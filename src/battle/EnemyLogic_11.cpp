@@ -25,6 +25,7 @@ void EnemyLogic_11::OnStart()
     mLaserCharge = 0.f;
     mLaserTickTimer = 0.f;
     mLaserOn = false;
+    mLaserChargeTime = mEnemyData ? mEnemyData->mArg_1() : 0.f;
 }
 
 void EnemyLogic_11::OnUpdate()
@@ -38,9 +39,8 @@ void EnemyLogic_11::OnUpdate()
 void EnemyLogic_11::UpdateLaser()
 {
     const float dt = getDeltaTime();
-    const float chargeTime = mEnemyData ? mEnemyData->mArg_1() : 0.f;
     mLaserCharge += dt;
-    if (mLaserCharge >= chargeTime) {
+    if (mLaserCharge >= mLaserChargeTime) {
         mLaserCharge = 0.f;
         const int ticks = LaserTickCount();
         if (ticks > 0) {

@@ -30,6 +30,9 @@ public:
     bool mLaserOn = false;
     EnemyLaserFx* mLaserFX = nullptr; ///< owned by its node inside the enemy's node
 
+    /// The record's mArg_1: seconds of charge before each beam (read once at the start).
+    float mLaserChargeTime = 0.f;
+
 protected:
     EnemyLogic_11() = default;
     /// Ticks in one beam; 0 when the tick length is not positive.
