@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "Host.h"
 #include "engine/core/Director.h"
@@ -26,46 +27,70 @@ bool launch(engine::Application& app, const HostOptions& options)
     return app.applicationDidFinishLaunching();
 }
 
-int runHeadless(engine::Application& app, const HostOptions& options, ScriptPlayer* script)
+int runHeadless(engine::Application& app, const HostOptions& options, FrameDriver& driver)
 {
     if (!launch(app, options)) {
         std::fprintf(stderr, "kestrafin: the game did not start\n");
         return 1;
     }
+    driver.afterLaunch();
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const int frames = headlessFrameCount(options);
     const float dt = float(engine::kFrameInterval);
     std::multimap<int, std::string> shots;
-    for (const auto& s : options.screenshots)
-        shots.emplace(std::max(1, s.first), s.second);
+    std::vector<std::string> lastShots; // "last:FILE": after whichever frame ends the run
+    for (const auto& s : options.screenshots) {
+        if (s.first == kLastFrame)
+            lastShots.push_back(s.second);
+        else
+            shots.emplace(std::max(1, s.first), s.second);
+    }
     // Draw for real only on the frames that are photographed.
-    engine::SoftwareRenderBackend* software = shots.empty() ? nullptr : new engine::SoftwareRenderBackend();
+    engine::SoftwareRenderBackend* software =
+        shots.empty() && lastShots.empty() ? nullptr : new engine::SoftwareRenderBackend();
     int failures = 0;
-    for (int frame = 1; frame <= frames; ++frame) {
-        if (script && view) script->deliver(frame, *view);
-        const bool shoot = shots.count(frame) != 0;
+    auto save = [&](int frame, const std::string& file) {
+        if (software->savePNG(file)) {
+            std::printf("screenshot %d -> %s\n", frame, file.c_str());
+        } else {
+            std::fprintf(stderr, "kestrafin: cannot write %s\n", file.c_str());
+            ++failures;
+        }
+    };
+    int frame = 0;
+    while (frame < frames && !driver.finished()) {
+        ++frame;
+        if (view) driver.before(frame, *view);
+        const bool last = frame == frames;
+        const bool shoot = shots.count(frame) != 0 || (!lastShots.empty() && last);
         director->setRenderBackend(shoot ? software : nullptr);
         director->mainLoop(dt);
+        driver.after();
         if (!shoot) continue;
         auto range = shots.equal_range(frame);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (software->savePNG(it->second)) {
-                std::printf("screenshot %d -> %s\n", frame, it->second.c_str());
-            } else {
-                std::fprintf(stderr, "kestrafin: cannot write %s\n", it->second.c_str());
-                ++failures;
-            }
-        }
+        for (auto it = range.first; it != range.second; ++it)
+            save(frame, it->second);
+        if (last)
+            for (const std::string& file : lastShots)
+                save(frame, file);
+    }
+    // A run that ended early (its battle decided) draws its final picture without advancing time.
+    if (!lastShots.empty() && frame < frames && software) {
+        director->setRenderBackend(software);
+        director->mainLoop(0.f);
+        for (const std::string& file : lastShots)
+            save(frame, file);
     }
     director->setRenderBackend(nullptr);
     delete software;
     // A picture asked for after the last frame was never taken: say so rather than succeed.
-    for (auto it = shots.upper_bound(frames); it != shots.end(); ++it) {
+    for (auto it = shots.upper_bound(frame); it != shots.end(); ++it) {
         std::fprintf(stderr, "kestrafin: screenshot %d is after the last frame (%d); %s not written\n",
-                     it->first, frames, it->second.c_str());
+                     it->first, frame, it->second.c_str());
         ++failures;
     }
+    if (!driver.finish()) ++failures;
     return failures ? 1 : 0;
 }
 

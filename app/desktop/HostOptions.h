@@ -13,6 +13,9 @@
 
 namespace host {
 
+/// The frame number of "--screenshot last:FILE": whichever frame ends the run.
+constexpr int kLastFrame = -1;
+
 struct HostOptions {
     bool help = false;
     bool headless = false;
@@ -23,6 +26,9 @@ struct HostOptions {
     std::string script, resourceRoot, saveDir;
     bool hasSeed = false;
     uint32_t seed = 0;
+    int level = -1;           ///< --level N: start the battle of level N after start-up
+    bool autoplay = false;    ///< --autoplay: a player acting through touches
+    std::string reportPath;   ///< --report FILE: JSON summary when the run ends
     bool hasLogLevel = false; ///< --log given: wins over the LogLevel setting
     engine::log::Level logLevel = engine::log::Level::Warn;
 };
@@ -48,17 +54,22 @@ inline std::string usage()
     std::string text = "usage: kestrafin [options]\n"
                        "  --headless             no window: null or software drawing\n";
     text += "  --size WxH             frame size in pixels (default: the game's, " + size + ")\n";
-    text += "  --frames N             stop after N frames\n"
-            "  --seconds S            headless: run S seconds of game time\n"
-            "  --screenshot N:FILE    headless: write a PNG after frame N (repeatable)\n"
-            "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
-            "                         (design units, y up)\n"
-            "  --res DIR              resource root (the folder holding res/)\n"
-            "  --save-dir DIR         writable directory for the save file and settings\n"
-            "  --seed N               seed of the shared random engine\n"
-            "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
-            "                         (default warn)\n"
-            "  --help                 this text\n";
+    text +=
+        "  --frames N             stop after N frames\n"
+        "  --seconds S            headless: run S seconds of game time\n"
+        "  --screenshot N:FILE    headless: write a PNG after frame N, or 'last' for the end (repeatable)\n"
+        "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
+        "                         (design units, y up)\n"
+        "  --res DIR              resource root (the folder holding res/)\n"
+        "  --save-dir DIR         writable directory for the save file and settings\n"
+        "  --seed N               seed of the shared random engine\n"
+        "  --level N              start the battle of level N right after start-up; the run ends\n"
+        "                         4 s after the battle is won or lost\n"
+        "  --autoplay             play by touches: aim at enemies, switch weapons, use items\n"
+        "  --report FILE          write a JSON summary of the battle and the frame costs at the end\n"
+        "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
+        "                         (default warn)\n"
+        "  --help                 this text\n";
     text += "A frame is one fixed step of 1/" + rate + " s of game time, in a window as headless.\n";
     return text;
 }
@@ -110,8 +121,10 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             size_t colon = v.find(':');
-            if (colon == std::string::npos || !detail::toInt(v.substr(0, colon), 0, 100000000, n) ||
-                colon + 1 >= v.size()) {
+            const bool atEnd = colon != std::string::npos && v.compare(0, colon, "last") == 0;
+            if (atEnd) n = kLastFrame;
+            if (colon == std::string::npos ||
+                (!atEnd && !detail::toInt(v.substr(0, colon), 0, 100000000, n)) || colon + 1 >= v.size()) {
                 error = "--screenshot wants FRAME:FILE";
                 return false;
             }
@@ -129,6 +142,16 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             }
             out.hasSeed = true;
             out.seed = uint32_t(n);
+        } else if (arg == "--level") {
+            if (!value(v) || !detail::toInt(v, 0, 100000, n)) {
+                if (error.empty()) error = "--level wants a level number";
+                return false;
+            }
+            out.level = int(n);
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--report") {
+            if (!value(out.reportPath)) return false;
         } else if (arg == "--log") {
             if (!value(v)) return false;
             if (!engine::log::parseLevel(v, out.logLevel)) {
@@ -153,7 +176,7 @@ inline int headlessFrameCount(const HostOptions& o)
                                   : int(std::lround(3 * perSecond));
     if (o.frames < 0)
         for (const auto& s : o.screenshots)
-            frames = std::max(frames, std::max(1, s.first));
+            if (s.first != kLastFrame) frames = std::max(frames, std::max(1, s.first));
     return frames;
 }
 

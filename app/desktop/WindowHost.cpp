@@ -146,7 +146,7 @@ private:
 
 } // namespace
 
-int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer* script)
+int runWindow(engine::Application& app, const HostOptions& options, FrameDriver& frameDriver)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
     // Probe the display before the game starts, so a failure can still fall back.
@@ -164,6 +164,7 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
         std::fprintf(stderr, "kestrafin: the game did not start\n");
         return 1;
     }
+    frameDriver.afterLaunch();
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const engine::Size frame = view->getFrameSize();
@@ -212,11 +213,13 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
             last = now;
             if (options.frames >= 0) steps = std::min(steps, options.frames - frameNo);
             for (int i = 0; i < steps; ++i) {
-                if (script) script->deliver(frameNo + 1, *view);
+                frameDriver.before(frameNo + 1, *view);
                 // After a stall only the last step is drawn: one picture per presented frame.
                 director->setRenderBackend(i + 1 == steps ? &backend : nullptr);
                 director->mainLoop(dt);
+                frameDriver.after();
                 ++frameNo;
+                if (frameDriver.finished()) running = false;
             }
             // Sleep, rounded up, until the next step is due rather than spinning.
             const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
@@ -227,6 +230,7 @@ int runWindow(engine::Application& app, const HostOptions& options, ScriptPlayer
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
+    if (!frameDriver.finish()) exitCode = 1;
     return exitCode;
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "AutoPlayer.h"
 #include "Host.h"
+#include "RunReport.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
@@ -67,13 +70,24 @@ int main(int argc, char** argv)
         script = std::make_unique<host::ScriptPlayer>(std::move(events));
     }
 
+    host::FrameDriver driver;
+    driver.script = script.get();
+    driver.startLevel = options.level;
+    if (!options.reportPath.empty()) {
+        const double perSecond = 1.0 / engine::kFrameInterval;
+        driver.report = std::make_unique<host::RunReport>(
+            size_t(options.seconds > 0 ? options.seconds * perSecond : perSecond * 600));
+        driver.reportPath = options.reportPath;
+    }
+    if (options.autoplay) driver.autoplayer = std::make_unique<host::AutoPlayer>(driver.report.get());
+
     AppDelegate app;
     int code = -1;
     if (!options.headless) {
-        code = host::runWindow(app, options, script.get());
+        code = host::runWindow(app, options, driver);
         if (code < 0) std::printf("kestrafin: no display; running headless\n");
     }
-    if (code < 0) code = host::runHeadless(app, options, script.get());
+    if (code < 0) code = host::runHeadless(app, options, driver);
     SDL_Quit();
     return code;
 }

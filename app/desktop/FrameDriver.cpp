@@ -1,0 +1,57 @@
+#include "FrameDriver.h"
+
+#include <cstdio>
+
+#include "AutoPlayer.h"
+#include "RunReport.h"
+#include "ScriptedInput.h"
+#include "battle/LevelDataCenter.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
+#include "framework/SceneManager.h"
+
+namespace host {
+
+namespace {
+// The victory dialog comes 3 s after the win; a lost battle needs no wait.
+constexpr int kFramesAfterResult = int(4.0 / engine::kFrameInterval);
+} // namespace
+
+FrameDriver::FrameDriver() = default;
+FrameDriver::~FrameDriver() = default;
+
+void FrameDriver::afterLaunch()
+{
+    if (startLevel < 0) return;
+    LevelDataCenter::getInstance()->SetGameLevel(startLevel);
+    SceneManager::getInstance()->LoadScene(ESceneName::Battle);
+}
+
+void FrameDriver::before(int frame, engine::View& view)
+{
+    if (script) script->deliver(frame, view);
+    if (autoplayer) autoplayer->act(view);
+}
+
+void FrameDriver::after()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (report) report->noteFrame(director->getLastUpdateSeconds(), director->getLastDrawSeconds());
+    if (startLevel >= 0 && LevelDataCenter::getInstance()->mBattleResult != EBattleResult::Running)
+        ++mDecidedFrames;
+}
+
+bool FrameDriver::finished() const
+{
+    return startLevel >= 0 && mDecidedFrames >= kFramesAfterResult;
+}
+
+bool FrameDriver::finish()
+{
+    if (!report || reportPath.empty()) return true;
+    if (report->write(reportPath)) return true;
+    std::fprintf(stderr, "kestrafin: cannot write report %s\n", reportPath.c_str());
+    return false;
+}
+
+} // namespace host

@@ -1,0 +1,106 @@
+#include "RunReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle/PlayerLogic.h"
+#include "data/GameDataCenter.h"
+
+namespace host {
+
+FrameCost summarise(std::vector<double> samples)
+{
+    FrameCost c;
+    if (samples.empty()) return c;
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) {
+        size_t i = size_t(std::ceil(q * double(samples.size()))) - 1;
+        return samples[std::min(i, samples.size() - 1)] * 1000.0;
+    };
+    c.p50 = at(0.50);
+    c.p99 = at(0.99);
+    c.max = samples.back() * 1000.0;
+    return c;
+}
+
+RunReport::RunReport(size_t expectedFrames)
+{
+    mUpdate.reserve(expectedFrames);
+    mDraw.reserve(expectedFrames);
+}
+
+void RunReport::noteBattleStart()
+{
+    if (mBattleSeen) return;
+    mBattleSeen = true;
+    mGoldBefore = GameDataCenter::getInstance()->getGold();
+}
+
+void RunReport::noteFrame(double updateSeconds, double drawSeconds)
+{
+    mUpdate.push_back(updateSeconds);
+    mDraw.push_back(drawSeconds);
+}
+
+void RunReport::noteDialog(const std::string& name)
+{
+    mDialogs.push_back(name);
+}
+
+namespace {
+std::string quoted(const std::string& s)
+{
+    std::string out = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        if (static_cast<unsigned char>(ch) < 0x20) continue;
+        out += ch;
+    }
+    return out + "\"";
+}
+
+std::string cost(const FrameCost& c)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "{\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}", c.p50, c.p99, c.max);
+    return buf;
+}
+} // namespace
+
+std::string RunReport::toJson() const
+{
+    LevelDataCenter* level = LevelDataCenter::getInstance();
+    GameMainManager* battle = GameMainManager::getInstance();
+    const int goldNow = GameDataCenter::getInstance()->getGold();
+    const int hpLeft = battle && battle->mPlayer ? battle->mPlayer->mHP : 0;
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\n  \"level\": %d,\n  \"result\": %s,\n  \"battle_seconds\": %.2f,\n  \"kills\": %d,\n"
+                  "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"gold_before\": %d,\n  \"gold_after\": %d,\n"
+                  "  \"frames\": %d,\n",
+                  level->mLevel, quoted(level->GetBattleResultName()).c_str(),
+                  battle ? battle->mBattleTime : 0.f, level->mKillCount, level->mMaxCombo, hpLeft,
+                  mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
+    std::string json = buf;
+    json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
+    json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";
+    json += "  \"dialogs\": [";
+    for (size_t i = 0; i < mDialogs.size(); ++i)
+        json += (i ? ", " : "") + quoted(mDialogs[i]);
+    json += "]\n}\n";
+    return json;
+}
+
+bool RunReport::write(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << toJson();
+    return bool(out.flush());
+}
+
+} // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+// The summary a host run writes with --report: what the battle came to and
+// what each frame cost. Frame times are kept in a buffer reserved up front so
+// recording them allocates nothing while the game runs.
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct FrameCost {
+    double p50 = 0, p99 = 0, max = 0; ///< milliseconds
+};
+
+/// Percentiles of samples (seconds) in milliseconds; zeros when empty.
+FrameCost summarise(std::vector<double> samples);
+
+class RunReport {
+public:
+    explicit RunReport(size_t expectedFrames);
+
+    /// Once, when the battle is first seen, so gold earned is measured from its start.
+    void noteBattleStart();
+    /// After every frame.
+    void noteFrame(double updateSeconds, double drawSeconds);
+    /// A dialog the player met, in order (the autoplayer calls it).
+    void noteDialog(const std::string& name);
+
+    /// The JSON document, read from the battle's state now.
+    std::string toJson() const;
+    bool write(const std::string& path) const;
+
+    int frames() const { return int(mUpdate.size()); }
+
+private:
+    std::vector<double> mUpdate, mDraw;
+    std::vector<std::string> mDialogs;
+    bool mBattleSeen = false;
+    int mGoldBefore = 0;
+};
+
+} // namespace host
