@@ -221,7 +221,9 @@ TEST_F(EnemyBattleTest, UnlistedEnemiesLeaveTheFieldWhenTheyArrive)
         ASSERT_NE(e, nullptr);
         EXPECT_FALSE(Listed(e));
         Node* node = e->getOwner();
-        h.Step(Frames(10.f));
+        h.Step(Frames(1.f));
+        EXPECT_EQ(node->getChildByName("FX_Warning"), nullptr) << "only listed rammers warn";
+        h.Step(Frames(9.f));
         EXPECT_EQ(node->getParent(), nullptr);
         EXPECT_EQ(ShipLoss(), 7);
         EXPECT_EQ(Kills(), kills + 1);
@@ -241,6 +243,7 @@ TEST_F(EnemyBattleTest, ARammerWithoutAMotionStaysUntilKilled)
         EXPECT_FALSE(e->mIsDead);
         EXPECT_EQ(e->getOwner()->getPosition(), Vec2(500, 300));
         EXPECT_EQ(ShipLoss(), 0);
+        EXPECT_NE(e->getOwner()->getChildByName("FX_Warning"), nullptr) << "a listed rammer past x 600 warns";
         e->Attacked(1000);
         EXPECT_TRUE(e->mIsDead);
     }
