@@ -11,8 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
-#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
+#include "game/RegAllComponents.h"
 
 namespace {
 

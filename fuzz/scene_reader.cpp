@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
-#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
+#include "game/RegAllComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,13 +9,13 @@
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
-#include "game/RegAllComponents.h"
 #include "framework/YmButtonMessage.h"
 #include "framework/YmButtonScale.h"
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmScene.h"
+#include "game/RegAllComponents.h"
 #include "support/Harness.h"
 
 using engine::Node;

@@ -9,10 +9,10 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-#include "game/RegAllComponents.h"
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
+#include "game/RegAllComponents.h"
 #include "support/Harness.h"
 
 using engine::Node;

@@ -23,8 +23,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "game/RegAllComponents.h"
 #include "framework/YmNodeReader.h"
+#include "game/RegAllComponents.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
