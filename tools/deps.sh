@@ -1,7 +1,7 @@
 # Sourced by ./play, ./test and .ci/run: installs the Debian packages the
 # project needs when they are missing (as root), or says what to install.
 KESTRAFIN_PACKAGES=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+  build-essential cmake pkg-config clang libclang-rt-14-dev clang-format-14
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   rapidjson-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
