@@ -12,7 +12,7 @@ Scale9Sprite::~Scale9Sprite()
     if (mTexture) mTexture->release();
 }
 
-bool Scale9Sprite::init(Texture2D* texture, const Rect& rect, const Rect& capInsets)
+bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets)
 {
     mTexture = texture;
     mTexture->retain();
@@ -29,7 +29,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, co
     if (!tex) return nullptr;
     Rect r = rect.size.width > 0 && rect.size.height > 0 ? rect : Rect(Vec2(), tex->getContentSize());
     auto* s = new Scale9Sprite();
-    s->init(tex, r, capInsets);
+    s->initWithTexture(tex, r, capInsets);
     s->autorelease();
     return s;
 }
@@ -38,7 +38,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
 {
     if (!frame) return nullptr;
     auto* s = new Scale9Sprite();
-    s->init(frame->getTexture(), frame->getRect(), capInsets);
+    s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets);
     s->autorelease();
     return s;
 }

@@ -34,7 +34,7 @@ public:
 
 private:
     Scale9Sprite() = default;
-    bool init(Texture2D* texture, const Rect& rect, const Rect& capInsets);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets);
     Texture2D* mTexture = nullptr; ///< retained
     Rect mRect;
     Rect mCapInsets;

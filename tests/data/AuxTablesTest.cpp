@@ -119,7 +119,9 @@ TEST(WeaponRoll, DistinctWeaponsPetFirstAndShortLevels)
         EXPECT_GE(r[1].first, 101);
         EXPECT_LE(r[1].first, 103);
         EXPECT_NE(r[1].first, r[2].first);
-        if (r[2].first == 102) EXPECT_EQ(r[2].second, 4);
+        if (r[2].first == 102) {
+            EXPECT_EQ(r[2].second, 4);
+        }
         firsts.insert(r[2].first);
     }
     EXPECT_EQ(firsts.size(), 3u);

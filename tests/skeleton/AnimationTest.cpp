@@ -237,7 +237,9 @@ TEST_F(AnimationFixture, AbsurdSpeedsAndStepsStaySane)
         EXPECT_TRUE(std::isfinite(p.bones[0].x)) << c.timeScale << " " << c.duration << " " << c.dt;
         EXPECT_LE(ev.size(), 50u * 70u);
         EXPECT_GE(s->getCurrentPlayTimes(), 0);
-        if (c.playTimes > 0) EXPECT_LE(s->getCurrentPlayTimes(), c.playTimes);
+        if (c.playTimes > 0) {
+            EXPECT_LE(s->getCurrentPlayTimes(), c.playTimes);
+        }
     }
     // A forever loop keeps counting across the playhead's rebasing.
     Animation a(&hero);
