@@ -211,6 +211,8 @@ void LevelScriptRunner::ForcePause()
 void LevelScriptRunner::ForceResume()
 {
     PopStatus();
+    // The field may have emptied while the battle was paused.
+    CheckEnemyCount();
 }
 
 void LevelScriptRunner::PauseTime(float seconds)
