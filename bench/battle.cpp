@@ -88,7 +88,7 @@ int liveEnemies(GameMainManager* m)
 }
 
 // Brings the field back to its crowd: enemies that cannot die, an unhurt ship, bullets and effects.
-void topUp(GameMainManager* m, int enemies, int bullets, int effects)
+void topUp(GameMainManager* m, int enemies, int bullets, int effects, bool aimAtField = true)
 {
     m->mPlayer->mMaxHP = m->mPlayer->mHP = 1 << 30;
     int have = liveEnemies(m);
@@ -100,7 +100,9 @@ void topUp(GameMainManager* m, int enemies, int bullets, int effects)
         e->mHP = e->mMaxHP = 1 << 28;
     TBWeapon* gun = TableManager::GetWeapon(101, 1);
     for (int i = 0; i < bullets; ++i)
-        m->CreatePlayerBullet(engine::Vec2(1000.f, 100.f + float(i % 8) * 50.f), gun);
+        m->CreatePlayerBullet(aimAtField ? engine::Vec2(1000.f, 100.f + float(i % 8) * 50.f)
+                                         : engine::Vec2(m->mPlayerPos.x + float(i % 8) * 4.f, 4000.f),
+                              gun);
     for (int i = 0; i < effects; ++i)
         m->CreateBoomFX(engine::Vec2(400.f + float(i) * 20.f, 300.f), 1 + i % 3);
 }
@@ -129,26 +131,33 @@ void BM_BusyBattleFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BusyBattleFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
 
-// Heap allocations of frames in which nothing is spawned (after a top-up and a
-// few frames for the newcomers to settle).
+// Heap allocations of one frame after a top-up and a few frames for the
+// newcomers to settle. With range 0 the bullets fly up and away, so nothing is
+// hit and nothing spawns: the steady frame. With range 1 they fly into the
+// crowd, and each hit makes its reactions (flash, damage label, explosion).
 void BM_SteadyFrameAllocations(benchmark::State& state)
 {
     GameMainManager* m = battle();
     engine::Director* d = engine::Director::getInstance();
-    long allocations = 0, frames = 0;
+    const bool hits = state.range(0) != 0;
+    long allocations = 0, frames = 0, quiet = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        topUp(m, 40, 60, 20);
+        topUp(m, 40, 60, hits ? 20 : 0, hits);
         for (int i = 0; i < 3; ++i)
             d->mainLoop(float(kBudget));
         state.ResumeTiming();
         const long before = gAllocations.load();
         d->mainLoop(float(kBudget));
-        allocations += gAllocations.load() - before;
+        const long made = gAllocations.load() - before;
+        allocations += made;
+        if (made == 0) ++quiet;
         ++frames;
     }
     state.counters["allocations_per_frame"] = double(allocations) / double(frames);
+    // Frames that allocated nothing at all: the rest had an event (a warning sign, a shot, a hit).
+    state.counters["frames_without_allocation"] = double(quiet) / double(frames);
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

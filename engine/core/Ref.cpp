@@ -37,10 +37,16 @@ void AutoreleasePool::addObject(Ref* object)
 
 void AutoreleasePool::drain()
 {
+    // A release may autorelease more objects, so the batch is taken out first; its buffer goes back
+    // afterwards so that a frame's autoreleases do not allocate again next frame.
     std::vector<Ref*> batch;
     batch.swap(mObjects);
     for (Ref* object : batch)
         object->release();
+    if (mObjects.empty()) {
+        batch.clear();
+        mObjects.swap(batch);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

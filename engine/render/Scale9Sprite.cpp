@@ -61,9 +61,16 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets)
 
 std::vector<Scale9Sprite::Slice> Scale9Sprite::computeSlices() const
 {
-    std::vector<Slice> out;
+    Slice slices[9];
+    const int n = computeSlices(slices);
+    return std::vector<Slice>(slices, slices + n);
+}
+
+int Scale9Sprite::computeSlices(Slice (&out)[9]) const
+{
+    int n = 0;
     const Size& size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return out;
+    if (size.width <= 0 || size.height <= 0) return 0;
     // Source bands, left-to-right and top-to-bottom (pixels within the region).
     const float sx[4] = {0, mCapInsets.getMinX(), mCapInsets.getMaxX(), mRect.size.width};
     const float sy[4] = {0, mCapInsets.getMinY(), mCapInsets.getMaxY(), mRect.size.height};
@@ -80,17 +87,21 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::computeSlices() const
             Rect dst(dx[i], dy[j + 1], dx[i + 1] - dx[i], dy[j] - dy[j + 1]);
             if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0)
                 continue;
-            out.push_back({dst, src});
+            out[n++] = {dst, src};
         }
     }
-    return out;
+    return n;
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
     const Color4B color(mDisplayedColor, mDisplayedOpacity);
-    for (const Slice& s : computeSlices())
-        emitTexturedQuad(renderer, mTexture, BlendMode::Alpha, nodeToWorld, s.dst, s.src, color);
+    // Drawn every frame: the slices stay on the stack.
+    Slice slices[9];
+    const int n = computeSlices(slices);
+    for (int i = 0; i < n; ++i)
+        emitTexturedQuad(renderer, mTexture, BlendMode::Alpha, nodeToWorld, slices[i].dst, slices[i].src,
+                         color);
 }
 
 } // namespace engine

@@ -29,6 +29,8 @@ public:
         Rect dst, src;
     };
     std::vector<Slice> computeSlices() const;
+    /// The same into out; returns how many were written.
+    int computeSlices(Slice (&out)[9]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -177,6 +177,12 @@ void Armature::advanceTime(float dt)
         }
         mDispatcher.dispatchEvent(e);
     }
+    // Hand the buffer back, capacity and all, unless a listener advanced this armature meanwhile:
+    // an armature that loops must not allocate each time its loop completes.
+    if (mEvents.empty()) {
+        events.clear();
+        mEvents.swap(events);
+    }
     release();
 }
 
