@@ -132,8 +132,9 @@ void BM_BusyBattleFrame(benchmark::State& state)
 BENCHMARK(BM_BusyBattleFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 // Heap allocations of one frame after a top-up and a few frames for the
-// newcomers to settle. With range 0 the bullets fly up and away, so nothing is
-// hit and nothing spawns: the steady frame. With range 1 they fly into the
+// newcomers to settle. With range 0 the enemies are held in frost and the
+// bullets fly up and away, so nothing is hit, nothing attacks and nothing
+// spawns: the steady frame. With range 1 they fly into the
 // crowd, and each hit makes its reactions (flash, damage label, explosion).
 void BM_SteadyFrameAllocations(benchmark::State& state)
 {
@@ -144,6 +145,10 @@ void BM_SteadyFrameAllocations(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         topUp(m, 40, 60, hits ? 20 : 0, hits);
+        // Held in frost, the crowd animates but neither moves into the bullets nor attacks.
+        if (!hits)
+            for (EnemyLogic* e : m->mEnemyList)
+                if (!e->mIsDead) m->FreezeEnemy(e, 3600.f);
         for (int i = 0; i < 3; ++i)
             d->mainLoop(float(kBudget));
         state.ResumeTiming();
