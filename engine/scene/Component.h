@@ -17,6 +17,12 @@ public:
     virtual void onAdd() {}
     /// Called right before the component is detached (owner still set).
     virtual void onRemove() {}
+    /// The owner enters the running scene: after the owner's own enter callback,
+    /// before its children enter. Every attached component gets its own call.
+    virtual void onOwnerEnter() {}
+    /// The owner leaves the running scene: after the owner's own exit callback,
+    /// before it is paused and its children exit.
+    virtual void onOwnerExit() {}
     /// Per-frame update, called from the owner's update while enabled.
     virtual void update(float dt) {}
     virtual bool isEnabled() const { return mEnabled; }

@@ -462,11 +462,25 @@ void releaseAll(std::vector<Node*>& nodes)
 }
 } // namespace
 
+void Node::notifyComponents(void (Component::*hook)())
+{
+    if (mComponents.empty()) return;
+    // A hook may attach or detach components; walk a retained snapshot.
+    std::vector<Component*> components(mComponents);
+    for (Component* c : components)
+        c->retain();
+    for (Component* c : components)
+        if (c->getOwner() == this) (c->*hook)();
+    for (Component* c : components)
+        c->release();
+}
+
 void Node::onEnter()
 {
     if (mRunning) return;
     retain();
     if (mOnEnterCallback) mOnEnterCallback();
+    notifyComponents(&Component::onOwnerEnter);
     std::vector<Node*> children = retainedCopy(mChildren);
     for (Node* child : children)
         if (child->mParent == this) child->onEnter();
@@ -489,6 +503,7 @@ void Node::onExit()
     if (!mRunning) return;
     retain();
     if (mOnExitCallback) mOnExitCallback();
+    notifyComponents(&Component::onOwnerExit);
     pause();
     mRunning = false;
     std::vector<Node*> children = retainedCopy(mChildren);

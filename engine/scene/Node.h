@@ -113,13 +113,17 @@ public:
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
     // --- lifecycle ------------------------------------------------------
-    /// Runs the enter callback, then enters the children; resumes the node.
+    /// Runs the enter callback, then each component's onOwnerEnter, then enters the children;
+    /// resumes the node.
     virtual void onEnter();
-    /// Runs the exit callback, then exits the children; pauses the node.
+    /// Runs the exit callback, then each component's onOwnerExit, then exits the children;
+    /// pauses the node.
     virtual void onExit();
     /// Stops actions and scheduled callbacks of this node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return mRunning; }
+    /// The node's one enter/exit callback, for whoever made the node; components are told
+    /// through Component::onOwnerEnter/onOwnerExit instead and never take this slot.
     void setOnEnterCallback(std::function<void()> callback) { mOnEnterCallback = std::move(callback); }
     void setOnExitCallback(std::function<void()> callback) { mOnExitCallback = std::move(callback); }
 
@@ -173,6 +177,8 @@ protected:
     /// Called when the transform changes (subclasses cache derived geometry).
     virtual void transformChanged() {}
     void insertChild(Node* child, int localZOrder);
+    /// Calls hook on every component attached now and still attached when its turn comes.
+    void notifyComponents(void (Component::*hook)());
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* mParent = nullptr;             ///< not retained

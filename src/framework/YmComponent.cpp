@@ -6,35 +6,11 @@
 using engine::Node;
 using engine::Value;
 
-namespace {
-
-// Both callbacks act on every component of the node, so whichever component
-// installed them last does not matter.
-void ForEachYmComponent(Node* owner, void (YmComponent::*hook)())
-{
-    // A hook may attach or detach components; walk a retained snapshot.
-    std::vector<engine::RefPtr<engine::Component>> snapshot(owner->getComponents().begin(),
-                                                            owner->getComponents().end());
-    for (auto& c : snapshot) {
-        if (c->getOwner() != owner) continue;
-        if (auto* ym = dynamic_cast<YmComponent*>(c.get())) (ym->*hook)();
-    }
-}
-
-} // namespace
-
 YmComponent::~YmComponent() = default;
 
 void YmComponent::onAdd()
 {
     mStarted = false;
-    Node* owner = mOwner;
-    if (!owner) return;
-    owner->setOnEnterCallback([owner]() {
-        owner->scheduleUpdate();
-        ForEachYmComponent(owner, &YmComponent::OnOwnerEnter);
-    });
-    owner->setOnExitCallback([owner]() { ForEachYmComponent(owner, &YmComponent::OnOwnerExit); });
 }
 
 void YmComponent::onRemove()
@@ -55,13 +31,13 @@ void YmComponent::update(float dt)
 void YmComponent::onOwnerEnter()
 {
     if (!mOwner) return;
-    mOwner->scheduleUpdate();
-    ForEachYmComponent(mOwner, &YmComponent::OnOwnerEnter);
+    mOwner->scheduleUpdate(); // once per owner: the scheduler keeps an existing entry
+    OnOwnerEnter();
 }
 
 void YmComponent::onOwnerExit()
 {
-    if (mOwner) ForEachYmComponent(mOwner, &YmComponent::OnOwnerExit);
+    if (mOwner) OnOwnerExit();
 }
 
 Value YmComponent::args(const std::string& key) const

@@ -16,7 +16,7 @@ class YmComponent : public engine::Component {
 public:
     ~YmComponent() override;
     bool init() override { return true; }
-    /// Attach: clears mStarted and installs the owner's enter/exit callbacks.
+    /// Attach: clears mStarted.
     void onAdd() override;
     /// Detach: leaves the current scene's listener list.
     void onRemove() override;
@@ -85,9 +85,11 @@ public:
     void SendMessageValist(const std::string& name, va_list args);
     bool HasBinder(const std::string& name) const;
 
-    /// Owner-node callbacks: act on every component of the owner.
-    void onOwnerEnter();
-    void onOwnerExit();
+    /// The owner entered the running scene: schedules its update (which runs every
+    /// component's), then OnOwnerEnter. Each component of the owner gets its own call.
+    void onOwnerEnter() override;
+    /// The owner is leaving the running scene: OnOwnerExit.
+    void onOwnerExit() override;
 
     bool mStarted = false;
     float mDeltaTime = 0.f;

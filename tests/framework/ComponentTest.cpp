@@ -90,6 +90,62 @@ TEST_F(ComponentTest, ReattachRunsStartAgainAndDetachLeavesTheBus)
     EXPECT_EQ(Log(), (std::vector<std::string>{"p:Start", "p:Update"}));
 }
 
+// A plain engine component (not a YmComponent) that counts its owner's enters and exits.
+class EnterCounter : public engine::Component {
+public:
+    static EnterCounter* create()
+    {
+        auto* c = new EnterCounter();
+        c->autorelease();
+        c->setName("EnterCounter");
+        return c;
+    }
+    void onOwnerEnter() override { ++enters; }
+    void onOwnerExit() override { ++exits; }
+    int enters = 0, exits = 0;
+};
+
+TEST_F(ComponentTest, EveryComponentOfANodeHearsItsEnterAndExit)
+{
+    Probe* a = Probe::create("a", "ProbeA");
+    Node* owner = ShowSceneWith(a);
+    Probe* b = Probe::create("b", "ProbeB");
+    ASSERT_TRUE(owner->addComponent(b));
+    engine::RefPtr<EnterCounter> plain(EnterCounter::create());
+    ASSERT_TRUE(owner->addComponent(plain.get()));
+    // The node's own callback, set last, takes nothing from the components.
+    int ownEnters = 0, ownExits = 0;
+    owner->setOnEnterCallback([&] { ++ownEnters; });
+    owner->setOnExitCallback([&] { ++ownExits; });
+    h.Step(2);
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"a:Enter", "b:Enter", "a:Start", "a:Update", "b:Start", "b:Update"}));
+    EXPECT_EQ(plain->enters, 1);
+    EXPECT_EQ(ownEnters, 1);
+    EXPECT_EQ(a->mUpdates, 2);
+    EXPECT_EQ(b->mUpdates, 2);
+
+    // Out of the scene and back: each hears both, once.
+    engine::RefPtr<Node> keep(owner);
+    Node* layer = owner->getParent();
+    owner->removeFromParentAndCleanup(false);
+    layer->addChild(owner);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"a:Enter", "b:Enter", "a:Start", "a:Update", "b:Start",
+                                               "b:Update", "a:Exit", "b:Exit", "a:Enter", "b:Enter"}));
+    EXPECT_EQ(plain->exits, 1);
+    EXPECT_EQ(plain->enters, 2);
+    EXPECT_EQ(ownExits, 1);
+    EXPECT_EQ(ownEnters, 2);
+
+    // A detached component is told nothing more.
+    owner->removeComponent(b);
+    Log().clear();
+    engine::Director::getInstance()->reset();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"a:Exit"}));
+    EXPECT_EQ(plain->exits, 2);
+    EXPECT_EQ(ownExits, 2);
+}
+
 TEST_F(ComponentTest, SecondComponentOfTheSameClassIsRefused)
 {
     engine::RefPtr<Node> n(Node::create());
