@@ -14,14 +14,6 @@ template <class T> T* finish(T* action)
     action->autorelease();
     return action;
 }
-
-std::vector<FiniteTimeAction*> collect(FiniteTimeAction* first, va_list args)
-{
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*))
-        list.push_back(a);
-    return list;
-}
 } // namespace
 
 // --- MoveTo / MoveBy -----------------------------------------------------------
@@ -204,16 +196,40 @@ DelayTime* DelayTime::create(float duration)
     return finish(a);
 }
 
+// --- ActionComposite -----------------------------------------------------------
+
+std::vector<FiniteTimeAction*> ActionComposite::collect(FiniteTimeAction* first, va_list args)
+{
+    std::vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*))
+        list.push_back(a);
+    return list;
+}
+
+bool ActionComposite::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+{
+    if (actions.empty()) return false;
+    for (FiniteTimeAction* a : actions)
+        if (!a) return false;
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        mActions.push_back(a);
+    }
+    initWithDuration(durationOf());
+    return true;
+}
+
+ActionComposite::~ActionComposite()
+{
+    for (FiniteTimeAction* a : mActions)
+        a->release();
+}
+
 // --- Sequence ------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    auto* a = new Sequence();
-    if (!a->init(actions)) {
-        delete a;
-        return nullptr;
-    }
-    return finish(a);
+    return createWith<Sequence>(actions);
 }
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...)
@@ -225,27 +241,14 @@ Sequence* Sequence::create(FiniteTimeAction* first, ...)
     return create(list);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
+float Sequence::durationOf()
 {
-    if (actions.empty()) return false;
     float total = 0.f;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) return false;
+    for (FiniteTimeAction* a : mActions) {
         mStarts.push_back(total);
         total += a->getDuration();
     }
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        mActions.push_back(a);
-    }
-    initWithDuration(total);
-    return true;
-}
-
-Sequence::~Sequence()
-{
-    for (FiniteTimeAction* a : mActions)
-        a->release();
+    return total;
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -291,12 +294,7 @@ void Sequence::stop()
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    auto* a = new Spawn();
-    if (!a->init(actions)) {
-        delete a;
-        return nullptr;
-    }
-    return finish(a);
+    return createWith<Spawn>(actions);
 }
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...)
@@ -308,26 +306,12 @@ Spawn* Spawn::create(FiniteTimeAction* first, ...)
     return create(list);
 }
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
+float Spawn::durationOf()
 {
-    if (actions.empty()) return false;
     float longest = 0.f;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) return false;
-        longest = std::max(longest, a->getDuration());
-    }
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        mActions.push_back(a);
-    }
-    initWithDuration(longest);
-    return true;
-}
-
-Spawn::~Spawn()
-{
     for (FiniteTimeAction* a : mActions)
-        a->release();
+        longest = std::max(longest, a->getDuration());
+    return longest;
 }
 
 void Spawn::startWithTarget(Node* target)

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in interval actions: moves, scales, rotations, fades, delays and
 // their compositions.
+#include <cstdarg>
 #include <initializer_list>
 #include <vector>
 
@@ -97,39 +98,65 @@ public:
     static DelayTime* create(float duration);
 };
 
+/// Base of the actions made of a list of others (Sequence, Spawn): it owns the
+/// list (retained for the composite's life) and builds it from a vector or a
+/// null-terminated argument list; a subclass says how long the whole lasts.
+class ActionComposite : public ActionInterval {
+public:
+    ~ActionComposite() override;
+    const std::vector<FiniteTimeAction*>& getActions() const { return mActions; }
+
+protected:
+    /// new T, filled with the actions, autoreleased; null for an empty list or a null entry.
+    template <class T> static T* createWith(const std::vector<FiniteTimeAction*>& actions)
+    {
+        auto* a = new T();
+        if (!a->initWithActions(actions)) {
+            delete a;
+            return nullptr;
+        }
+        a->autorelease();
+        return a;
+    }
+    /// The actions of a null-terminated argument list that starts with first.
+    static std::vector<FiniteTimeAction*> collect(FiniteTimeAction* first, va_list args);
+    /// Retains every action, then takes durationOf() as the duration.
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    /// The whole's duration, from mActions (set once, at init).
+    virtual float durationOf() = 0;
+
+    std::vector<FiniteTimeAction*> mActions; ///< retained
+};
+
 /// Runs its actions one after another.
-class Sequence : public ActionInterval {
+class Sequence : public ActionComposite {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     /// Null-terminated list.
     static Sequence* create(FiniteTimeAction* first, ...);
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 protected:
-    bool init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> mActions; ///< retained
+    float durationOf() override;
     std::vector<float> mStarts;
     size_t mCurrent = 0;
     bool mCurrentStarted = false;
 };
 
 /// Runs its actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public ActionComposite {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     /// Null-terminated list.
     static Spawn* create(FiniteTimeAction* first, ...);
-    ~Spawn() override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 protected:
-    bool init(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> mActions; ///< retained
+    float durationOf() override;
     std::vector<bool> mFinished;
 };
 

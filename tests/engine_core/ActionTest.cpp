@@ -102,6 +102,29 @@ TEST_F(ActionTest, SequenceOfRotateToZeroHalfFullLoopsAFullCircleClockwise)
         EXPECT_NEAR(std::fmod(seen[i] + 720.f, 360.f), expected[i], 1e-3) << "frame " << i;
 }
 
+TEST_F(ActionTest, CompositesOwnTheirActionsAndRefuseBadLists)
+{
+    RefPtr<FiniteTimeAction> a(DelayTime::create(0.5f)), b(MoveBy::create(1.5f, Vec2(1, 0)));
+    AutoreleasePool::shared().drain();
+    const unsigned before = a->getReferenceCount();
+    {
+        RefPtr<Sequence> seq(Sequence::create(a.get(), b.get(), nullptr));
+        RefPtr<Spawn> spawn(Spawn::create(std::vector<FiniteTimeAction*>{a.get(), b.get()}));
+        ASSERT_NE(seq.get(), nullptr);
+        ASSERT_NE(spawn.get(), nullptr);
+        EXPECT_FLOAT_EQ(seq->getDuration(), 2.0f);   // one after another
+        EXPECT_FLOAT_EQ(spawn->getDuration(), 1.5f); // together: the longest
+        EXPECT_EQ(seq->getActions(), (std::vector<FiniteTimeAction*>{a.get(), b.get()}));
+        EXPECT_EQ(a->getReferenceCount(), before + 2);
+    }
+    AutoreleasePool::shared().drain(); // the composites go, and let go of their actions
+    EXPECT_EQ(a->getReferenceCount(), before);
+    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+    EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{a.get(), nullptr}), nullptr);
+    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{nullptr, b.get()}), nullptr);
+    EXPECT_EQ(a->getReferenceCount(), before); // a refused list retains nothing
+}
+
 TEST_F(ActionTest, SequenceAndSpawnTimingWithCallbacksInPlace)
 {
     std::vector<std::string> log;
