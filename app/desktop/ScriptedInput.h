@@ -5,7 +5,13 @@
 //   FRAME tap X Y [ID]     (down at FRAME, up at FRAME+1)
 //   FRAME key back|escape|enter|space
 // '#' starts a comment. An event at frame N is delivered just before frame N runs.
+// X and Y are finite numbers a float holds; ID is a whole number in int range
+// (default 1); anything else on a line is an error naming the line.
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -25,30 +31,67 @@ struct ScriptEvent {
     engine::KeyCode key = engine::KeyCode::KEY_NONE;
 };
 
-/// False with a message naming the first bad line.
+namespace script_detail {
+
+/// The whole word as an integer in [lo, hi]; false for garbage, a bare sign,
+/// trailing characters or a value out of range (nothing is clamped or wrapped).
+inline bool wholeInteger(const std::string& word, long lo, long hi, long& out)
+{
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+/// The whole word as a finite number a float holds; false for garbage, trailing
+/// characters, nan, inf and magnitudes beyond float.
+inline bool wholeCoordinate(const std::string& word, float& out)
+{
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+} // namespace script_detail
+
+/// False with a message naming the first bad line. Frames, coordinates and ids
+/// that cannot be held as they are written (garbage, nan, inf, out of range)
+/// are refused rather than turned into other values.
 inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error)
 {
+    constexpr long kMaxFrame = 100000000;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        const std::string where = "line " + std::to_string(lineNo) + ": ";
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string frameText, verb;
-        if (!(words >> frameText)) continue; // blank
-        char* end = nullptr;
-        long frame = std::strtol(frameText.c_str(), &end, 10);
-        if (*end || frame < 0 || frame > 100000000 || !(words >> verb)) {
-            error = "line " + std::to_string(lineNo) + ": expected FRAME VERB ...";
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string w; wordStream >> w;)
+            words.push_back(w);
+        if (words.empty()) continue; // blank
+        long frame = 0;
+        if (!script_detail::wholeInteger(words[0], 0, kMaxFrame, frame) || words.size() < 2) {
+            error =
+                where + "expected FRAME VERB ... with FRAME a whole number 0.." + std::to_string(kMaxFrame);
             return false;
         }
+        const std::string& verb = words[1];
         ScriptEvent ev;
         ev.frame = int(frame);
         if (verb == "key") {
-            std::string name;
-            words >> name;
+            const std::string name = words.size() > 2 ? words[2] : "";
             ev.kind = ScriptEvent::Kind::Key;
             if (name == "back")
                 ev.key = engine::KeyCode::KEY_BACK;
@@ -59,32 +102,51 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
             else if (name == "space")
                 ev.key = engine::KeyCode::KEY_SPACE;
             else {
-                error = "line " + std::to_string(lineNo) + ": unknown key '" + name + "'";
+                error = where + "unknown key '" + name + "'";
+                return false;
+            }
+            if (words.size() > 3) {
+                error = where + "unexpected '" + words[3] + "' after the key";
                 return false;
             }
             out.push_back(ev);
             continue;
         }
-        if (!(words >> ev.x >> ev.y)) {
-            error = "line " + std::to_string(lineNo) + ": expected X Y";
+        if (verb != "down" && verb != "move" && verb != "up" && verb != "tap") {
+            error = where + "unknown verb '" + verb + "'";
             return false;
         }
-        long id;
-        if (words >> id) ev.id = id;
+        if (words.size() < 4) {
+            error = where + "expected X Y";
+            return false;
+        }
+        if (!script_detail::wholeCoordinate(words[2], ev.x)) {
+            error = where + "X '" + words[2] + "' is not a finite number";
+            return false;
+        }
+        if (!script_detail::wholeCoordinate(words[3], ev.y)) {
+            error = where + "Y '" + words[3] + "' is not a finite number";
+            return false;
+        }
+        if (words.size() > 4 && !script_detail::wholeInteger(words[4], INT_MIN, INT_MAX, ev.id)) {
+            error = where + "ID '" + words[4] + "' is not a whole number in int range";
+            return false;
+        }
+        if (words.size() > 5) {
+            error = where + "unexpected '" + words[5] + "' after the ID";
+            return false;
+        }
         if (verb == "down")
             ev.kind = ScriptEvent::Kind::Down;
         else if (verb == "move")
             ev.kind = ScriptEvent::Kind::Move;
         else if (verb == "up")
             ev.kind = ScriptEvent::Kind::Up;
-        else if (verb == "tap") {
+        else { // tap
             ev.kind = ScriptEvent::Kind::Down;
             out.push_back(ev);
             ev.kind = ScriptEvent::Kind::Up;
             ev.frame += 1;
-        } else {
-            error = "line " + std::to_string(lineNo) + ": unknown verb '" + verb + "'";
-            return false;
         }
         out.push_back(ev);
     }

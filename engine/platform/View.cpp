@@ -1,6 +1,7 @@
 #include "engine/platform/View.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -108,6 +109,24 @@ Vec2 View::designToPixel(const Vec2& design) const
 
 // --- touches -----------------------------------------------------------------
 
+int View::takeTouchId()
+{
+    if (mFreeTouchIds.empty()) return mNextTouchId++;
+    int id = *mFreeTouchIds.begin();
+    mFreeTouchIds.erase(mFreeTouchIds.begin());
+    return id;
+}
+
+void View::releaseTouchId(int id)
+{
+    mFreeTouchIds.insert(id);
+    // Keep every free id below mNextTouchId: the free set stays as small as the gaps.
+    while (!mFreeTouchIds.empty() && *mFreeTouchIds.rbegin() == mNextTouchId - 1) {
+        mFreeTouchIds.erase(std::prev(mFreeTouchIds.end()));
+        --mNextTouchId;
+    }
+}
+
 void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[])
 {
     std::vector<Touch*> touches;
@@ -118,17 +137,9 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
         if (code == EventTouch::EventCode::BEGAN) {
             if (it != mTouches.end()) continue; // already down: a repeated begin is ignored
             // Small ids, lowest free first: the first finger is 0, the second 1, ...
-            int id = 0;
-            for (bool used = true; used; ++id) {
-                used = false;
-                for (auto& e : mTouchIds)
-                    if (e.second == id) used = true;
-                if (!used) break;
-            }
             auto* touch = new Touch();
-            touch->setTouchInfo(id, designs[i]);
+            touch->setTouchInfo(takeTouchId(), designs[i]);
             mTouches[hostId] = touch;
-            mTouchIds[hostId] = id;
             touches.push_back(touch);
         } else {
             if (it == mTouches.end()) continue; // never began (or already ended)
@@ -138,7 +149,7 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
             if (code != EventTouch::EventCode::MOVED) {
                 ended.push_back(touch);
                 mTouches.erase(it);
-                mTouchIds.erase(hostId);
+                releaseTouchId(touch->getID());
             }
         }
     }

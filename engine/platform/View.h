@@ -5,6 +5,7 @@
 // subclass adds one.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -81,8 +82,15 @@ protected:
     float mScaleX = 1.f, mScaleY = 1.f;
     Rect mViewport;
     bool mOpen = true;
+    /// The small id a new touch gets: the lowest one no held touch has.
+    int takeTouchId();
+    void releaseTouchId(int id);
+
     std::map<intptr_t, Touch*> mTouches; ///< retained while down
-    std::map<intptr_t, int> mTouchIds;   ///< host id -> small id (lowest free first)
+    // Small ids, lowest free first: the ids below mNextTouchId are held, except
+    // those in mFreeTouchIds; so a new touch finds its id without a scan.
+    std::set<int> mFreeTouchIds;
+    int mNextTouchId = 0;
 };
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,46 @@ TEST_F(EventTest, NonSwallowingClaimersShareAndIdsAreSmallAndReused)
     EXPECT_EQ(log, (std::vector<std::string>{"a began 0", "b began 0", "a began 1", "b began 1",
                                              "a cancelled 0", "b cancelled 0", "a began 0", "b began 0"}));
     EXPECT_EQ(view->getActiveTouchCount(), 2u);
+}
+
+TEST_F(EventTest, ManyHeldTouchesGetTheLowestFreeIdsQuickly)
+{
+    std::vector<int> began;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        began.push_back(t->getID());
+        return false;
+    };
+    ASSERT_TRUE(dispatcher()->addEventListenerWithFixedPriority(l, 1));
+    // Rescanning every held touch per candidate id took seconds for 2,000 touches.
+    const int kHeld = 5000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kHeld; ++i)
+        view->injectTouch(EventTouch::EventCode::BEGAN, 100000 + i, Vec2(0, 0));
+    for (int id : {3, 1000, 17, kHeld - 1, 2500})
+        view->injectTouch(EventTouch::EventCode::ENDED, 100000 + id, Vec2(0, 0));
+    for (int i = 0; i < 6; ++i)
+        view->injectTouch(EventTouch::EventCode::BEGAN, 200000 + i, Vec2(0, 0));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+
+    ASSERT_EQ(began.size(), size_t(kHeld + 6));
+    for (int i = 0; i < kHeld; ++i)
+        ASSERT_EQ(began[i], i);
+    EXPECT_EQ(std::vector<int>(began.begin() + kHeld, began.end()),
+              (std::vector<int>{3, 17, 1000, 2500, kHeld - 1, kHeld}));
+    EXPECT_EQ(view->getActiveTouchCount(), size_t(kHeld + 1));
+
+    // All up: the next finger is 0 again, the one after 1.
+    for (int i = 0; i < kHeld; ++i)
+        view->injectTouch(EventTouch::EventCode::CANCELLED, 100000 + i, Vec2(0, 0));
+    for (int i = 0; i < 6; ++i)
+        view->injectTouch(EventTouch::EventCode::ENDED, 200000 + i, Vec2(0, 0));
+    EXPECT_EQ(view->getActiveTouchCount(), 0u);
+    began.clear();
+    view->injectTouch(EventTouch::EventCode::BEGAN, 1, Vec2(0, 0));
+    view->injectTouch(EventTouch::EventCode::BEGAN, 2, Vec2(0, 0));
+    EXPECT_EQ(began, (std::vector<int>{0, 1}));
 }
 
 TEST_F(EventTest, TouchEndingWhileItsClaimerIsDisabledIsForgotten)

@@ -88,6 +88,56 @@ TEST(ScriptedInput, BadLinesAreReportedWithTheirNumber)
     EXPECT_EQ(ev[1].key, KeyCode::KEY_BACK);
 }
 
+TEST(ScriptedInput, NumbersItCannotHoldAreRefusedNotConverted)
+{
+    struct Case {
+        const char* line;
+        const char* says; // part of the message
+    } bad[] = {
+        {"1 down 1 2 2147483648", "ID '2147483648'"},
+        {"1 down 1 2 -2147483649", "ID '-2147483649'"},
+        {"1 down 1 2 99999999999999999999999", "ID '99999999999999999999999'"},
+        {"1 down 1 2 1.5", "ID '1.5'"},
+        {"1 down 1 2 7x", "ID '7x'"},
+        {"1 down 1 2 abc", "ID 'abc'"},
+        {"1 down 1 2 +", "ID '+'"},
+        {"1 down nan 2", "X 'nan'"},
+        {"1 down 1 inf", "Y 'inf'"},
+        {"1 move -infinity 2", "X '-infinity'"},
+        {"1 up 1e39 2", "X '1e39'"},
+        {"1 up 1 -1e300", "Y '-1e300'"},
+        {"1 tap 1e-400 2", "X '1e-400'"},
+        {"1 tap 12abc 2", "X '12abc'"},
+        {"1 down 1 2 3 4", "unexpected '4'"},
+        {"1 key back now", "unexpected 'now'"},
+        {"99999999999999999999 down 1 2", "FRAME"},
+        {"100000001 down 1 2", "FRAME"},
+        {"1.5 down 1 2", "FRAME"},
+    };
+    for (const Case& c : bad) {
+        std::vector<host::ScriptEvent> ev;
+        std::string error;
+        EXPECT_FALSE(host::parseScript(std::string("0 down 1 1\n\n") + c.line + "\n", ev, error)) << c.line;
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+    // The edges of what it can hold are kept exactly.
+    std::vector<host::ScriptEvent> ev;
+    std::string error;
+    ASSERT_TRUE(host::parseScript("1 down -3.5 1e3 2147483647\n2 up 0x10 -0 -2147483648\n100000000 tap 1 2\n",
+                                  ev, error))
+        << error;
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].id, 2147483647L);
+    EXPECT_FLOAT_EQ(ev[0].x, -3.5f);
+    EXPECT_FLOAT_EQ(ev[0].y, 1000.f);
+    EXPECT_EQ(ev[1].id, -2147483647L - 1);
+    EXPECT_FLOAT_EQ(ev[1].x, 16.f);
+    EXPECT_EQ(ev[2].frame, 100000000);
+    EXPECT_EQ(ev[3].frame, 100000001);
+    EXPECT_EQ(ev[2].id, 1); // the default
+}
+
 TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
 {
     const char* argv[] = {"kestrafin",    "--headless", "--size",       "800x600",
