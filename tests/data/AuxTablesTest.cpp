@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "data/GameRandomChestProbability.h"
@@ -119,8 +120,11 @@ TEST(WeaponRoll, DistinctWeaponsPetFirstAndShortLevels)
         EXPECT_GE(r[1].first, 101);
         EXPECT_LE(r[1].first, 103);
         EXPECT_NE(r[1].first, r[2].first);
-        if (r[2].first == 102) {
-            EXPECT_EQ(r[2].second, 4);
+        // Every draw carries its row's level (mLevel), pets and weapons alike.
+        static const std::map<int, int> levels{{101, 3}, {102, 4}, {103, 5}, {401, 2}, {402, 1}};
+        for (const auto& drawn : r) {
+            ASSERT_EQ(levels.count(drawn.first), 1u) << drawn.first;
+            EXPECT_EQ(drawn.second, levels.at(drawn.first)) << drawn.first;
         }
         firsts.insert(r[2].first);
     }

@@ -6,11 +6,11 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
-#include "game/AppDelegate.h"
 #include "framework/SceneManager.h"
 #include "framework/YmAutoScale.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
+#include "game/AppDelegate.h"
 #include "support/Harness.h"
 
 namespace {
@@ -41,9 +41,9 @@ TEST(Startup, RealSequenceReachesTheTitleScreen)
     h.Step(3);
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
     EXPECT_EQ(d->getRunningScene(), scene);
-    if (engine::FileUtils::getInstance()->isFileExist("Jsons/TitleManager.json")) {
-        EXPECT_NE(scene->findNode("//TitleManager"), nullptr);
-    }
+    // The built tree has the title screen's file: its top node is on show.
+    ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist("Jsons/TitleManager.json"));
+    EXPECT_NE(scene->findNode("//TitleManager"), nullptr);
 
     if (const char* keep = std::getenv("KESTRAFIN_KEEP_SHOTS"))
         h.Screenshot(std::string(keep) + "/framework_title.png");
