@@ -1,16 +1,20 @@
 // Reads arbitrary bytes as "save.dat" and lays down a profile over them:
 // reading, every typed getter and encoding the result may not crash, and
-// the result must always be encodable again.
+// the result must always be encodable again. A text the strict check calls
+// whole must be one the game's lenient codec reads as an object, without error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
 #include "data/MiniJson.h"
+#include "data/SaveFileText.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -18,9 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string dir = [] {
         std::string d = "/tmp/kestrafin_fuzz_save_" + std::to_string(::getpid()) + "/";
         engine::FileUtils::getInstance()->setWritablePath(d);
+        // Most inputs are damaged saves: each would log a line.
+        engine::log::setSink([](engine::log::Level, const char*, const std::string&) {});
         return d;
     }();
+    // Damaged saves are kept aside under new names: start every input from an empty folder.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove(e.path(), ec);
     GameSaver saver(GameSaver::kDefaultSaveKey);
+    {
+        const std::string bytes(reinterpret_cast<const char*>(data), size);
+        const std::string text = saver.DecodeFileBytes(bytes);
+        if (SaveFileText::CheckText(text).whole()) {
+            engine::Value v = MiniJson::jsonDecode(text);
+            if (v.getType() != engine::Value::Type::MAP || !MiniJson::lastDecodeSuccessful()) std::abort();
+        }
+    }
     {
         FILE* f = std::fopen(saver.GetSavePath().c_str(), "wb");
         if (!f) return 0;

@@ -1,11 +1,15 @@
 #include "engine/platform/FileUtils.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -120,12 +124,35 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char
     out.clear();
     FILE* f = std::fopen(path.c_str(), asText ? "r" : "rb");
     if (!f) return false;
+    // Refuse an oversized file before reading it, and stop a stream that keeps
+    // growing (a pipe, a file being written) at the same limit.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        YM_LOG_ERROR("file", "%s is %lld bytes, above the %zu-byte limit of a whole-file read; not read",
+                     path.c_str(), static_cast<long long>(st.st_size), kMaxFileBytes);
+        std::fclose(f);
+        errno = EFBIG;
+        return false;
+    }
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    bool tooLarge = false;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
         out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
+    }
+    bool ok = !tooLarge && !std::ferror(f);
     std::fclose(f);
+    if (tooLarge) {
+        YM_LOG_ERROR("file", "%s grew above the %zu-byte limit of a whole-file read; not read", path.c_str(),
+                     kMaxFileBytes);
+        out.clear();
+        errno = EFBIG;
+    }
     return ok;
 }
 
@@ -173,24 +200,48 @@ void FileUtils::setWritablePath(const std::string& dir)
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* bytes, size_t size)
 {
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    // A temporary name of this write's own: two writers (two processes, or two
+    // threads) never write into the same temporary file.
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(bytes);
+    size_t left = size;
+    bool ok = true;
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        errno = err; // what failed, for the caller's message
         return false;
     }
     // Make the rename itself durable: sync the folder that holds the entry.
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

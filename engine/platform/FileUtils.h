@@ -3,6 +3,7 @@
 // directory. The game may install a replacement (its deciphering reader)
 // with setInstance; every image, sheet, skeleton, table and scene read goes
 // through getDataFromFile or getFileData, which are the overridable reads.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,14 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
-    /// Writes bytes to a path atomically (temporary file in the same folder, flush, rename).
+    /// Largest file a whole-file read takes (64 MiB; the biggest shipped resource is under 1 MiB).
+    /// A larger one is refused with an error log line before anything is read.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
+    /// Writes bytes to a path atomically: a temporary file of this write's own in the same
+    /// folder ("<path>.tmp.<pid>.<n>"), fsync, rename. False (errno set) when anything fails.
     static bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+    /// Whole file into out; false when it cannot be opened or read, or is above kMaxFileBytes.
     static bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, bool asText = false);
     static bool isAbsolutePath(const std::string& path);
 

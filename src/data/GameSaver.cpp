@@ -1,14 +1,19 @@
 #include "data/GameSaver.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "data/GameConfig.h"
 #include "data/MiniJson.h"
 #include "data/OOFormArray.h"
 #include "data/RepeatingXor.h"
+#include "data/SaveFileStore.h"
+#include "data/SaveFileText.h"
+#include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 
@@ -110,6 +115,11 @@ std::string GameSaver::GetSavePath() const
     return engine::FileUtils::getInstance()->getWritablePath() + "save.dat";
 }
 
+std::string GameSaver::GetBackupPath() const
+{
+    return SaveFileStore(GetSavePath()).GetBackupPath();
+}
+
 void GameSaver::Encypt(unsigned char* bytes, long length) const
 {
     RepeatingXor(bytes, length, mCipherKey);
@@ -131,27 +141,139 @@ void GameSaver::InitGame()
     mDictionary["mSaveVersion"] = Value(1);
 }
 
+GameSaver::FileCheck GameSaver::CheckFileBytes(const std::string& bytes) const
+{
+    using Verdict = FileCheck::Verdict;
+    using Status = SaveFileText::Check::Status;
+    FileCheck result;
+    if (bytes.empty()) {
+        result.why = "the file is empty";
+        return result;
+    }
+    // What a file system can leave after a crash: the right length, never written.
+    if (bytes.find_first_not_of('\0') == std::string::npos) {
+        result.why = engine::format("all of its %zu bytes are zero", bytes.size());
+        return result;
+    }
+    const std::string text = DecodeFileBytes(bytes);
+    const SaveFileText::Check check = SaveFileText::CheckText(text);
+    switch (check.status) {
+    case Status::Whole:
+        result.verdict = Verdict::Whole;
+        result.dictionary = std::move(MiniJson::jsonDecode(text).asValueMap());
+        return result;
+    case Status::Empty:
+        result.why = "it holds no text";
+        return result;
+    case Status::CutShort:
+        result.why =
+            engine::format("it is cut short: its %zu bytes end before the save is complete", bytes.size());
+        return result;
+    case Status::NotObject:
+        result.verdict = Verdict::NotASave;
+        result.why = "it deciphers to JSON that is not a save (not an object)";
+        return result;
+    case Status::BadByte:
+        break;
+    }
+    // Within the first turn of the key, a wrong byte means the key does not fit
+    // (a save's first bytes are always the same few characters); further on, it
+    // is a save garbled from there (two writes mixed, a damaged medium).
+    if (check.offset < mCipherKey.size()) {
+        result.verdict = Verdict::NotASave;
+        result.why =
+            "its first bytes do not decipher to the start of a save (another SaveKey, or not a save file)";
+    } else {
+        result.why = engine::format("it is garbled from byte %zu of %zu on", check.offset, bytes.size());
+    }
+    return result;
+}
+
+bool GameSaver::IsWholeFile(const std::string& bytes) const
+{
+    return SaveFileText::CheckText(DecodeFileBytes(bytes)).whole();
+}
+
+bool GameSaver::WriteSaveFile(const std::string& path, const std::string& bytes) const
+{
+    return SaveFileStore(path).Write(bytes, [this](const std::string& b) { return IsWholeFile(b); });
+}
+
+void GameSaver::Take(engine::ValueMap dictionary)
+{
+    mDictionary = std::move(dictionary);
+    if (mDictionary.empty()) InitGame();
+}
+
 void GameSaver::ReadGame()
 {
-    std::vector<unsigned char> bytes;
-    if (!engine::FileUtils::readWholeFile(GetSavePath(), bytes)) {
-        InitGame();
+    const std::string path = GetSavePath();
+    std::string bytes;
+    FileCheck check;
+    if (!SaveFileStore::Read(path, bytes)) {
+        if (errno == ENOENT) { // a new player
+            InitGame();
+            return;
+        }
+        // There, but unreadable: treated like any save that does not read whole.
+        check.why = engine::format("it cannot be read (%s)", std::strerror(errno));
+        Recover(bytes, std::move(check));
         return;
     }
-    std::string text = DecodeFileBytes(std::string(bytes.begin(), bytes.end()));
-    Value decoded = MiniJson::jsonDecode(text);
-    if (decoded.getType() != Value::Type::MAP) {
-        InitGame();
+    check = CheckFileBytes(bytes);
+    if (check.verdict == FileCheck::Verdict::Whole) {
+        Take(std::move(check.dictionary));
         return;
     }
-    mDictionary = std::move(decoded.asValueMap());
-    if (mDictionary.empty()) InitGame();
+    Recover(bytes, std::move(check));
+}
+
+void GameSaver::Recover(const std::string& bytes, FileCheck check)
+{
+    SaveFileStore store(GetSavePath());
+    const std::string& path = store.GetPath();
+    // Under the lock, so that no writer replaces the file between the look and the move.
+    SaveFileStore::Lock lock(store);
+    std::string now;
+    const bool readable = SaveFileStore::Read(path, now);
+    const bool present = readable || errno != ENOENT;
+    if (readable && now != bytes) {
+        FileCheck again = CheckFileBytes(now);
+        if (again.verdict == FileCheck::Verdict::Whole) { // another writer saved meanwhile
+            Take(std::move(again.dictionary));
+            return;
+        }
+        check = std::move(again);
+    }
+    // Never let the next save overwrite it: support may still get the progress out.
+    const std::string aside = present ? store.SetAside() : "";
+    const std::string kept = !present        ? std::string("It was moved away meanwhile")
+                             : aside.empty() ? std::string("Left in place (it could not be moved aside)")
+                                             : "Kept as " + aside;
+
+    std::string backupBytes;
+    FileCheck backup;
+    if (SaveFileStore::Read(store.GetBackupPath(), backupBytes)) backup = CheckFileBytes(backupBytes);
+    if (backup.verdict == FileCheck::Verdict::Whole) {
+        Take(std::move(backup.dictionary));
+        // Put the backup back as the save (the backup itself stays as it is).
+        if (!aside.empty() || !present) store.WriteLocked(backupBytes, nullptr);
+        YM_LOG_ERROR("save", "%s cannot be read whole: %s. %s; loaded the backup %s", path.c_str(),
+                     check.why.c_str(), kept.c_str(), store.GetBackupPath().c_str());
+        return;
+    }
+    InitGame();
+    YM_LOG_ERROR("save", "%s cannot be read whole: %s. %s; no whole backup, starting from the defaults",
+                 path.c_str(), check.why.c_str(), kept.c_str());
 }
 
 bool GameSaver::SaveGame()
 {
     std::string text = MiniJson::jsonEncode(mDictionary);
-    if (text.empty()) return false;
-    std::string bytes = EncodeFileBytes(std::move(text));
-    return engine::FileUtils::writeFileAtomically(GetSavePath(), bytes.data(), bytes.size());
+    if (text.empty()) {
+        YM_LOG_ERROR("save", "save to %s failed: a value has no JSON form; the previous save is kept",
+                     GetSavePath().c_str());
+        return false;
+    }
+    return WriteSaveFile(GetSavePath(), EncodeFileBytes(std::move(text)));
 }

@@ -2,7 +2,8 @@
 // The player's saved state: one flat dictionary of text keys, kept in
 // "save.dat" in the writable directory as JSON text enciphered with a
 // repeating-key XOR from the file's first byte. Nothing is written until
-// SaveGame, and SaveGame never loses the previous file.
+// SaveGame. The files beside the save (backup, lock, temporaries, damaged
+// saves kept aside) are described in SaveFileStore.h.
 #include <string>
 
 #include "engine/core/Value.h"
@@ -27,16 +28,21 @@ public:
     float GetFloat(const std::string& key, float defaultValue) const;
     bool GetBool(const std::string& key, bool defaultValue) const;
 
-    /// Loads the save file; a missing, empty, damaged or foreign file leaves the
-    /// dictionary as it was and lays down the version entry.
+    /// Loads the save file. A missing file lays down the version entry. A file that
+    /// does not read whole (damaged, cut short, another key) is moved aside under a
+    /// new name, logged, and the backup is loaded (and put back as the save) when it
+    /// reads whole; otherwise the dictionary stays as it was with the version entry.
     void ReadGame();
-    /// Writes the dictionary: a temporary file beside "save.dat", flushed and
-    /// renamed over it. False (and the old file untouched) when anything fails.
+    /// Writes the dictionary under the save's lock: the current file, when whole,
+    /// becomes "save.dat.bak", then a temporary file of this write's own is synced
+    /// and renamed over "save.dat". False (logged, old file untouched) on any failure.
     bool SaveGame();
     /// Stores the number 1 under "mSaveVersion".
     void InitGame();
 
     std::string GetSavePath() const;
+    /// The previous whole save, beside the save.
+    std::string GetBackupPath() const;
     bool useEncrypt() const { return true; }
     /// XORs length bytes in place with the cipher key from key index 0.
     void Encypt(unsigned char* bytes, long length) const;
@@ -46,10 +52,32 @@ public:
     /// JSON text turned into the bytes of a save file.
     std::string EncodeFileBytes(std::string text) const;
 
+    /// What a save file's bytes hold, read with this store's key.
+    struct FileCheck {
+        enum class Verdict {
+            Whole,   ///< deciphers to one complete JSON object: a save
+            Damaged, ///< a save that is cut short, garbled or empty
+            NotASave ///< does not decipher to a save at all: another key, or another kind of file
+        };
+        Verdict verdict = Verdict::Damaged;
+        std::string why;             ///< plain words for a log line or the inspector; "" when whole
+        engine::ValueMap dictionary; ///< the decoded save when whole
+    };
+    FileCheck CheckFileBytes(const std::string& bytes) const;
+    /// Writes bytes as the save file at path by the rules of SaveGame (lock, own
+    /// temporary file, backup of the previous whole save). The inspector uses it too.
+    bool WriteSaveFile(const std::string& path, const std::string& bytes) const;
+
     engine::ValueMap& GetDictionary() { return mDictionary; }
     const std::string& GetCipherKey() const { return mCipherKey; }
 
 private:
+    bool IsWholeFile(const std::string& bytes) const;
+    /// The dictionary read from a whole file takes the place of the old one.
+    void Take(engine::ValueMap dictionary);
+    /// ReadGame's way out of a save that does not read whole.
+    void Recover(const std::string& bytes, FileCheck check);
+
     engine::ValueMap mDictionary;
     std::string mCipherKey;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/YmFileUtils.h"
+#include "engine/core/Log.h"
 
 #if defined(__ANDROID__)
 #include <android/asset_manager.h>
@@ -49,6 +50,12 @@ bool YmFileUtilsAndroid::readPackageFile(const std::string& relativePath, std::v
         return false;
     }
     off_t length = AAsset_getLength(asset);
+    if (length > static_cast<off_t>(kMaxFileBytes)) {
+        YM_LOG_ERROR("file", "%s is %lld bytes, above the %zu-byte limit of a whole-file read; not read",
+                     relativePath.c_str(), static_cast<long long>(length), kMaxFileBytes);
+        AAsset_close(asset);
+        return false;
+    }
     out.resize(static_cast<size_t>(length));
     int read = length > 0 ? AAsset_read(asset, out.data(), static_cast<size_t>(length)) : 0;
     out.resize(read > 0 ? static_cast<size_t>(read) : 0);

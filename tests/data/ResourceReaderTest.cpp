@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 #include "DataTestUtil.h"
 #include "data/GameConfig.h"
 #include "data/OOFormArray.h"
 #include "data/YmFileUtils.h"
 #include "data/YmFileUtilsAndroid.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -187,6 +189,42 @@ protected:
         return !content.empty();
     }
 };
+
+// A table of hundreds of megabytes used to be read whole (and then some)
+// before anything looked at it; now its size refuses it first.
+TEST_F(ResourceReader, ResourceFilesAboveTheLimitAreRefusedUnread)
+{
+    WriteFile(mRoot + "res/resconfig.txt", "8 plain");
+    YmFileUtils::SetFileUtils();
+    const std::string huge = mRoot + "Tables/Huge.txt";
+    WriteFile(huge, "");
+    // Sparse: the file system stores no bytes for it, so the test stays cheap.
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(engine::FileUtils::kMaxFileBytes) + 1), 0);
+
+    std::vector<std::string> logged;
+    engine::log::setSink([&](engine::log::Level level, const char* tag, const std::string& message) {
+        if (level == engine::log::Level::Error) logged.push_back(std::string(tag) + ": " + message);
+    });
+    auto* files = engine::FileUtils::getInstance();
+    EXPECT_TRUE(files->getDataFromFile("Tables/Huge.txt").isNull());
+    size_t size = 99;
+    EXPECT_EQ(files->getFileData("Tables/Huge.txt", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(files->getStringFromFile("Tables/Huge.txt"), "");
+    EXPECT_EQ(OOFormArray::GetFromPath("Tables/Huge.txt"), nullptr);
+    engine::log::setSink({});
+    ASSERT_EQ(logged.size(), 4u);
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.rfind("file: " + huge + " is 67108865 bytes, above the 67108864-byte limit", 0), 0u)
+            << line;
+    }
+
+    // A table of ordinary size beside it still reads.
+    WriteFile(mRoot + "Tables/Small.txt", "Id\tName\r\n1\tOne\r\n");
+    std::unique_ptr<OOFormArray> small(OOFormArray::GetFromPath("Tables/Small.txt"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetString(1, 1), "One");
+}
 
 TEST(YmFileUtilsAndroidPackage, AssetsPrefixIsDroppedForPackageFiles)
 {

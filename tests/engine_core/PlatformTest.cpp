@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
@@ -111,8 +113,37 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFile)
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(FileUtils::readWholeFile(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "2nd");
-    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+    // Each write had a temporary file of its own, and none is left.
+    for (const auto& e : std::filesystem::directory_iterator(root))
+        EXPECT_EQ(e.path().filename().string().find("save.bin.tmp"), std::string::npos) << e.path();
     EXPECT_FALSE(FileUtils::writeFileAtomically(root + "no/dir/save.bin", "x", 1));
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsStopAtTheSizeLimit)
+{
+    // Sparse files: no bytes stored, so the sizes cost nothing to make.
+    const std::string atLimit = root + "at_limit.bin", above = root + "above.bin";
+    write("at_limit.bin", "");
+    write("above.bin", "");
+    ASSERT_EQ(truncate(atLimit.c_str(), static_cast<off_t>(FileUtils::kMaxFileBytes)), 0);
+    ASSERT_EQ(truncate(above.c_str(), static_cast<off_t>(FileUtils::kMaxFileBytes) + 1), 0);
+    std::vector<std::string> logged;
+    log::setSink([&](log::Level level, const char* tag, const std::string& message) {
+        if (level == log::Level::Error && std::string(tag) == "file") logged.push_back(message);
+    });
+    std::vector<unsigned char> bytes{1, 2, 3};
+    EXPECT_FALSE(FileUtils::readWholeFile(above, bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(FileUtils::getInstance()->getDataFromFile(above).isNull());
+    EXPECT_EQ(logged.size(), 2u);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find(above), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("limit"), std::string::npos) << logged[0];
+    logged.clear();
+    ASSERT_TRUE(FileUtils::readWholeFile(atLimit, bytes));
+    EXPECT_EQ(bytes.size(), FileUtils::kMaxFileBytes);
+    EXPECT_TRUE(logged.empty());
+    log::setSink({});
 }
 
 TEST(Calendar, OverrideAndDayDifferences)

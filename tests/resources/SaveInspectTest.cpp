@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -94,4 +95,57 @@ TEST_F(SaveInspectTest, RefusesWhatWouldLoseTheSave)
         EXPECT_NE(Inspect("encode " + bad + " " + save + Root(), out), 0) << text;
         EXPECT_EQ(Slurp(save), before) << text;
     }
+}
+
+TEST_F(SaveInspectTest, ADamagedSaveIsCalledDamagedAndItsBackupDecodes)
+{
+    GameSaver saver(key);
+    saver.ReadGame();
+    saver.SetInt("Gold", 5678, true);
+    ASSERT_TRUE(saver.SaveGame()); // the save of SetUp (Gold 1234) is now the backup
+    const std::string full = Slurp(save);
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << full.substr(0, full.size() - 1);
+
+    EXPECT_EQ(Inspect("decode " + save + Root(), out), 1) << out;
+    EXPECT_NE(out.find(save + " is damaged: it is cut short"), std::string::npos) << out;
+    EXPECT_EQ(out.find("does not hold a save"), std::string::npos) << out;
+    EXPECT_NE(out.find("Its backup " + save + ".bak holds a whole save: decode it with --backup"),
+              std::string::npos)
+        << out;
+
+    ASSERT_EQ(Inspect("decode " + save + " --backup" + Root(), out), 0) << out;
+    EXPECT_NE(out.find("\"Gold\": \"1234\""), std::string::npos) << out;
+
+    // The game keeps the damaged file aside; the inspector finds the backup from it too.
+    GameSaver game(key);
+    game.ReadGame();
+    EXPECT_EQ(game.GetInt("Gold", -1), 1234);
+    std::string aside;
+    for (const auto& e : std::filesystem::directory_iterator(h.WritableDir()))
+        if (e.path().filename().string().rfind("save.dat.damaged-", 0) == 0) aside = e.path().string();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(Inspect("decode " + aside + Root(), out), 1) << out;
+    EXPECT_NE(out.find("is damaged"), std::string::npos) << out;
+    ASSERT_EQ(Inspect("decode " + aside + " --backup" + Root(), out), 0) << out;
+    EXPECT_NE(out.find("\"Gold\": \"1234\""), std::string::npos) << out;
+
+    // Other damage is named as damage too; with no backup, the inspector says so.
+    std::filesystem::remove(save + ".bak");
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << "";
+    EXPECT_EQ(Inspect("decode " + save + Root(), out), 1) << out;
+    EXPECT_NE(out.find("is damaged: the file is empty"), std::string::npos) << out;
+    EXPECT_NE(out.find("There is no backup"), std::string::npos) << out;
+}
+
+TEST_F(SaveInspectTest, EncodeKeepsThePreviousSaveAsTheBackup)
+{
+    const std::string before = Slurp(save);
+    const std::string edited = h.WritableDir() + "edited.json";
+    std::ofstream(edited) << "{\"Gold\": \"7\", \"mSaveVersion\": 1}";
+    ASSERT_EQ(Inspect("encode " + edited + " " + save + Root(), out), 0) << out;
+    EXPECT_EQ(Slurp(save + ".bak"), before);
+    ASSERT_EQ(Inspect("decode " + save + Root(), out), 0) << out;
+    EXPECT_NE(out.find("\"Gold\": \"7\""), std::string::npos) << out;
+    for (const auto& e : std::filesystem::directory_iterator(h.WritableDir()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
