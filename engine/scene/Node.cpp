@@ -447,32 +447,54 @@ void Node::setCascadeColorEnabled(bool enabled)
 // --- lifecycle -----------------------------------------------------------------
 
 namespace {
-// Callbacks may add or remove children while we walk them.
-std::vector<Node*> retainedCopy(const std::vector<Node*>& children)
-{
-    std::vector<Node*> copy(children);
-    for (Node* n : copy)
-        n->retain();
-    return copy;
-}
-void releaseAll(std::vector<Node*>& nodes)
-{
-    for (Node* n : nodes)
-        n->release();
-}
+// Callbacks may add or remove children or components while we walk them, so
+// walks go over a retained snapshot. These walks run for every battle object
+// every frame and whenever a pooled node comes and goes: the snapshot lives on
+// the stack unless the list is long.
+template <class T> class RetainedSnapshot {
+public:
+    explicit RetainedSnapshot(const std::vector<T*>& items) : mCount(items.size())
+    {
+        if (mCount > kInline) {
+            mHeap = items;
+            mItems = mHeap.data();
+        } else {
+            std::copy(items.begin(), items.end(), mInline);
+        }
+        for (size_t i = 0; i < mCount; ++i)
+            mItems[i]->retain();
+    }
+    ~RetainedSnapshot()
+    {
+        for (size_t i = 0; i < mCount; ++i)
+            mItems[i]->release();
+    }
+    RetainedSnapshot(const RetainedSnapshot&) = delete;
+    RetainedSnapshot& operator=(const RetainedSnapshot&) = delete;
+
+    T** begin() { return mItems; }
+    T** end() { return mItems + mCount; }
+    bool sameAs(const std::vector<T*>& items) const
+    {
+        return items.size() == mCount && std::equal(items.begin(), items.end(), mItems);
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    T* mInline[kInline];
+    std::vector<T*> mHeap;
+    T** mItems = mInline;
+    size_t mCount;
+};
 } // namespace
 
 void Node::notifyComponents(void (Component::*hook)())
 {
     if (mComponents.empty()) return;
-    // A hook may attach or detach components; walk a retained snapshot.
-    std::vector<Component*> components(mComponents);
-    for (Component* c : components)
-        c->retain();
+    // A hook may attach or detach components.
+    RetainedSnapshot<Component> components(mComponents);
     for (Component* c : components)
         if (c->getOwner() == this) (c->*hook)();
-    for (Component* c : components)
-        c->release();
 }
 
 void Node::onEnter()
@@ -481,18 +503,19 @@ void Node::onEnter()
     retain();
     if (mOnEnterCallback) mOnEnterCallback();
     notifyComponents(&Component::onOwnerEnter);
-    std::vector<Node*> children = retainedCopy(mChildren);
-    for (Node* child : children)
-        if (child->mParent == this) child->onEnter();
-    releaseAll(children);
+    bool changed = false;
+    {
+        RetainedSnapshot<Node> children(mChildren);
+        for (Node* child : children)
+            if (child->mParent == this) child->onEnter();
+        changed = !children.sameAs(mChildren);
+    }
     mRunning = true;
-    // Children added by a child's enter callback missed both the copy and addChild's enter.
-    if (mChildren.size() != children.size() ||
-        !std::equal(mChildren.begin(), mChildren.end(), children.begin())) {
-        std::vector<Node*> late = retainedCopy(mChildren);
+    // Children added by a child's enter callback missed both the snapshot and addChild's enter.
+    if (changed) {
+        RetainedSnapshot<Node> late(mChildren);
         for (Node* child : late)
             if (child->mParent == this && !child->mRunning) child->onEnter();
-        releaseAll(late);
     }
     resume();
     release();
@@ -506,10 +529,9 @@ void Node::onExit()
     notifyComponents(&Component::onOwnerExit);
     pause();
     mRunning = false;
-    std::vector<Node*> children = retainedCopy(mChildren);
+    RetainedSnapshot<Node> children(mChildren);
     for (Node* child : children)
         if (child->mParent == this) child->onExit();
-    releaseAll(children);
     release();
 }
 
@@ -518,10 +540,9 @@ void Node::cleanup()
     retain(); // released actions and callbacks may hold our last reference
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<Node*> children = retainedCopy(mChildren);
+    RetainedSnapshot<Node> children(mChildren);
     for (Node* child : children)
         child->cleanup();
-    releaseAll(children);
     release();
 }
 
@@ -542,13 +563,11 @@ void Node::update(float dt)
     if (mComponents.empty()) return;
     // A component may detach itself or others, or drop the owner's last reference.
     retain();
-    std::vector<Component*> components(mComponents);
-    for (Component* c : components)
-        c->retain();
-    for (Component* c : components)
-        if (c->getOwner() == this && c->isEnabled()) c->update(dt);
-    for (Component* c : components)
-        c->release();
+    {
+        RetainedSnapshot<Component> components(mComponents);
+        for (Component* c : components)
+            if (c->getOwner() == this && c->isEnabled()) c->update(dt);
+    }
     release();
 }
 
