@@ -39,3 +39,13 @@ size_t GameObjectPool::GetObjectCount(const std::string& key) const
     auto it = mPool.find(key);
     return it == mPool.end() ? 0 : it->second.size();
 }
+
+size_t GameObjectPool::GetFreeCount(const std::string& key) const
+{
+    auto it = mPool.find(key);
+    if (it == mPool.end()) return 0;
+    size_t free = 0;
+    for (engine::Node* node : it->second)
+        if (!node->getParent()) ++free;
+    return free;
+}

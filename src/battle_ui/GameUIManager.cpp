@@ -1,5 +1,6 @@
 #include "battle_ui/GameUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -225,9 +226,14 @@ void GameUIManager::UseItem(int itemId)
 {
     GameMainManager* m = Manager();
     if (m) {
-        const int level = GameDataCenter::getInstance()->getItemLevel(itemId);
-        // An item without a record at that level has no effect; its sound still plays.
-        TItem* item = TableManager::GetItem(itemId, level < 1 ? 1 : level);
+        // Levels granted past the table's last row use that row; an item without any record has no effect
+        // (its sound still plays).
+        TItem* item = nullptr;
+        // (A damaged save's huge level is looked up from a bounded start.)
+        const int owned = std::min(GameDataCenter::getInstance()->getItemLevel(itemId), 100);
+        for (int level = owned; !item && level >= 1; --level)
+            item = TableManager::GetItem(itemId, level);
+        if (!item) item = TableManager::GetItem(itemId, 1);
         const float a = item ? item->mTargetArg() : 0.f;
         if (item) {
             switch (itemId) {

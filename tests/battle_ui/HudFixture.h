@@ -1,0 +1,99 @@
+#pragma once
+// The HUD inside real battles in the headless harness: the start-up over the
+// built resources with a chosen profile, and a stand-in for the shared offers
+// that records what the HUD asks to show.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle_ui/GameUIManager.h"
+#include "data/GameSaver.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "framework/DialogSeam.h"
+#include "framework/SceneManager.h"
+#include "framework/YmEngine.h"
+#include "game/AppDelegate.h"
+#include "support/Harness.h"
+
+namespace kftest {
+
+/// Offers that each wait for Close(); every package has a dialog.
+class RecordingOffers : public DialogSeam {
+public:
+    bool HasPkgDialog(int) override { return true; }
+    void ShowPkg(int id, Callback onClosed) override
+    {
+        mShown.push_back(id);
+        mOpen.push_back(std::move(onClosed));
+    }
+    void ShowShop(int tab, Callback onClosed) override
+    {
+        mShown.push_back(-tab);
+        mOpen.push_back(std::move(onClosed));
+    }
+    std::vector<int> mShown; ///< package ids; shop tabs negated
+    std::vector<Callback> mOpen;
+};
+
+class HudTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        DialogSeam::set(nullptr);
+        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+    }
+
+    /// Boots the game with the profile saveJson on a frame of that size.
+    void Boot(const std::string& saveJson = "{\"mSaveVersion\":1}",
+              engine::Size frame = engine::Size(1024, 576))
+    {
+        mHarness.reset();
+        HarnessOptions o;
+        o.frame = frame;
+        o.searchPaths = {}; // the start-up adds its own
+        mHarness = std::make_unique<Harness>(o);
+        {
+            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
+            out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
+        }
+        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
+        // The start-up chose the design height from this frame; the window size the scene files anchor
+        // to follows it (a real process starts once, so it reads it once).
+        YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();
+        DialogSeam::set(&mOffers);
+        mHarness->Step(1);
+    }
+
+    /// Loads the battle of level as the map would and runs frames until it has started.
+    GameMainManager* StartBattle(int level, int frames = 3)
+    {
+        LevelDataCenter::getInstance()->SetGameLevel(level);
+        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
+        mHarness->Step(frames);
+        GameMainManager* m = GameMainManager::getInstance();
+        EXPECT_NE(m, nullptr);
+        return m;
+    }
+
+    GameUIManager* Hud() const
+    {
+        GameMainManager* m = GameMainManager::getInstance();
+        return m ? dynamic_cast<GameUIManager*>(m->mUIManager) : nullptr;
+    }
+
+    void Step(int frames = 1) { mHarness->Step(frames); }
+    void StepSeconds(float seconds) { mHarness->Step(static_cast<int>(seconds * 45.f + 0.5f)); }
+
+    std::unique_ptr<Harness> mHarness;
+    AppDelegate mApp;
+    RecordingOffers mOffers;
+};
+
+} // namespace kftest
