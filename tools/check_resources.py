@@ -95,8 +95,23 @@ CODE_FILES = [
     "Other/FX_Warning.png", "Other/EnemyHP_bg.png", "Other/EnemyHP_bar.png", "Other/EnemyLaser/Laser_1.png",
     "Other/ScreenFX/Blood.png", "Other/ScreenFX/Freeze.png", "Other/Face/BiaoQing_BG.png",
     "Textures/Global/Global_White.png", "Jsons/TitleManager.json", "Jsons/PlayerBullet.json",
-] + ["Other/Face/BiaoQing_%d.png" % k for k in range(1, 5)]
-CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Global_Locker"]
+    "Assets/Jsons/GameMainUI.json", "Jsons/GameMain/PopPrice.json", "Jsons/GameMain/HP_Finger.json",
+] + ["Other/Face/BiaoQing_%d.png" % k for k in range(1, 5)] + \
+    ["Other/Fragment/Fragment_%d.png" % k for k in range(1, 10)] + \
+    ["Audio/Sound/Sound_Item_%d.ogg" % k for k in range(201, 205)]
+CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Global_Locker", "GameUI_baoshiUI_jinbi"]
+# Nodes the code looks up in scene files: (ancestor or None for anywhere, node name) per file.
+HUD_SLOT_NODES = ["Label_Bullet", "Sprite_Bullet", "Sprite_Icon", "Sprite_Locker"]
+ITEM_SLOT_NODES = ["Label_Count", "Sprite_Locker", "Sprite_Icon"]
+SCENE_NODES = {
+    "Assets/Jsons/GameMainUI.json":
+        [(None, n) for n in ("Sprite_Process_Pin", "Bar_HP", "Sprite_Process_Bar", "Label_Gold", "Label_Gem",
+                             "Label_HP", "Label_Level", "Btn_Pause", "Btn_Store", "Group_Items")] +
+        [("Group_Wealth", "Sprite_Gold")] +
+        [("Weapon_%d" % i, n) for i in range(1, 6) for n in HUD_SLOT_NODES] +
+        [("Item_%d" % j, n) for j in range(1, 5) for n in ITEM_SLOT_NODES],
+    "Jsons/GameMain/PopPrice.json": [(None, "Icon_Price"), (None, "Label_Price")],
+}
 BACKGROUND_FILES = ["Background_tiankong.png", "Background_shamo.png", "Background_yuanshan.png"] + \
     ["Background_yun_%d.png" % k for k in (1, 2, 3)] + ["Background_yanshi_%d.png" % k for k in (1, 2, 3)]
 FONT_GLYPHS = "0123456789-ksb"
@@ -559,11 +574,33 @@ class Checker:
 
     # ------------------------------------------------------------ scene files
     def check_scenes(self):
-        jsons = os.path.join(self.res, "Jsons")
-        for base, _, files in os.walk(jsons):
-            for fn in sorted(files):
-                if fn.endswith(".json"):
-                    self.check_scene(os.path.join(base, fn))
+        for jsons in (os.path.join(self.res, "Jsons"), os.path.join(self.res, "Assets", "Jsons")):
+            for base, _, files in os.walk(jsons):
+                for fn in sorted(files):
+                    if fn.endswith(".json"):
+                        self.check_scene(os.path.join(base, fn))
+        for rel, needs in SCENE_NODES.items():
+            path = os.path.join(self.res, rel)
+            try:
+                doc = json.load(open(path, encoding="utf-8"))
+            except (OSError, ValueError):
+                continue  # reported as a missing or broken file already
+            found = set()  # (ancestor name, node name) for every ancestor, and (None, name)
+
+            def collect(node, ancestors):
+                if not isinstance(node, dict):
+                    return
+                name = node.get("name", "null")
+                found.add((None, name))
+                for a in ancestors:
+                    found.add((a, name))
+                for child in node.get("children", []):
+                    collect(child, ancestors + [name])
+            collect(doc, [])
+            for anc, name in needs:
+                if (anc, name) not in found:
+                    self.miss("res/" + rel, 0, "no node %s%s, which the code looks up" %
+                              (name, "" if anc is None else " inside " + anc))
 
     def check_scene(self, path):
         where = "res/" + os.path.relpath(path, self.res)
