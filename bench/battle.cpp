@@ -32,6 +32,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 } // namespace
 
+// Counting replacement of the global allocator; the compiler cannot see that new and delete pair here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
