@@ -50,13 +50,33 @@ std::string EventManager::BuildUrl(const std::string& host)
     return "http://" + host + kPath;
 }
 
+std::string EventManager::EscapeFormValue(const std::string& text)
+{
+    // The server reads the body as a form: '&' would start another field, '+' would
+    // read as a space and '%' as the start of an escape. A document without them is
+    // sent exactly as the codec wrote it.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '&')
+            out += "%26";
+        else if (c == '+')
+            out += "%2B";
+        else
+            out += c;
+    }
+    return out;
+}
+
 void EventManager::PostEventToNet(const std::string& json)
 {
     if (!PlatformManager::GetCanPostData()) return;
     std::string url = BuildUrl(GameConfig::getInstance()->Get("AnalyticsHost", ""));
     if (url.empty()) return;
 
-    std::string body = "jsonvalue=" + json;
+    std::string body = "jsonvalue=" + EscapeFormValue(json);
     auto* request = new engine::HttpRequest();
     request->setUrl(url);
     request->setRequestType(engine::HttpRequest::Type::POST);

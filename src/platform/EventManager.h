@@ -22,7 +22,7 @@ public:
 
     /// Builds the event document and hands its JSON text to PostEventToNet.
     void PostEvent(const std::string& event, const std::string& label, const std::string& args);
-    /// POSTs "jsonvalue=" + json to the analytics host when posting is allowed.
+    /// POSTs "jsonvalue=" + EscapeFormValue(json) to the analytics host when posting is allowed.
     void PostEventToNet(const std::string& json);
     /// Response callback; the answer, success or failure, is ignored.
     void HttpR(engine::HttpClient* client, engine::HttpResponse* response);
@@ -36,6 +36,9 @@ public:
     static char RndChar();
     /// "http://" + host + kPath, or "" when host could redirect the request elsewhere.
     static std::string BuildUrl(const std::string& host);
+    /// text with '%', '&' and '+' percent-encoded (%25, %26, %2B), the three characters that
+    /// would end or alter a form field; anything else is left as it is.
+    static std::string EscapeFormValue(const std::string& text);
 
 private:
     EventManager() = default;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <random>
@@ -22,17 +23,32 @@ protected:
         Settings("AnalyticsHost=stats.example:8080\nAnalyticsApp=kf-test\n");
     }
     /// The event document of a sent request, member by member; empty when the body is not "jsonvalue=" +
-    /// JSON.
+    /// JSON (with its '%', '&' and '+' escaped).
     static std::map<std::string, std::string> Document(const platformtest::SentRequest& r)
     {
         std::map<std::string, std::string> out;
         const std::string prefix = "jsonvalue=";
         if (r.body.compare(0, prefix.size(), prefix) != 0) return out;
-        engine::Value v = MiniJson::jsonDecode(r.body.substr(prefix.size()));
+        engine::Value v = MiniJson::jsonDecode(FormDecode(r.body.substr(prefix.size())));
         if (v.getType() != engine::Value::Type::MAP) return out;
         for (const auto& m : v.asValueMap()) {
             EXPECT_EQ(m.second.getType(), engine::Value::Type::STRING) << m.first;
             out[m.first] = m.second.asString();
+        }
+        return out;
+    }
+    /// The server's reading of a form value: %XX is one byte, '+' a space.
+    static std::string FormDecode(const std::string& value)
+    {
+        std::string out;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '%' && i + 2 < value.size() && std::isxdigit((unsigned char)value[i + 1]) &&
+                std::isxdigit((unsigned char)value[i + 2])) {
+                out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += value[i] == '+' ? ' ' : value[i];
+            }
         }
         return out;
     }
@@ -74,8 +90,8 @@ TEST_F(Events, RequestIsOnePlainPostOfTheDocument)
                                        {"args", ""}}));
     EXPECT_NE(mSent[0].body.find("\"label\":\"\""), std::string::npos); // empty texts stay strings
     EXPECT_EQ(Document(mSent[1])["label"], "12");
-    // The body is not form-encoded further: the arguments appear as they are.
-    EXPECT_NE(mSent[1].body.find("a&b=c d%"), std::string::npos);
+    // Only '&', '+' and '%' are escaped; everything else appears as it is.
+    EXPECT_NE(mSent[1].body.find("a%26b=c d%25"), std::string::npos);
     EXPECT_EQ(Document(mSent[1])["args"], "a&b=c d%");
 }
 
@@ -213,6 +229,72 @@ TEST_F(Events, WithoutTheHookTheClientCarriesTheRequestAndItsFailureIsIgnored)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(client->getPendingCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Events, FormEscapeTouchesOnlyPercentAmpersandAndPlus)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},
+        {"{\"a\":\"b c=d#e/f?g;h\"}", "{\"a\":\"b c=d#e/f?g;h\"}"},
+        {"&", "%26"},
+        {"+", "%2B"},
+        {"%", "%25"},
+        {"%26", "%2526"}, // an escape already in the text stays text
+        {"a+b&c%d", "a%2Bb%26c%25d"},
+        {"\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EventManager::EscapeFormValue(c.in), c.out) << c.in;
+}
+
+TEST_F(Events, SpecialCharactersInChannelVersionAndIdSurviveTheForm)
+{
+    const struct {
+        const char* query;
+        const char* member;
+        const char* value;
+        const char* escaped;
+    } cases[] = {
+        {"GetChannel", "channel", "store&beta=1", "store%26beta=1"},
+        {"GetVersion", "version", "1.2+build7", "1.2%2Bbuild7"},
+        {"GetDeviceID", "userid", "dev%41-9", "dev%2541-9"},
+    };
+    for (const auto& c : cases) {
+        mSent.clear();
+        std::map<std::string, std::string> answers{{"GetCanPostData", "true"}, {"GetDeviceID", "dev-1"}};
+        answers[c.query] = c.value;
+        Answers(answers);
+        EventManager::getInstance()->PostEvent("login", "", "");
+        ASSERT_EQ(mSent.size(), 1u) << c.query;
+        const std::string& body = mSent[0].body;
+        EXPECT_NE(body.find(c.escaped), std::string::npos) << body;
+        EXPECT_EQ(body.find(c.value), std::string::npos) << body;
+        EXPECT_EQ(body.find('&'), std::string::npos) << body; // one form field
+        EXPECT_EQ(body.find('+'), std::string::npos) << body;
+        EXPECT_EQ(Document(mSent[0])[c.member], c.value) << c.query;
+    }
+}
+
+TEST_F(Events, DocumentWithoutThemIsSentAsTheCodecWroteIt)
+{
+    Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-1"}, {"GetChannel", "a b=c"}});
+    EventManager::getInstance()->PostEvent("WinLevel", "3", "x/y?z#");
+    ASSERT_EQ(mSent.size(), 1u);
+    const std::string prefix = "jsonvalue=";
+    ASSERT_EQ(mSent[0].body.compare(0, prefix.size(), prefix), 0);
+    const std::string json = mSent[0].body.substr(prefix.size());
+    EXPECT_EQ(json.find('%'), std::string::npos);
+    engine::Value v = MiniJson::jsonDecode(json); // read raw, without any form decoding
+    ASSERT_EQ(v.getType(), engine::Value::Type::MAP);
+    EXPECT_EQ(v.asValueMap().at("channel").asString(), "a b=c");
+    EXPECT_EQ(v.asValueMap().at("args").asString(), "x/y?z#");
 }
 
 } // namespace
