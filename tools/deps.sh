@@ -6,6 +6,7 @@ KESTRAFIN_PACKAGES=(
   rapidjson-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all python3
+  openjdk-17-jdk-headless
 )
 
 kestrafin_ensure_deps() {
