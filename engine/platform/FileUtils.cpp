@@ -160,7 +160,10 @@ Data FileUtils::getDataFromFile(const std::string& filename)
 {
     std::string full = fullPathForFilename(filename);
     std::vector<unsigned char> bytes;
-    if (full.empty() || !readWholeFile(full, bytes)) return Data();
+    if (full.empty() || !readWholeFile(full, bytes)) {
+        YM_LOG_DEBUG("platform", "file '%s' not found or unreadable", filename.c_str());
+        return Data();
+    }
     return Data(std::move(bytes));
 }
 

@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "data/RepeatingXor.h"
 #include "data/YmFileUtilsAndroid.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 bool YmFileUtils::mHasEncrypt = false;
@@ -41,6 +42,8 @@ void YmFileUtils::SetFileUtils()
     mHasEncrypt = !ok || bytes.empty() || bytes[0] != '8';
 
     SetKey(GameConfig::getInstance()->Get("ResourceKey", kDefaultResourceKey));
+    YM_LOG_INFO("data", "resources under %s: %s", current->getResourceRoot().c_str(),
+                mHasEncrypt ? "enciphered" : "plain");
     engine::FileUtils::setInstance(std::make_unique<YmFileUtilsAndroid>());
 }
 

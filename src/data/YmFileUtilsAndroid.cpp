@@ -89,7 +89,10 @@ bool YmFileUtilsAndroid::readResolved(const std::string& filename, bool asText,
 engine::Data YmFileUtilsAndroid::getData(const std::string& filename, bool asText)
 {
     std::vector<unsigned char> bytes;
-    if (filename.empty() || !readResolved(filename, asText, bytes) || bytes.empty()) return engine::Data();
+    if (filename.empty() || !readResolved(filename, asText, bytes) || bytes.empty()) {
+        YM_LOG_DEBUG("data", "resource '%s' not found or empty", filename.c_str());
+        return engine::Data();
+    }
     return engine::Data(std::move(bytes));
 }
 

@@ -80,6 +80,7 @@ void YmEngine::loadLevel(const std::string& file)
         node->setPosition(getWinPoint(0.5f, 0.5f));
     }
     mCurrentLevelName = file;
+    YM_LOG_DEBUG("framework", "screen from scene file %s", file.c_str());
     loadScene(scene);
 }
 
@@ -87,6 +88,7 @@ void YmEngine::loadComponentLevel(YmComponent* component, const std::string& nam
 {
     YmScene* scene = createComponentScene(component);
     mCurrentLevelName = name;
+    YM_LOG_DEBUG("framework", "screen of component %s", name.c_str());
     loadScene(scene);
 }
 
@@ -112,6 +114,7 @@ void YmEngine::pushComponentLevel(YmComponent* component, const std::string& nam
 {
     YmScene* scene = createComponentScene(component);
     mCurrentLevelName = name;
+    YM_LOG_DEBUG("framework", "screen of component %s pushed", name.c_str());
     pushScene(scene);
 }
 
