@@ -26,6 +26,7 @@
 #include "framework/SceneManager.h"
 #include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
+#include "framework/YmNodeReader.h"
 #include "game/AppDelegate.h"
 #include "support/Harness.h"
 
@@ -101,6 +102,8 @@ protected:
     {
         mOptions = options;
         mHarness.reset(); // one harness at a time
+        // Scene texts are cached by name for the process: forget another test's battle scene.
+        YmNodeReader::mJsonAche.clear();
         HarnessOptions o;
         o.frame = options.frame;
         o.searchPaths = {}; // the start-up adds its own

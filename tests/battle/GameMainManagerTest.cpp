@@ -248,7 +248,7 @@ TEST_F(BattleTest, EnemyIsCountedFromItsCreation)
     EXPECT_EQ(m->GetFieldEnemyCount(), 1);
     KillAll();
     Step(3);
-    EXPECT_EQ(Listed().size(), 1u) << "the second row ran once the first enemy was gone";
+    ASSERT_EQ(Listed().size(), 1u) << "the second row ran once the first enemy was gone";
     EXPECT_FALSE(Listed()[0]->mIsDead);
 }
 

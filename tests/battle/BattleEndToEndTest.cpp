@@ -1,0 +1,108 @@
+// Level 1 of the shipped resources from the real start-up, played with a
+// finger: each frame the touch holds on the nearest enemy on the screen, the
+// ship's own input aims and fires, bullets kill. The level is won once and its
+// first-clear gold and the next level are granted once, in the profile and in
+// the save file; played again it grants nothing more.
+#include <fstream>
+#include <iterator>
+
+#include "battle/BattleFixture.h"
+#include "battle/EnemyLogic.h"
+#include "battle/GameObjectPool.h"
+#include "data/MiniJson.h"
+#include "engine/scene/Node.h"
+
+using engine::Vec2;
+
+namespace {
+
+class LevelOneByTouch : public kftest::BattleTest {
+protected:
+    /// Holds a finger on the nearest enemy on the screen until the battle ends; false on time out.
+    bool PlayByTouch(float seconds)
+    {
+        bool down = false;
+        for (int f = 0; f < static_cast<int>(seconds * 45.f); ++f) {
+            GameMainManager* m = GameMainManager::getInstance();
+            if (!m || m->mGameState != 1) break;
+            EnemyLogic* target = nullptr;
+            Vec2 at;
+            float best = 1e9f;
+            for (EnemyLogic* e : m->mEnemyList) {
+                if (e->mIsDead || !e->canAttack()) continue;
+                Vec2 p = e->getOwner()->convertToWorldSpaceAR(Vec2(0.f, 0.f));
+                // On the screen and off the ship's own strip, where a touch never fires.
+                if (p.x < 300.f || p.x > 1000.f || p.y < 40.f || p.y > 540.f) continue;
+                float d = p.x;
+                if (d < best) {
+                    best = d;
+                    target = e;
+                    at = p;
+                }
+            }
+            if (target && !down) {
+                mHarness->TouchDown(at);
+                down = true;
+            } else if (target) {
+                mHarness->TouchMove(at);
+            } else if (down) {
+                mHarness->TouchUp(Vec2(600.f, 300.f));
+                down = false;
+            }
+            Step(1);
+        }
+        if (down) mHarness->TouchUp(Vec2(600.f, 300.f));
+        GameMainManager* m = GameMainManager::getInstance();
+        return m && m->mGameState == 2;
+    }
+
+    int SavedInt(const std::string& key)
+    {
+        std::ifstream in(mHarness->WritableDir() + "save.dat", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Value v = MiniJson::jsonDecode(GameSaver::getInstance()->DecodeFileBytes(bytes));
+        if (v.getType() != engine::Value::Type::MAP) return -999;
+        auto it = v.asValueMap().find(key);
+        return it == v.asValueMap().end() ? -999 : it->second.asInt();
+    }
+};
+
+TEST_F(LevelOneByTouch, IsWonOnceAndGrantsItsFirstClearOnce)
+{
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    ASSERT_EQ(profile->getUnlockLevel(), 1);
+    int goldBefore = profile->getGold();
+    GameMainManager* m = StartBattle(1);
+    ASSERT_EQ(m->mGameMode, EGameMode::Normal);
+
+    ASSERT_TRUE(PlayByTouch(180.f)) << "level 1 not won by touch; state " << m->mGameState << ", kills "
+                                    << LevelDataCenter::getInstance()->mKillCount;
+    LevelDataCenter* level = LevelDataCenter::getInstance();
+    EXPECT_STREQ(level->GetBattleResultName(), "won");
+    EXPECT_GT(level->mKillCount, 0);
+    EXPECT_EQ(level->mAwardGold, 100);
+    EXPECT_EQ(profile->getUnlockLevel(), 2);
+    int goldAtWin = profile->getGold();
+    EXPECT_GE(goldAtWin, goldBefore + 100);
+    EXPECT_EQ(SavedInt("mUnlockLevel"), 2);
+    EXPECT_EQ(SavedInt("gold"), goldAtWin);
+
+    // The end plays out (last-kill slow motion, effect, dialog time) without a second victory.
+    StepSeconds(5.f);
+    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(profile->getUnlockLevel(), 2);
+    EXPECT_LE(profile->getGold() - goldAtWin, 3 * level->mKillCount) << "only coins still in flight";
+    // Killed by the ship's bullets, not merely rammed: kills drop coins, and the shots came from the pool.
+    EXPECT_GT(profile->getGold(), goldBefore + 100);
+    EXPECT_GT(GameObjectPool::getInstance()->GetObjectCount("PlayerBullet"), 0u);
+
+    // Played again: won again, but the first clear is not granted twice.
+    int goldReplay = profile->getGold();
+    m = StartBattle(1);
+    ASSERT_TRUE(PlayByTouch(180.f));
+    EXPECT_EQ(level->mAwardGold, 0);
+    EXPECT_EQ(profile->getUnlockLevel(), 2);
+    EXPECT_GE(profile->getGold(), goldReplay) << "coins still count";
+}
+
+} // namespace
