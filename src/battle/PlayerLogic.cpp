@@ -166,10 +166,11 @@ void PlayerLogic::UpdateWeaponWithSelect()
         const bool empty = id == 0 || id == -1;
         const bool unlocked = !empty && profile->isObjectUnlock(id);
         PlayerWeapon* current = mWeapons[k - 1];
-        // A weapon that stays in its slot keeps its bullets and timers.
-        if (current && (empty || current->mWeaponID != id)) ReplaceSlotWeapon(k - 1, nullptr);
-        if (!mWeapons[k - 1] && unlocked)
-            ReplaceSlotWeapon(k - 1, new PlayerWeapon(id, profile->getWeaponLevel(id)));
+        // A weapon that stays in its slot keeps its bullets and timers; any other change is one replacement,
+        // so the slot in use goes straight to its new weapon.
+        const bool keep = current && !empty && current->mWeaponID == id;
+        if (!keep && (current || unlocked))
+            ReplaceSlotWeapon(k - 1, unlocked ? new PlayerWeapon(id, profile->getWeaponLevel(id)) : nullptr);
         if (hud) hud->SetSlotWeaponID(k, id, unlocked);
     }
 }
@@ -255,10 +256,11 @@ bool PlayerLogic::CanFireNow() const
 
 void PlayerLogic::UpdateCheckShoot()
 {
+    // Asked every frame even without a weapon, so the input layer exists before the first touch.
+    YmInput* input = YmInput::getInstance();
     // A weapon whose record names no bullet kind fires nothing: no ammunition, sound or recoil.
     if (!CanFireNow()) return;
 
-    YmInput* input = YmInput::getInstance();
     if (input && input->getMouseButton(0)) {
         const Vec2 p = input->position;
         if (p.x > kFireMinX && !input->getTouchNode()) {
