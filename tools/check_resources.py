@@ -99,7 +99,7 @@ CODE_FILES = [
 ] + ["Other/Face/BiaoQing_%d.png" % k for k in range(1, 5)] + \
     ["Other/Fragment/Fragment_%d.png" % k for k in range(1, 10)] + \
     ["Audio/Sound/Sound_Item_%d.ogg" % k for k in range(201, 205)]
-CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Global_Locker", "GameUI_baoshiUI_jinbi"]
+CODE_FRAMES = ["Global_Gold", "Global_Gem", "Global_RMB", "Global_SlotItem", "Global_Locker", "GameUI_baoshiUI_jinbi", "Bullet_204"]
 # Nodes the code looks up in scene files: (ancestor or None for anywhere, node name) per file.
 HUD_SLOT_NODES = ["Label_Bullet", "Sprite_Bullet", "Sprite_Icon", "Sprite_Locker"]
 ITEM_SLOT_NODES = ["Label_Count", "Sprite_Locker", "Sprite_Icon"]
