@@ -1,0 +1,108 @@
+#pragma once
+// The store: three tabs of goods (weapons; the ship and its items; pets), the
+// selected good's description with its level and prices, and buying,
+// upgrading, unlocking, equipping and the default weapon. Every purchase is
+// one change of the profile and one save.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/YmComponent.h"
+
+namespace engine {
+class Label;
+class Sprite;
+} // namespace engine
+
+class StoreManager : public YmComponent {
+public:
+    YM_CREATE_FUNC(StoreManager)
+    ~StoreManager() override;
+
+    /// Three rows of five goods, one row per tab; 0 marks an empty place.
+    static const int ID_LIST[15];
+    static constexpr int kTabCount = 3;
+    static constexpr int kRowButtons[kTabCount] = {5, 5, 3};
+    static constexpr float kTabCooldown = 0.4f;
+
+    /// The place 0..4 of id in its kind's row, or -1.
+    static int GetSelectIDByGoodID(int id);
+
+    bool init() override;
+    void Start() override;
+    void Update(float dt) override;
+    void OnOwnerEnter() override;
+
+    int mCurrentSelectGoodID() const;
+    int mCurrentSelectID() const;
+
+    void UpdateUI();
+    void SetUpgradePrice(int type, int value);
+    void SetBuyPrice(int type, int value);
+    /// type 0 removes the action button at place; 1 price button, 2 and 3 text buttons.
+    void SetBuyBtn(int place, int type, const std::string& text, const std::string& message, bool disabled,
+                   int price, int priceType);
+    void UpdateSelectDesc(bool animate);
+    void UpdateSelectDescWeapon(int id, bool animate);
+    void UpdateSelectDescShip(int id, bool animate);
+    void UpdateSelectDescItem(int id, bool animate);
+    void UpdateSelectDescPet(int id, bool animate);
+    void UpdateWeaponScrollBtn(int place);
+    void UpdateItemScrollBtn(int place);
+    void UpdatePetScrollBtn(int place);
+    /// Redraws the buttons of the goods packages can bring (weapons 104, 105, pet 403).
+    void UpdateScrollBtns();
+    void ShowSlot(int tab);
+    void HideSlot(int tab);
+    void ShowScrollBtns(int tab);
+    void HideScrollBtns(int tab);
+    void ShowFullLevelGroup();
+    void HideFullLevelGroup();
+    engine::Node* CreatePkgIcon();
+    void UpdatePkgIcons();
+    void CheckNewUnlockBubble();
+    void InitScrollBtns();
+    void FillWidgets();
+    void OnSelectTab(int tab, engine::Node* tabNode);
+    void OnChangeSelect(int place);
+    void OnUpgradeSelectGood();
+    void OnBuySelectItem();
+    void OnSetDefaultWeapon();
+    void OnEnquip();
+    void OnUnEnquip();
+    /// Takes the weapon at place 1..5 of the weapon row out of its slot (not saved at once).
+    void OnUnTickWeapon(int place);
+    void OnHome();
+    void OnTakeFullLevel();
+
+    // Message handlers (arguments read positionally).
+    void OnYmButtonMessage(va_list args);
+    void OnUpdateUI(va_list args);
+    void OnPkgGranted(va_list args);
+
+    float mTabCooldown = 0.f;
+    engine::Label* mLabelGold = nullptr;
+    engine::Label* mLabelGem = nullptr;
+    engine::Node* mGroupDesc = nullptr;
+    std::array<engine::Node*, kTabCount> mInfoPanels{}; ///< retained
+    int mCurTab = 1;
+    engine::Node* mCurInfoPanel = nullptr;
+    engine::Sprite* mCurTabNode = nullptr;
+    engine::Node* mScrollPanel = nullptr;
+    std::array<std::vector<engine::Node*>, kTabCount> mScrollBtns;
+    std::array<int, kTabCount> mSelected{{1, 1, 1}};
+    std::array<engine::Node*, kTabCount> mSlots{};
+    int mUpgradePriceType = 0, mUpgradePrice = 0;
+    int mBuyPriceType = 0, mBuyPrice = 0;
+    std::array<engine::Node*, 3> mActionBtns{};
+    std::array<engine::Node*, 3> mPkgIcons{};
+    engine::Node* mFullLevelGroup = nullptr;
+    int mFullLevelTarget = 0;
+
+    /// The good the upgrade and buy prices were set for (0: none): a purchase charges only
+    /// the prices of the good that is selected now.
+    int mPricedGood = 0;
+
+protected:
+    StoreManager() = default;
+};
