@@ -10,6 +10,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
@@ -19,8 +20,8 @@ using namespace engine;
 
 namespace {
 constexpr int kNodes = 10000;
-constexpr double kFrameBudget = 1.0 / 45.0;
-constexpr float kDt = 1.f / 45.f;
+constexpr double kFrameBudget = engine::kFrameInterval;
+constexpr float kDt = float(engine::kFrameInterval);
 
 // A node that emits one quad, like a sprite.
 struct QuadNode : Node {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr int kArmatures = 200;
 constexpr int kBones = 10;
-constexpr double kFrameBudget = 1.0 / 45.0;
-constexpr float kDt = 1.f / 45.f;
+constexpr double kFrameBudget = engine::kFrameInterval;
+constexpr float kDt = float(engine::kFrameInterval);
 
 // A tree of 10 bones, one slot each, a looping clip keying every bone and half the slots.
 std::string benchSkeleton()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -55,9 +56,10 @@ TEST(ShippedArmatures, EveryFolderBuildsDrawsAndPlaysItsClips)
                     a->getEventDispatcher()->addEventListener("complete", [&](const Event&) { ++completes; });
                 a->getAnimation()->play(clip.name, 0);
                 size_t most = 0;
-                const int steps = static_cast<int>(clip.duration * std::max(1, clip.playTimes) * 45) + 3;
+                const double seconds = clip.duration * std::max(1, clip.playTimes);
+                const int steps = static_cast<int>(seconds / engine::kFrameInterval) + 3;
                 for (int i = 0; i < steps; ++i) {
-                    a->advanceTime(1 / 45.f);
+                    a->advanceTime(float(engine::kFrameInterval));
                     r.beginFrame();
                     a->visit(r, engine::AffineTransform::IDENTITY);
                     most = std::max(most, r.quadCount());
