@@ -96,6 +96,7 @@ CODE_FILES = [
     "Other/ScreenFX/Blood.png", "Other/ScreenFX/Freeze.png", "Other/Face/BiaoQing_BG.png",
     "Textures/Global/Global_White.png", "Jsons/TitleManager.json", "Jsons/PlayerBullet.json",
     "Assets/Jsons/GameMainUI.json", "Jsons/GameMain/PopPrice.json", "Jsons/GameMain/HP_Finger.json",
+    "Jsons/GameMainManager.json", "Fx/xx.plist",
 ] + ["Other/Face/BiaoQing_%d.png" % k for k in range(1, 5)] + \
     ["Other/Fragment/Fragment_%d.png" % k for k in range(1, 10)] + \
     ["Audio/Sound/Sound_Item_%d.ogg" % k for k in range(201, 205)]
