@@ -18,6 +18,7 @@ namespace {
 
 class LevelOneByTouch : public kftest::BattleTest {
 protected:
+    void SetUp() override { Boot(kftest::BattleOptions{kftest::BattleOptions::Scene::Shipped}); }
     /// Holds a finger on the nearest enemy on the screen until the battle ends; false on time out.
     bool PlayByTouch(float seconds)
     {

@@ -1,8 +1,8 @@
 #pragma once
 // Battles in the headless harness: the real start-up over the built resources
 // with a new profile, the test scripts of tests/fixtures/battle searched
-// first, and recording stand-ins for the dialogs the battle opens (the battle
-// dialogs and the shared offers are built elsewhere, later).
+// first, and recording stand-ins for the dialogs the battle opens, so that a
+// test sees the manager's own part of the battle's end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,7 +85,9 @@ public:
 };
 
 struct BattleOptions {
-    bool withDialogs = false; ///< the scene carries TestBattleDialogs
+    /// The battle scene: the manager alone, the manager with TestBattleDialogs, or the shipped file.
+    enum class Scene { ManagerOnly, TestDialogs, Shipped };
+    Scene scene = Scene::ManagerOnly;
     engine::Size frame{1024, 576};
 };
 
@@ -118,7 +120,10 @@ protected:
             "TestBattleDialogs", []() -> YmComponent* { return TestBattleDialogs::create(); });
         engine::FileUtils* files = engine::FileUtils::getInstance();
         std::vector<std::string> paths{Harness::FixtureDir("battle")};
-        if (options.withDialogs) paths.insert(paths.begin(), Harness::FixtureDir("battle_dialogs"));
+        if (options.scene == BattleOptions::Scene::TestDialogs)
+            paths.insert(paths.begin(), Harness::FixtureDir("battle_dialogs"));
+        else if (options.scene == BattleOptions::Scene::ManagerOnly)
+            paths.insert(paths.begin(), Harness::FixtureDir("battle_plain"));
         for (const std::string& p : files->getSearchPaths())
             paths.push_back(p);
         files->setSearchPaths(paths);
@@ -170,7 +175,7 @@ protected:
 /// The same with the recording battle dialogs on the manager's node.
 class BattleWithDialogsTest : public BattleTest {
 protected:
-    void SetUp() override { Boot(BattleOptions{true}); }
+    void SetUp() override { Boot(BattleOptions{BattleOptions::Scene::TestDialogs}); }
 };
 
 } // namespace kftest
