@@ -73,7 +73,7 @@ void PlayerLogic::Start()
 void PlayerLogic::OnOwnerEnter()
 {
     // A battle scene that comes back to the front must not build its riders twice.
-    if (mRoleArmature || !mOwner) return;
+    if (mGunNode || !mOwner) return;
 
     mCurWeapon = nullptr;
     for (PlayerWeapon*& w : mWeapons) {
@@ -144,9 +144,6 @@ void PlayerLogic::SelectDefaultWeapon()
     int slot = 0;
     for (int k = 1; k <= kSlotCount && slot == 0; ++k)
         if (mWeapons[k - 1] && mWeapons[k - 1]->mWeaponID == wanted) slot = k;
-    // A default weapon that is not in any slot must not leave the ship unable to fire.
-    for (int k = 1; k <= kSlotCount && slot == 0; ++k)
-        if (mWeapons[k - 1] && mWeapons[k - 1]->mRecord) slot = k;
     if (slot == 0) return;
     if (BattleHud* hud = Hud())
         hud->OnSelectWeapon(slot);

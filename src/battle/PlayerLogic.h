@@ -74,7 +74,7 @@ protected:
     /// Fires one bullet of w toward t and moves it to the muzzle.
     void FireBullet(const engine::Vec2& t, TBWeapon* w);
     engine::Vec2 MuzzlePoint() const;
-    /// The profile's default weapon, else the first slot holding a weapon.
+    /// Selects the first slot holding the profile's default weapon; none when no slot holds it.
     void SelectDefaultWeapon();
     /// A current weapon with a record and a bullet kind that makes a bullet.
     bool CanFireNow() const;

@@ -104,10 +104,11 @@ TEST_F(PlayerLogicTest, SlotsFromTheSelectionSkipLockedWeapons)
     EXPECT_EQ(SlotID(5), 0); // 105 locked
     EXPECT_EQ(ship->GetCurSlot(), 2);
 
-    // A default weapon that is in no slot still leaves the ship armed with the first one.
-    profile->setDefaultWeapon(105);
+    // Rebuilt slots: the weapon in use is the new one of its slot, never a deleted one.
+    profile->setDefaultWeapon(104);
     ship->InitWeaponWithSelect();
     EXPECT_EQ(ship->GetCurSlot(), 1);
+    EXPECT_EQ(ship->mCurWeapon, ship->GetSlotWeapon(1));
 }
 
 // A package puts 104 into the selected slot 2: the current weapon is the new 104, unchanged slots keep their
