@@ -86,24 +86,20 @@ EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)
 {
     TEnemy* requested = TableManager::GetEnemy(id);
     TEnemy* record = requested;
-    int key = record ? record->mID() : id;
+    if (!record) return nullptr;
+    int key = record->mID();
     // Ids met on the way: a chain that comes back to one of them would never end.
     std::vector<int> visited;
     EnemyLogic* logic = nullptr;
-    while (!logic) {
-        if (!record) return nullptr;
-        if (HasOwnClass(key)) {
-            logic = CreateOwnClass(key);
-            break;
-        }
+    while (!(logic = CreateOwnClass(key))) {
         if (std::find(visited.begin(), visited.end(), key) != visited.end()) return nullptr;
         visited.push_back(key);
         const int next = record->mLogic();
         if (next == 0 || next == key) return nullptr;
         key = next;
         record = TableManager::GetEnemy(key);
+        if (!record) return nullptr;
     }
-    if (!logic) return nullptr;
     logic->mEnemyData = requested;
     logic->CacheRecord();
     logic->InitBattleID();
