@@ -145,8 +145,10 @@ bool AutoPlayer::chooseTarget(GameMainManager& battle, engine::Vec2& aim) const
         engine::Vec2 centre(box.getMidX(), box.getMidY());
         engine::Vec2 at = battle.mGameLayer ? battle.mGameLayer->convertToWorldSpace(centre) : centre;
         if (at.x <= kNoFireStrip || at.x > right || at.y < 4.f || at.y > top) continue;
-        // The nearest to the ship is the most urgent; a wounded one is worth finishing.
+        // The nearest to the ship is the most urgent, then whoever is shooting at it; a wounded one is
+        // worth finishing.
         float score = at.x + 0.2f * float(e->mHP > 0 ? std::min(e->mHP, 2000) : 0);
+        if (e->mEnemyData && e->mEnemyData->mBullet() != 0) score -= 350.f;
         if (!best || score < bestScore) {
             best = e;
             bestScore = score;

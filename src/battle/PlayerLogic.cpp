@@ -290,7 +290,13 @@ void PlayerLogic::FireBullet(const Vec2& t, TBWeapon* w)
 {
     GameMainManager* manager = GameMainManager::getInstance();
     if (!manager) return;
-    if (Node* bullet = manager->CreatePlayerBullet(t, w)) bullet->setPosition(MuzzlePoint());
+    Node* bullet = manager->CreatePlayerBullet(t, w);
+    if (!bullet) return;
+    bullet->setPosition(MuzzlePoint());
+    // The flight was aimed from where the bullet was made; aim it again from the muzzle, or it flies
+    // parallel to the aim line, as far off the finger as the muzzle sits from that point.
+    for (engine::Component* c : bullet->getComponents())
+        if (auto* flight = dynamic_cast<PlayerBullet*>(c)) flight->SetTouchPoint(t);
 }
 
 void PlayerLogic::OnShoot(const Vec2& point)
