@@ -1,6 +1,7 @@
 #include "game/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "framework/SceneManager.h"
@@ -28,12 +29,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (!director->getView()) {
         // Only a bare desktop start lacks a view; the hosts normally install one.
         engine::View* view = engine::View::create("My Game");
-        view->setFrameSize(1136, 640);
+        view->setFrameSize(float(engine::kDefaultFrameWidth), float(engine::kDefaultFrameHeight));
         director->setView(view);
     }
     YmAutoScale::ScaleScreen(FixWidth, 1024, 768);
     director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 45.0);
+    director->setAnimationInterval(engine::kFrameInterval);
     StartupSteps::InstallResourceReader();
     engine::FileUtils::getInstance()->addSearchPath("res");
     engine::FileUtils::getInstance()->addSearchPath("res/Assets");

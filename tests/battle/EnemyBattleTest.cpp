@@ -512,7 +512,9 @@ TEST_F(EnemyBattleTest, RecordsThatNameNothingUsable)
         EnemyLogic* e = Spawn(id, {700, 300});
         EXPECT_EQ(e != nullptr, c.made);
         if (!e) continue;
-        if (e->mHP == 0) EXPECT_EQ(e->mHPBar, nullptr);
+        if (e->mHP == 0) {
+            EXPECT_EQ(e->mHPBar, nullptr);
+        }
         h.Step(Frames(3.f));
         const Vec2 p = e->getOwner()->getPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
