@@ -82,6 +82,15 @@ void GameUIManager::Start()
     }
 }
 
+Vec2 GameUIManager::ScreenToHud(const Vec2& screen) const
+{
+    // The HUD's root sits at the screen's centre: the kill counter's place is taken on the screen, so it
+    // shows low and left of centre, whole, on every screen shape.
+    Node* hud = getOwner();
+    return hud && hud->getParent() ? hud->convertToNodeSpaceAR(screen)
+                                   : screen - YmEngine::getWinPoint(0.5f, 0.5f);
+}
+
 void GameUIManager::Update(float dt)
 {
     UpdateCombo(dt);
@@ -98,7 +107,7 @@ void GameUIManager::FillWidgets()
     if (!mKillLabel && getOwner()) {
         mKillLabel = engine::Label::createWithBMFont(kKillFont, "");
         if (mKillLabel) {
-            mKillLabel->setPosition(YmEngine::getWinPoint(0.4f, 0.5f));
+            mKillLabel->setPosition(ScreenToHud(YmEngine::getWinPoint(0.4f, 0.5f)));
             getOwner()->addChild(mKillLabel);
         }
     }
@@ -280,7 +289,10 @@ void GameUIManager::PopKill()
     if (mKillLabel) {
         mKillLabel->stopActionByTag(kKillLabelTag);
         mKillLabel->setString(engine::format(mKillCount == 1 ? "%dk" : "%ds", mKillCount));
-        const Vec2 at = YmEngine::getWinPoint(0.38f, 0.2f);
+        // On short screens a fifth of the height would put it on the weapon buttons.
+        Vec2 screen = YmEngine::getWinPoint(0.38f, 0.2f);
+        screen.y = std::max(screen.y, kKillLabelMinY);
+        const Vec2 at = ScreenToHud(screen);
         mKillLabel->setPosition(at);
         mKillLabel->setOpacity(255);
         mKillLabel->setScale(1.f);

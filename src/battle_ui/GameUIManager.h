@@ -32,6 +32,8 @@ public:
     static constexpr float kComboTime = 2.f;
     static constexpr float kHintRatio = 0.4f;
     static constexpr int kKillLabelTag = 100;
+    /// The kill counter's lowest screen height, clear of the weapon buttons.
+    static constexpr float kKillLabelMinY = 125.f;
 
     void OnOwnerEnter() override;
     void OnOwnerExit() override;
@@ -94,6 +96,8 @@ protected:
     void OnYmButtonMessage(va_list args);
     void OnUpdateUIMessage(va_list args);
     void OnPkgGrantedMessage(va_list args);
+    /// A screen point (design units) in the HUD node's coordinates.
+    engine::Vec2 ScreenToHud(const engine::Vec2& screen) const;
     /// The one-shot "RollAward" sparkle over node, in the HUD.
     void PlayAwardSparkle(engine::Node* node);
     bool mFilled = false;

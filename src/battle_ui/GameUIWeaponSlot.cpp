@@ -27,6 +27,10 @@ void GameUIWeaponSlot::FillNodes()
     if (!mBulletLabel) fillSelfChildNode(mBulletLabel, "Label_Bullet");
     if (!mBulletSprite) fillSelfChildNode(mBulletSprite, "Sprite_Bullet");
     if (!mIcon) fillSelfChildNode(mIcon, "Sprite_Icon");
+    if (mIcon && !mIconRestSet) {
+        mIconRest = mIcon->getPosition();
+        mIconRestSet = true;
+    }
 }
 
 void GameUIWeaponSlot::SetWeaponID(int weaponId, bool unlocked)
@@ -47,9 +51,9 @@ void GameUIWeaponSlot::SetWeaponID(int weaponId, bool unlocked)
     if (mIcon) {
         mIcon->setOpacity(255);
         mIcon->setSpriteFrame(engine::format("Icon_Weapon_%d", weaponId));
+        // The rest height stays the file's: a weapon granted into the selected slot may arrive mid-hop.
         mIcon->setPositionX(-10);
-        mIconRest = mIcon->getPosition();
-        mIconRestSet = true;
+        mIconRest.x = -10;
     }
 }
 
@@ -68,10 +72,6 @@ void GameUIWeaponSlot::SetWeaponBullet(int count, int max)
 void GameUIWeaponSlot::SelectWeapon()
 {
     if (mIcon) {
-        if (!mIconRestSet) {
-            mIconRest = mIcon->getPosition();
-            mIconRestSet = true;
-        }
         // A quick second selection starts the hop from rest, not from mid-air.
         mIcon->stopAllActions();
         mIcon->setPosition(mIconRest);

@@ -16,6 +16,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "framework/YmAutoScale.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -56,7 +57,19 @@ TEST_F(HudCountersTest, KillLabelCountsTheRunningCombo)
     hud->PopKill();
     hud->PopKill();
     EXPECT_EQ(hud->mKillLabel->getString(), "3s");
-    Step(90); // shown 1.15 s, then rising and fading for 0.5 s, then cleared
+    Step(8); // popped back to its size
+    {
+        // The whole counter is on screen, above the weapon buttons.
+        const engine::Rect box = hud->mKillLabel->getBoundingBox();
+        const Vec2 low = hud->GetHudNode()->convertToWorldSpace(box.origin);
+        const Vec2 high =
+            hud->GetHudNode()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+        EXPECT_GE(low.x, 0.f);
+        EXPECT_LE(high.x, YmAutoScale::mAutoWidth);
+        EXPECT_GE(low.y, 83.f);
+        EXPECT_LE(high.y, YmAutoScale::mAutoHeight);
+    }
+    Step(82); // shown 1.15 s, then rising and fading for 0.5 s, then cleared
     EXPECT_EQ(hud->mKillLabel->getString(), "");
     EXPECT_EQ(hud->mKillLabel->getOpacity(), 0);
 }

@@ -110,6 +110,24 @@ TEST_F(HudLookTest, WidgetsStayOnScreenAndClearOfTheField)
                 Step();
             }
             EXPECT_TRUE(mHarness->Screenshot(std::string(keep) + "/battle_ui_hud_" + name + ".png"));
+            // The overlays and banners at once, for reviewing their art over the HUD.
+            m->SetSlowTime(5.f);
+            m->UpdateBloodFX(0.15f);
+            hud->SetHP(30, 200);
+            for (int k = 0; k < 5; ++k)
+                hud->PopKill();
+            m->CreateComboAward();
+            hud->PlayGoldFX();
+            m->CreateBoomFX(Vec2(W * 0.6f, H * 0.5f), 4);
+            m->CreatePopLabel(Vec2(W * 0.5f, H * 0.6f), "b");
+            m->CreatePopLabel(Vec2(W * 0.45f, H * 0.45f), "-125");
+            m->ShowFace(4);
+            if (Node* pop = m->CreatePopPrice(2, -20)) {
+                pop->setPosition(hud->getCurrentWeaponBtn()->getPosition() + Vec2(0, 80));
+                hud->getCurrentWeaponBtn()->getParent()->addChild(pop, 10);
+            }
+            Step(12);
+            EXPECT_TRUE(mHarness->Screenshot(std::string(keep) + "/battle_ui_effects_" + name + ".png"));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/BattleDialogs.h"
 #include "battle/FaceAnimation.h"
 #include "battle/GameMainManager.h"
 #include "battle/PlayerLogic.h"
@@ -275,7 +276,9 @@ TEST_F(HudSlotsTest, PauseAndShopButtons)
     TapNode(hud->findParentNode("Btn_Pause"));
     EXPECT_EQ(mOffers.mShown, std::vector<int>{18}) << "pausing offers the weapon bundle";
     CloseOffers();
+    if (m->mDialogManager) m->mDialogManager->ShowPause(false); // the pause dialog covers the HUD
     m->PauseGame(false);
+    Step();
     mOffers.mShown.clear();
     TapNode(hud->findParentNode("Btn_Store"));
     EXPECT_EQ(mOffers.mShown, std::vector<int>{-2}) << "the gem page of the shop";
