@@ -1,0 +1,3 @@
+#include "menus/BtnLightFX.h"
+
+void BtnLightFX::Start() {}

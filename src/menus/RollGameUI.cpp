@@ -1,0 +1,12 @@
+#include "menus/RollGameUI.h"
+
+bool RollGameUI::init()
+{
+    return true;
+}
+
+void RollGameUI::Update(float) {}
+
+void RollGameUI::OnOwnerEnter() {}
+
+void RollGameUI::OnOwnerExit() {}

@@ -1,0 +1,93 @@
+#pragma once
+// The lucky roll: a wheel of eight goods that change every day. The first
+// roll of a day is free, later ones use a roll chance. The roll is paid for
+// and saved before the wheel turns; the prize is given when it stops (or at
+// once when the dialog leaves the scene mid-turn), so quitting never gives an
+// extra roll and never loses a paid one.
+#include <array>
+#include <cstdarg>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "framework/YmComponent.h"
+
+namespace engine {
+class Label;
+class Node;
+class Sprite;
+} // namespace engine
+
+class RollGameItem;
+
+class RollGameUI : public YmComponent {
+public:
+    YM_CREATE_FUNC(RollGameUI)
+    bool init() override;
+
+    static constexpr int kItemCount = 8;
+    static constexpr int kLightCount = 20;
+    /// Seconds between two blinks of the lights.
+    static constexpr float kLightInterval = 0.2f;
+    /// Package that opens when no roll chance is left, and the one that gives all eight goods.
+    static constexpr int kPkgRollChances = 21;
+    static constexpr int kPkgGetAll = 22;
+
+    void Update(float dt) override;
+    void OnOwnerEnter() override;
+    void OnOwnerExit() override;
+
+    void OnYmButtonMessage(va_list args);
+    void OnUpdateUI(va_list args);
+    void OnPkgGranted(va_list args);
+
+    /// "Label_Gold" and "Label_Gem" show the profile's counts.
+    void UpdateUI();
+    /// The roll button's text: free roll, roll with "x<chances>", or roll alone (moved right).
+    void UpdateRollBtn();
+    /// Today's goods from the profile; a list that is not eight known ids is rebuilt, and a
+    /// unique good now owned is replaced.
+    void InitTodayItems();
+    /// Eight new goods for the day (two unique, five common, one special), saved.
+    void RefreshTodayItems();
+    /// The eight ids joined by "_" into the profile, then the profile is saved.
+    void SaveRollItems();
+    /// Icons and counts of the eight places.
+    void InitTodayIcons();
+    /// Index 0..7 drawn by today's weights, or -1 when every weight is 0.
+    int NextRandomRollIItem();
+    /// Gives the good at index (nothing for a place without a record), with its splash.
+    void GetAward(int index);
+    /// Rolls once: pays (free roll or one chance), saves, then turns the wheel. False when
+    /// no roll happened (rolling already, nothing to draw, or no chance: the chance offer opens).
+    bool Roll();
+
+    /// The record of place index, or null (no such id, or index out of range).
+    RollGameItem* GetItem(int index) const;
+    /// The wheel's final rotation for place index (the goods sit 45 degrees apart).
+    static float WheelAngleFor(int index);
+
+    float mLightTimer = 0.f;
+    bool mRolling = false;
+    engine::Vec2 mRollTextPos;
+    std::array<engine::Sprite*, kItemCount> mItemIcons{}; ///< not owning
+    std::array<engine::Label*, kItemCount> mItemCounts{}; ///< not owning
+    std::array<engine::Sprite*, kLightCount> mLights{};   ///< not owning
+    std::array<int, kItemCount> mTodayItems{};
+    engine::Node* mWheel = nullptr; ///< "RollTable"; not owning
+
+    /// The place the turning wheel will stop at (-1 when not rolling).
+    int mPendingAward = -1;
+    /// The look-ups and decorations of the first entry are done.
+    bool mInitDone = false;
+    bool mRollTextPosKnown = false;
+    /// Icon scales as the file has them, kept for places whose icon has no picture.
+    std::array<float, kItemCount> mFileIconScale{};
+
+protected:
+    RollGameUI() = default;
+
+private:
+    void FindNodes();
+    /// The turn ended (or was cut short): the prize of mPendingAward is given.
+    void FinishRoll(bool withSplash);
+};
