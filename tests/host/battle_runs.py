@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""End-to-end battles through the real host.
+
+  battle_runs.py HOST ROOT win LEVEL...       each level, new profile, --autoplay: must be won
+  battle_runs.py HOST ROOT determinism LEVEL  the same seed and input twice: the same report
+                                              (CPU times aside) and the same final picture
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+
+def run(host, root, level, work, seed, shot=None, save=None):
+    save_dir = os.path.join(work, "save")
+    os.makedirs(save_dir, exist_ok=True)
+    if save:
+        with open(save, "rb") as src, open(os.path.join(save_dir, "save.dat"), "wb") as dst:
+            dst.write(src.read())
+    report = os.path.join(work, "report.json")
+    cmd = [host, "--headless", "--res", root, "--save-dir", save_dir, "--level", str(level), "--autoplay",
+           "--seconds", "300", "--seed", str(seed), "--report", report]
+    if shot:
+        cmd += ["--screenshot", "last:" + shot]
+    done = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=600)
+    if done.returncode != 0:
+        sys.exit("host failed on level %d (%d):\n%s" % (level, done.returncode, done.stderr[-2000:]))
+    with open(report) as f:
+        return json.load(f)
+
+
+def win(host, root, levels):
+    failed = []
+    for level in levels:
+        with tempfile.TemporaryDirectory() as work:
+            r = run(host, root, level, work, seed=level)
+        print("level %d: %s in %.1f s, %d kills, %d hp left" %
+              (level, r["result"], r["battle_seconds"], r["kills"], r["hp_left"]))
+        if r["result"] != "won" or r["level"] != level or r["gold_after"] <= r["gold_before"]:
+            failed.append(level)
+    if failed:
+        sys.exit("not won: %s" % failed)
+
+
+def determinism(host, root, level):
+    reports, pictures = [], []
+    for i in range(2):
+        with tempfile.TemporaryDirectory() as work:
+            shot = os.path.join(work, "end.png")
+            r = run(host, root, level, work, seed=99, shot=shot)
+            with open(shot, "rb") as f:
+                pictures.append(f.read())
+        for timing in ("update_ms", "draw_ms"):
+            r.pop(timing)
+        reports.append(r)
+    if reports[0] != reports[1]:
+        sys.exit("reports differ:\n%s\n%s" % (reports[0], reports[1]))
+    if pictures[0] != pictures[1]:
+        sys.exit("final pictures differ")
+    print("level %d twice: %s, %d frames, same picture" % (level, reports[0]["result"], reports[0]["frames"]))
+
+
+def main(argv):
+    host, root, mode = argv[1], argv[2], argv[3]
+    levels = [int(a) for a in argv[4:]]
+    if mode == "win":
+        win(host, root, levels)
+    elif mode == "determinism":
+        determinism(host, root, levels[0])
+    else:
+        sys.exit("unknown mode " + mode)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
