@@ -102,10 +102,11 @@ void GameMainManager::CreatePopLabel(const Vec2& position, const std::string& te
     label->setLocalZOrder(critical ? 16 : 15);
     YmTween::scaleToExt(label, 0.1f, 2.4f, 0.05f, 1.5f, false);
     YmTween::moveToDelay(label, 1.f, position + Vec2(0, 100), 0.2f);
-    // Removed with clean-up, so a reused label carries no rise of its last use.
-    getOwner()->runAction(
-        engine::Sequence::create({engine::DelayTime::create(1.f),
-                                  engine::CallFunc::create([label]() { label->removeFromParent(); })}));
+    // Removed with clean-up, so a reused label carries no rise of its last use; the call holds the label,
+    // which the pool may drop first when the battle is left.
+    engine::RefPtr<engine::Label> held(label);
+    getOwner()->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.f), engine::CallFunc::create([held]() { held->removeFromParent(); })}));
     mGameLayer->addChild(label);
 }
 

@@ -157,12 +157,12 @@ TEST_F(BattleEffectsTest, CoinPaysOnlyOnArrivalThenIsReused)
 
 TEST_F(BattleEffectsTest, PricePopUpVanishesAfterItsMoment)
 {
-    Node* pop = m->CreatePopPrice(1, -60);
-    ASSERT_NE(pop, nullptr);
+    engine::RefPtr<Node> pop(m->CreatePopPrice(1, -60));
+    ASSERT_NE(pop.get(), nullptr);
     auto* label = dynamic_cast<engine::Label*>(pop->getChildByName("Label_Price"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "-60");
-    Hud()->GetHudNode()->addChild(pop, 10);
+    Hud()->GetHudNode()->addChild(pop.get(), 10);
     Step(Frames(0.5f));
     EXPECT_NE(pop->getParent(), nullptr);
     Step(Frames(0.2f));
@@ -266,6 +266,33 @@ TEST_F(BattleEffectsTest, BackgroundScrollsAndWrapsFasterDuringAutomaticFire)
     m->mPlayer->mAutoShootTime = 100.f;
     Step(45);
     EXPECT_NEAR(node->getPositionX(), -900.f + 4 * 192.f, 1.f) << "one second at 9 x 100, wrapped each time";
+}
+
+// Run under the sanitizer build: effects still in flight when the battle is left must touch nothing freed.
+TEST_F(BattleEffectsTest, LeavingTheBattleMidEffectTouchesNothingFreed)
+{
+    for (int k = 0; k < 3; ++k) {
+        m->CreatePopLabel(Vec2(300 + 50 * k, 300), "-9");
+        m->CreateFlyGold(Vec2(500, 250), 1);
+        m->CreateFlyPiece(Vec2(600, 300));
+        m->CreateBoomFX(Vec2(400, 200), 2);
+    }
+    m->ShowFace(1);
+    m->UpdateBloodFX(0.1f);
+    m->CreateComboAward();
+    Hud()->PopKill();
+    Hud()->PlayGoldFX();
+    Step(5);
+    SceneManager::getInstance()->LoadScene(ESceneName::Title);
+    Step(90);
+    EXPECT_EQ(GameMainManager::getInstance(), nullptr);
+    EXPECT_TRUE(pool->mPool.empty());
+    // And a new battle builds its effects anew.
+    m = StartBattle(kEmptyLevel);
+    ASSERT_NE(m, nullptr);
+    m->CreatePopLabel(Vec2(300, 300), "-1");
+    EXPECT_EQ(pool->GetObjectCount("PopLabel"), 1u);
+    Step(60);
 }
 
 TEST(RepeatBGValues, BackgroundIndexAndFloorTiles)
