@@ -6,6 +6,7 @@
 // only their states change between showings.
 #include <array>
 #include <cstdarg>
+#include <string>
 
 #include "framework/YmComponent.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr int kDays = 7;
     /// The package that makes the gold of every day ten times larger.
     static constexpr int kPkgTenAward = 25;
+    /// The weapon that comes with that package when not owned yet.
+    static constexpr int kTenAwardWeapon = 105;
     /// Card states.
     static constexpr int kTaken = 1;
     static constexpr int kToday = 2;
@@ -35,9 +38,9 @@ public:
 
     /// Gives today's goods when an award is pending; then none is pending. True when given.
     static bool GetTodayAward();
-    /// The login day the award is for: the profile's count, 1 when it lies outside 1..7.
+    /// The day of the login cycle: the profile's count, or 1 when it lies outside 1..7.
     static int GetLoginDay();
-    /// With the ten-fold award owned, once per process: ten times today's gold on top.
+    /// With the ten-fold award owned, once per day of play: ten times today's gold on top.
     void GetTenAward();
     /// Asks for the dialog to close on the next frame and saves the profile.
     void ClosePanel();
@@ -49,6 +52,8 @@ public:
 
     bool mTenAwardGiven = false;
     bool mCloseRequested = false;
+    /// The login date mTenAwardGiven belongs to: a later day of the same run is owed its own.
+    std::string mTenAwardDay;
     /// Cards read once; not owning (children of "Group_Card").
     std::array<engine::Node*, kDays> mCards{};
     bool mCardsBuilt = false;

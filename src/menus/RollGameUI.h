@@ -1,20 +1,22 @@
 #pragma once
 // The lucky roll: a wheel of eight goods that change every day. The first
-// roll of a day is free, later ones use a roll chance. The roll is paid for
-// and saved before the wheel turns; the prize is given when it stops (or at
-// once when the dialog leaves the scene mid-turn), so quitting never gives an
-// extra roll and never loses a paid one.
+// roll of a day is free, later ones use a roll chance. A roll is paid for,
+// its good given and the profile saved before the wheel turns; the turn only
+// shows what was won. Quitting mid-turn (a closed app, a scene change) can
+// therefore neither give a free extra roll nor lose a paid one.
 #include <array>
 #include <cstdarg>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
 class Label;
 class Node;
 class Sprite;
+class SpriteFrame;
 } // namespace engine
 
 class RollGameItem;
@@ -31,6 +33,8 @@ public:
     /// Package that opens when no roll chance is left, and the one that gives all eight goods.
     static constexpr int kPkgRollChances = 21;
     static constexpr int kPkgGetAll = 22;
+    /// Width an icon is scaled to on the wheel.
+    static constexpr float kIconWidth = 55.f;
 
     void Update(float dt) override;
     void OnOwnerEnter() override;
@@ -44,10 +48,10 @@ public:
     void UpdateUI();
     /// The roll button's text: free roll, roll with "x<chances>", or roll alone (moved right).
     void UpdateRollBtn();
-    /// Today's goods from the profile; a list that is not eight known ids is rebuilt, and a
-    /// unique good now owned is replaced.
+    /// Today's goods from the profile; a list that is not eight ids with records is rebuilt,
+    /// and a unique good the player now owns is replaced.
     void InitTodayItems();
-    /// Eight new goods for the day (two unique, five common, one special), saved.
+    /// New goods for the day (two unique, five common, one special), saved.
     void RefreshTodayItems();
     /// The eight ids joined by "_" into the profile, then the profile is saved.
     void SaveRollItems();
@@ -55,10 +59,11 @@ public:
     void InitTodayIcons();
     /// Index 0..7 drawn by today's weights, or -1 when every weight is 0.
     int NextRandomRollIItem();
-    /// Gives the good at index (nothing for a place without a record), with its splash.
+    /// Gives the good at index (nothing for a place without a record), with its splash, and saves.
     void GetAward(int index);
-    /// Rolls once: pays (free roll or one chance), saves, then turns the wheel. False when
-    /// no roll happened (rolling already, nothing to draw, or no chance: the chance offer opens).
+    /// Rolls once: draws, pays (the free roll or one chance), gives the good and saves, then
+    /// turns the wheel. False when no roll happened: rolling already, nothing to draw, or no
+    /// chance left (the chance offer opens).
     bool Roll();
 
     /// The record of place index, or null (no such id, or index out of range).
@@ -72,22 +77,30 @@ public:
     std::array<engine::Sprite*, kItemCount> mItemIcons{}; ///< not owning
     std::array<engine::Label*, kItemCount> mItemCounts{}; ///< not owning
     std::array<engine::Sprite*, kLightCount> mLights{};   ///< not owning
-    std::array<int, kItemCount> mTodayItems{};
+    std::array<int, kItemCount> mTodayItems{{-1, -1, -1, -1, -1, -1, -1, -1}};
     engine::Node* mWheel = nullptr; ///< "RollTable"; not owning
 
-    /// The place the turning wheel will stop at (-1 when not rolling).
+    /// The place the turning wheel stops at; -1 when not rolling.
     int mPendingAward = -1;
     /// The look-ups and decorations of the first entry are done.
     bool mInitDone = false;
-    bool mRollTextPosKnown = false;
-    /// Icon scales as the file has them, kept for places whose icon has no picture.
-    std::array<float, kItemCount> mFileIconScale{};
 
 protected:
     RollGameUI() = default;
 
 private:
     void FindNodes();
-    /// The turn ended (or was cut short): the prize of mPendingAward is given.
+    /// (Re)starts the looping motions; a scene left behind stops every action of its nodes.
+    void StartDecorations();
+    /// Gives the goods of one roll item (by id); false when it has no record or gives nothing.
+    static bool GiveGoods(int itemId);
+    /// The splash over place index.
+    void Splash(int index);
+    /// The turn ended, or was cut short by leaving: the wheel rests on the prize and the
+    /// screen shows what the profile already holds.
     void FinishRoll(bool withSplash);
+
+    /// Each icon's picture and scale as the file has them, for goods without an icon.
+    std::array<engine::RefPtr<engine::SpriteFrame>, kItemCount> mFileIconFrames;
+    std::array<float, kItemCount> mFileIconScale{};
 };
