@@ -10,13 +10,13 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SpriteFrame.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
 class Label;
 class Node;
 class Sprite;
-class SpriteFrame;
 } // namespace engine
 
 class RollGameItem;
