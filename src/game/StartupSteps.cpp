@@ -5,6 +5,7 @@
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
 #include "framework/SceneManager.h"
+#include "menus/MenuDialogSeam.h"
 #include "platform/EventManager.h"
 
 namespace StartupSteps {
@@ -36,6 +37,7 @@ bool PostLoginEvent()
 void ConnectSubsystems()
 {
     SceneManager::getInstance()->mOnBattleLeft = [] { ClearBattlePool(); };
+    MenuDialogSeam::Install();
 }
 
 bool ClearBattlePool()

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -68,44 +69,72 @@ public:
     bool HasPkgDialog(int id);
     /// The kept dialog of package id, or null when not read (yet) or not a package id.
     engine::Node* GetPkgNode(int id) const;
-    engine::Node* GetShopNode() const { return mShopNode.get(); }
-    engine::Node* GetTitleGemPkgNode() const { return mTitleGemPkgNode.get(); }
-    engine::Node* GetUnlockSlotNode() const { return mUnlockSlotNode.get(); }
-    engine::Node* GetRollGameNode() const { return mRollGameNode.get(); }
-    engine::Node* GetTutorialNode() const { return mTutorialNode.get(); }
-    engine::Node* GetLoginPkgNode() const { return mLoginPkgNode.get(); }
-    engine::Node* GetLoginAwardNode() const { return mLoginAwardNode.get(); }
-    /// True while node is on screen and not on its way out.
+    engine::Node* GetShopNode() const { return mPanels[kShop].node.get(); }
+    engine::Node* GetTitleGemPkgNode() const { return mPanels[kTitleGem].node.get(); }
+    engine::Node* GetUnlockSlotNode() const { return mPanels[kUnlockSlot].node.get(); }
+    engine::Node* GetRollGameNode() const { return mPanels[kRollGame].node.get(); }
+    engine::Node* GetTutorialNode() const { return mPanels[kTutorial].node.get(); }
+    engine::Node* GetLoginPkgNode() const { return mPanels[kLoginPkg].node.get(); }
+    engine::Node* GetLoginAwardNode() const { return mPanels[kLoginAward].node.get(); }
+    /// True while node is in the running scene and not on its way out.
     bool IsShowing(engine::Node* node) const;
+    /// True while node is shrinking before its removal.
+    bool IsHiding(engine::Node* node) const;
+    /// Closes whichever kept dialog node is, the way that dialog is shown (a package
+    /// offer, the title gem package, the login package, the unlock-slot dialog, ...).
+    void HideDialog(engine::Node* node);
 
-    /// The running scene is being replaced: pending hide callbacks point into it, so they
+    /// The running scene is being left: pending hide callbacks point into it, so they
     /// are dropped (counted in mDroppedCallbacks) and the dialogs forget their pending hides.
     void OnSceneReplaced();
 
     /// Releases every kept dialog and clears the callbacks (tests start clean with it).
     void Reset();
 
+    /// Local z-order of dialogs in the scene; the tutorial overlay goes above them.
+    static constexpr int kDialogZ = 1000;
+    static constexpr int kTutorialZ = 1100;
+
 private:
     GlobalDialog() = default;
 
-    /// Reads a dialog file and keeps it; null (logged) when it cannot be read.
-    engine::Node* ReadDialog(engine::RefPtr<engine::Node>& slot, const std::string& file);
-    void PopIn(engine::Node* node);
-    /// Shrinks node and removes it 0.25 s later, then runs after (if set).
-    void PopOut(engine::Node* node, std::function<void()> after);
+    struct Panel {
+        engine::RefPtr<engine::Node> node;
+        bool hiding = false;
+    };
+    enum EPanel {
+        kShop,
+        kTitleGem,
+        kUnlockSlot,
+        kRollGame,
+        kTutorial,
+        kLoginPkg,
+        kLoginAward,
+        kFirstPkgPanel,
+        kPanelCount = kFirstPkgPanel + kLastPkgId - kFirstPkgId + 1
+    };
+    /// What a dialog that could not be shown owes its caller, run on the next frame so a
+    /// caller that sets its callback right after the show still gets it.
+    enum ERefusal { kRefusePkg, kRefuseShop, kRefuseUnlockSlot };
+
+    /// Reads a dialog file into panel once; null (logged) when it cannot be read.
+    engine::Node* ReadPanel(int panel, const std::string& file);
+    Panel* FindPanel(engine::Node* node);
+    const Panel* FindPanel(engine::Node* node) const;
+    /// Adds node to the running scene at the window centre (moving it from a scene left behind).
+    bool Attach(engine::Node* node, int z);
+    void PopIn(Panel& panel);
+    /// Shrinks the panel's node and removes it 0.25 s later, then runs after.
+    void PopOut(Panel& panel, std::function<void()> after);
+    void Refuse(ERefusal what);
+    void RunRefusals();
     void RunPkgHideCallback();
     void RunUnlockSlotCallback();
+    void RunShopCallback();
+    /// Makes sure the running scene tells us when it is left.
+    void WatchScene();
 
-    engine::RefPtr<engine::Node> mShopNode;
-    std::array<engine::RefPtr<engine::Node>, kLastPkgId - kFirstPkgId + 1> mPkgNodes;
-    engine::RefPtr<engine::Node> mTitleGemPkgNode;
-    engine::RefPtr<engine::Node> mUnlockSlotNode;
-    engine::RefPtr<engine::Node> mRollGameNode;
-    engine::RefPtr<engine::Node> mTutorialNode;
-    engine::RefPtr<engine::Node> mLoginPkgNode;
-    engine::RefPtr<engine::Node> mLoginAwardNode;
-    /// Bumped by every show and every scene change: a delayed removal whose generation
-    /// is stale does nothing.
-    unsigned mGeneration = 0;
+    std::array<Panel, kPanelCount> mPanels;
+    std::vector<ERefusal> mRefusals;
     int mShopTab = 1;
 };

@@ -1,0 +1,56 @@
+#include "menus/MenuDialogSeam.h"
+
+#include <utility>
+
+#include "menus/GlobalDialog.h"
+#include "menus/PkgDialogBase.h"
+
+void MenuDialogSeam::Install()
+{
+    static MenuDialogSeam seam;
+    DialogSeam::set(&seam);
+}
+
+bool MenuDialogSeam::HasPkgDialog(int id)
+{
+    return GlobalDialog::getInstance()->HasPkgDialog(id);
+}
+
+void MenuDialogSeam::ShowPkg(int id, Callback onClosed)
+{
+    // Installed before the show: a dialog that cannot be shown runs it as refused.
+    GlobalDialog::mHidePkgCallback = std::move(onClosed);
+    GlobalDialog::getInstance()->ShowPkg(id, true);
+}
+
+int MenuDialogSeam::LastPkgCloseType()
+{
+    return PkgDialogBase::mCloseType == 2 ? 0 : 1;
+}
+
+void MenuDialogSeam::ShowShop(int tab, Callback onClosed)
+{
+    GlobalDialog::mHideShopCallback = std::move(onClosed);
+    GlobalDialog::getInstance()->ShowShop(tab);
+}
+
+void MenuDialogSeam::ShowUnlockSlotUI(Callback onClosed)
+{
+    GlobalDialog::mHideUnlockSlotCallback = std::move(onClosed);
+    GlobalDialog::getInstance()->ShowUnlockSlotUI(true);
+}
+
+void MenuDialogSeam::ShowRollGame()
+{
+    GlobalDialog::getInstance()->ShowRollGame(true);
+}
+
+void MenuDialogSeam::ShowTutorial(int step)
+{
+    GlobalDialog::getInstance()->ShowTutorial(step);
+}
+
+void MenuDialogSeam::CheckShowTutorial(int step)
+{
+    GlobalDialog::getInstance()->CheckShowTutorial(step);
+}

@@ -1,0 +1,26 @@
+#include "menus/PkgDialogLogin.h"
+
+#include "data/GameDataCenter.h"
+#include "menus/GlobalDialog.h"
+
+void PkgDialogLogin::OnOwnerEnter()
+{
+    PkgDialogBase::OnOwnerEnter();
+}
+
+void PkgDialogLogin::OnTake()
+{
+    mDone = true;
+    mTaken = true;
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    profile->BuyPkg(kLoginPkgId);
+    profile->SaveData();
+    GlobalDialog* dialogs = GlobalDialog::getInstance();
+    dialogs->ShowLoginPkg(false);
+    if (profile->getUnlockLevel() == 1) dialogs->ShowTutorial(7);
+}
+
+void PkgDialogLogin::OnClose()
+{
+    GlobalDialog::getInstance()->ShowLoginPkg(false);
+}
