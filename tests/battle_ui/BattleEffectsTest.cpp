@@ -20,6 +20,8 @@
 #include "data/GameDataCenter.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/YmAutoScale.h"
 
@@ -247,6 +249,20 @@ TEST_F(BattleEffectsTest, GiftItemFliesToTheShipAndIsUsed)
     EXPECT_GT(m->mSlowTimeLeft, 0.f) << "the slow-time item took effect on arrival";
     for (Node* child : m->mGameLayer->getChildren())
         EXPECT_EQ(child->getComponent("FlyGiftItem"), nullptr) << "the icon left the field";
+}
+
+TEST_F(BattleEffectsTest, GiftItemWithoutItsIconIsUsedAtOnce)
+{
+    GameDataCenter::getInstance()->addItemLevel(202, 1);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::RefPtr<engine::SpriteFrame> icon(frames->getSpriteFrameByName("Icon_Item_202"));
+    ASSERT_NE(icon.get(), nullptr);
+    frames->removeSpriteFrameByName("Icon_Item_202");
+    m->CreateFlyGiftItem(Vec2(800, 300), 202);
+    frames->addSpriteFrame(icon.get(), "Icon_Item_202"); // later tests in this process read it
+    EXPECT_GT(m->mSlowTimeLeft, 0.f) << "not lost with its picture";
+    m->CreateFlyGiftItem(Vec2(800, 300), 299); // neither icon nor record: nothing, and no crash
+    Step();
 }
 
 TEST_F(BattleEffectsTest, BackgroundScrollsAndWrapsFasterDuringAutomaticFire)
