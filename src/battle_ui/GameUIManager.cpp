@@ -112,7 +112,9 @@ void GameUIManager::FillWidgets()
         }
     }
     InitSlotBtns();
-    mFilled = true;
+    // Widgets found anew are set at the next health and progress.
+    mShownHP = mShownFullHP = -1;
+    mShownProcess = -1.f;
 }
 
 void GameUIManager::InitSlotBtns()
@@ -180,6 +182,9 @@ void GameUIManager::SetGameProcess(float progress)
 {
     // Pause delays are not counted in the script's length, so its progress can pass 1.
     const float p = Fraction(progress);
+    // Called every frame: an unchanged progress leaves the bar as it is.
+    if (p == mShownProcess) return;
+    mShownProcess = p;
     if (mProcessBar) mProcessBar->setPreferredSize(engine::Size(170.f * p + 18.f, 24.f));
     if (mProcessPin) mProcessPin->setPosition(170.f * p - 280.f, -20.f);
 }

@@ -100,6 +100,6 @@ protected:
     engine::Vec2 ScreenToHud(const engine::Vec2& screen) const;
     /// The one-shot "RollAward" sparkle over node, in the HUD.
     void PlayAwardSparkle(engine::Node* node);
-    bool mFilled = false;
     int mShownHP = -1, mShownFullHP = -1; ///< last health shown, so unchanged health formats nothing
+    float mShownProcess = -1.f;           ///< last progress shown
 };
