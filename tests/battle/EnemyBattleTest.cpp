@@ -362,9 +362,12 @@ TEST_F(EnemyBattleTest, AnUntouchedChestEscapesAfterThirteenSecondsAsAKill)
     EXPECT_FALSE(Listed(chest));
 }
 
-// A killed chest pays coins when the offer it draws has no dialog to show (no dialog exists here).
+// A killed chest pays coins when the offer it draws has no dialog to show.
 TEST_F(EnemyBattleTest, AChestWhoseOfferCannotShowPaysCoins)
 {
+    DialogSeam* connected = DialogSeam::get();
+    DialogSeam none; // shows no dialog at all
+    DialogSeam::set(&none);
     struct Case {
         int outcome;
         bool coins;
@@ -387,6 +390,7 @@ TEST_F(EnemyBattleTest, AChestWhoseOfferCannotShowPaysCoins)
         chest->Attacked(100000);
         h.Step(Frames(3.f)); // the coins land
     }
+    DialogSeam::set(connected);
 }
 
 // With offers that can show, the first package a chest draws is offered; later ones pay coins.
@@ -401,6 +405,7 @@ TEST_F(EnemyBattleTest, OnlyTheFirstChestPackageOfABattleIsOffered)
             if (onClosed) onClosed();
         }
     } dialogs;
+    DialogSeam* connected = DialogSeam::get();
     DialogSeam::set(&dialogs);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -415,7 +420,7 @@ TEST_F(EnemyBattleTest, OnlyTheFirstChestPackageOfABattleIsOffered)
         chest->Attacked(100000);
         h.Step();
     }
-    DialogSeam::set(nullptr);
+    DialogSeam::set(connected);
 }
 
 TEST_F(EnemyBattleTest, AKilledCarrierReleasesItsBroodAndStaysUncounted)
