@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
 #include "menus/GlobalDialog.h"
@@ -122,7 +123,10 @@ void ShopCardUI::SetExchangeId(int id)
         }
         tip->setOpacity(255);
         // A tag names a frame of its own, or is the ribbon's text.
-        if (!SetFrame(tip, tags[i])) SetText(tipLabel, tags[i]);
+        if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(tags[i]))
+            SetFrame(tip, tags[i]);
+        else
+            SetText(tipLabel, tags[i]);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Value.h"
 #include "engine/platform/Calendar.h"
 #include "engine/scene/Node.h"
+#include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
 #include "game/AppDelegate.h"
@@ -27,6 +29,27 @@
 #include "support/Harness.h"
 
 namespace kftest {
+
+/// Listens on the running scene and records every PkgGranted id and "UpdateUI".
+class GrantRecorder : public YmComponent {
+public:
+    YM_CREATE_FUNC(GrantRecorder)
+    bool init() override
+    {
+        BindMessage("PkgGranted", &GrantRecorder::OnPkgGranted);
+        BindMessage("UpdateUI", &GrantRecorder::OnUpdateUI);
+        return true;
+    }
+    void OnOwnerEnter() override { ListenMessage(); }
+    void OnOwnerExit() override { UnListenMessage(); }
+    void OnPkgGranted(va_list args) { mGranted.push_back(va_arg(args, int)); }
+    void OnUpdateUI(va_list) { ++mUpdates; }
+    std::vector<int> mGranted;
+    int mUpdates = 0;
+
+protected:
+    GrantRecorder() = default;
+};
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -78,6 +101,16 @@ protected:
         YmEngine* e = YmEngine::getInstance();
         e->loadScene(e->createComponentScene(nullptr));
         mHarness->Step(2);
+    }
+
+    /// A recorder on a node of the running scene (it joins the bus when the node enters).
+    GrantRecorder* Record()
+    {
+        engine::Node* node = engine::Node::create();
+        GrantRecorder* recorder = GrantRecorder::create();
+        node->addComponent(recorder);
+        Scene()->addChild(node);
+        return recorder;
     }
 
     void Step(int frames = 1) { mHarness->Step(frames); }
