@@ -26,6 +26,8 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+import check_map_store
+
 REGISTERED = [
     "YmCollider", "YmButtonMessage", "YmButtonScale", "YmTweenComponent", "TitleManager", "GameMainManager",
     "MoveObject", "BattleObject", "GameUIManager", "StoreManager", "MapManager", "UILevelBtn", "PackageIcon",
@@ -691,6 +693,7 @@ class Checker:
         self.check_levels()
         self.check_scenes()
         self.check_code_names()
+        check_map_store.check(self)
         return self.problems
 
 

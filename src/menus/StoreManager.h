@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
@@ -99,10 +100,35 @@ public:
     engine::Node* mFullLevelGroup = nullptr;
     int mFullLevelTarget = 0;
 
-    /// The good the upgrade and buy prices were set for (0: none): a purchase charges only
-    /// the prices of the good that is selected now.
-    int mPricedGood = 0;
+    /// Table text used as a format with one text and one number: substituted only when it holds
+    /// exactly one "%s" followed by one "%d" (and any "%%"); any other text is shown as it stands.
+    static std::string FormatArgDesc(const std::string& format, const std::string& text, int value);
+    /// Price of raising id from level to level + 1 (items: the level-up price); false without a
+    /// record for the next level or at the top level.
+    static bool NextLevelPrice(int id, int level, int& type, int& value);
+    /// Gold or gems, and a positive amount: anything else is never charged (nor given for free).
+    static bool ValidPrice(int type, int value) { return (type == 1 || type == 2) && value > 0; }
+    /// The profile level of any good (0: not owned).
+    static int GoodLevel(int id);
+    /// The shown level: at most the top level, whatever the profile says.
+    static constexpr int kFullLevel = 10;
+
+    /// Draws the slot panels: which goods of the row the ship carries.
+    void UpdateSlotPanels();
+    /// The good button at place (0-based) of the tab (1-based); null when absent.
+    engine::Node* ScrollBtn(int tab, int place) const;
+
+    engine::Vec2 mIconRest;                       ///< "Group_Desc/Sprite_Icon" at rest
+    std::array<engine::Vec2, kTabCount> mTabRest; ///< the tab sprites at rest
+    unsigned mDescGeneration = 0;                 ///< a delayed text change of an older redraw is dropped
+    bool mFilled = false;
+    bool mLeaving = false; ///< "OnHome" has run; later presses are ignored
 
 protected:
     StoreManager() = default;
+    void RedrawGoodButton(int id);
+    void AddSelectMarker(engine::Node* button);
+    void SetInfoTexts(bool animate, const std::vector<std::string>& lines, int level);
+    void PlaySplash();
+    void SetUpgradeButton(int id, int level, bool owned);
 };

@@ -32,5 +32,5 @@ public:
 protected:
     UILevelBtn() = default;
     void Draw();
-    void StartBattle(int level);
+    static void StartBattle(int level);
 };
