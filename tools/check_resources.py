@@ -27,6 +27,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 import check_map_store
+import check_menu_dialogs
 
 REGISTERED = [
     "YmCollider", "YmButtonMessage", "YmButtonScale", "YmTweenComponent", "TitleManager", "GameMainManager",
@@ -694,6 +695,7 @@ class Checker:
         self.check_scenes()
         self.check_code_names()
         check_map_store.check(self)
+        check_menu_dialogs.check(self)
         return self.problems
 
 
