@@ -26,6 +26,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+import check_daily
 import check_map_store
 import check_menu_dialogs
 
@@ -696,6 +697,7 @@ class Checker:
         self.check_code_names()
         check_map_store.check(self)
         check_menu_dialogs.check(self)
+        check_daily.check(self)
         return self.problems
 
 

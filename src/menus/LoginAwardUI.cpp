@@ -43,6 +43,12 @@ void SetText(Node* node, const std::string& text)
     if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(text);
 }
 
+/// A part of a card, at any depth (the file may hold parts inside holders).
+Node* Part(Node* card, const char* name)
+{
+    return card ? card->getChildByPath(std::string("//") + name) : nullptr;
+}
+
 void SetShown(Node* node, bool shown)
 {
     if (node) node->setVisible(shown);
@@ -113,8 +119,8 @@ void LoginAwardUI::InitCardInfo(Node* card, int day)
 {
     if (!card || day < 1 || day > kDays) return;
     const CardLook& look = kCardLooks[day - 1];
-    SetText(card->getChildByName("Label_Title"), StringTable::GetString(engine::format("Day_%d", day)));
-    if (auto* icon = dynamic_cast<engine::Sprite*>(card->getChildByName("Sprite_Icon"))) {
+    SetText(Part(card, "Label_Title"), StringTable::GetString(engine::format("Day_%d", day)));
+    if (auto* icon = dynamic_cast<engine::Sprite*>(Part(card, "Sprite_Icon"))) {
         if (!icon->setSpriteFrame(look.frame))
             YM_LOG_WARN(kLog, "no frame %s for the card of day %d; the file's picture is kept", look.frame,
                         day);
@@ -122,7 +128,7 @@ void LoginAwardUI::InitCardInfo(Node* card, int day)
     }
     for (const engine::Value& entry : DayGoods(day))
         if (Field(entry, "mObjID") == 1)
-            SetText(card->getChildByName("Label_Price"), engine::format("%d", Field(entry, "mAmount")));
+            SetText(Part(card, "Label_Price"), engine::format("%d", Field(entry, "mAmount")));
     card->setName(engine::format("Day_%d", day));
     if (auto* button = dynamic_cast<YmButtonMessage*>(card->getComponent("YmButtonMessage"))) {
         button->mTarget = getOwner();
@@ -135,9 +141,9 @@ void LoginAwardUI::InitCardInfo(Node* card, int day)
 void LoginAwardUI::SetCardStatus(Node* card, int status)
 {
     if (!card) return;
-    SetShown(card->getChildByName("Texture_Mask"), status == kComing);
-    SetShown(card->getChildByName("Sprite_Tick"), status == kTaken);
-    SetShown(card->getChildByName("Texture_Light"), status == kToday);
+    SetShown(Part(card, "Texture_Mask"), status == kComing);
+    SetShown(Part(card, "Sprite_Tick"), status == kTaken);
+    SetShown(Part(card, "Texture_Light"), status == kToday);
 }
 
 void LoginAwardUI::RefreshCards()
