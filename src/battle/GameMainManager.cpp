@@ -193,7 +193,7 @@ void GameMainManager::InitPet(int petId, int level)
     }
 #if __has_include("battle/PetLogic.h")
     PetLogic* logic = PetLogic::create();
-    logic->mPetData = TableManager::GetPet(petId, level);
+    logic->mPetData = PetLogic::GetPetRecord(petId, level);
     node->addComponent(logic);
 #endif
     mGameLayer->addChild(node, -1);
