@@ -681,6 +681,142 @@ class Checker:
         for child in node.get("children", []):
             self.walk_node(child, where)
 
+    # ------------------------------------------------------------ battle dialogs and bonus rolls
+    # Each dialog file: the component on its root, the buttons' messages (sent to the root) and the nodes
+    # the dialog's code looks up by name.
+    DIALOGS = {
+        "Jsons/GamePauseUI.json": ("GamePauseUI", ["OnExit", "OnContinue"], ["Panel"]),
+        "Jsons/GameWinUI.json": ("GameWinUI", ["OnStore", "OnContinue"],
+                                 ["Win_Title", "Btn_Store", "Btn_Continue"] +
+                                 ["Label_Info_%d/Label_Num" % k for k in (1, 2, 3)]),
+        "Jsons/GameLoseUI.json": ("GameLoseUI", ["OnRetry", "OnStore", "OnContinue"],
+                                  ["Btn_Store"] + ["Label_Info_%d/Label_Num" % k for k in (1, 2, 3)]),
+        "Jsons/GameReviveUI.json": ("GameReviveUI", ["OnRevive", "OnClose"], []),
+        "Jsons/UnlockObjectUI.json": ("UnlockObjectUI", ["OnClose"], ["Sprite_Icon", "Label_Name"]),
+        "Jsons/GameLaBaUI.json": ("GameLaBaUI", ["OnStartGame"], ["Group_1", "Group_2", "Group_3"]),
+        "Jsons/GameRandomWeaponUI.json": ("GameRandomWeaponUI", ["OnStartGame"],
+                                          ["Card_Icon_%d" % k for k in (1, 2, 3)]),
+    }
+    DIALOG_LABELS = {"Label_Num", "Label_Name"}
+    DIALOG_SPRITES = {"Sprite_Icon", "Card_Icon_1", "Card_Icon_2", "Card_Icon_3"}
+
+    @staticmethod
+    def dialog_nodes(node, out=None):
+        out = [] if out is None else out
+        if isinstance(node, dict):
+            out.append(node)
+            for c in node.get("children", []):
+                Checker.dialog_nodes(c, out)
+        return out
+
+    @staticmethod
+    def dialog_find(node, path):
+        """The first node of path "A" or "A/B" below node, as the game's "//A/B" finds it."""
+        first, _, rest = path.partition("/")
+        for n in Checker.dialog_nodes(node)[1:]:
+            if n.get("name") == first:
+                if not rest:
+                    return n
+                for c in n.get("children", []):
+                    if c.get("name") == rest:
+                        return c
+        return None
+
+    @staticmethod
+    def dialog_args(node, component):
+        for c in node.get("componentList", []):
+            if isinstance(c, dict) and c.get("name") == component:
+                try:
+                    a = json.loads(c.get("args", ""))
+                except (json.JSONDecodeError, TypeError):
+                    return {}
+                return a if isinstance(a, dict) else {}
+        return None
+
+    def load_dialog(self, rel):
+        path = os.path.join(self.res, rel)
+        if not os.path.isfile(path):
+            self.miss("res/" + rel, 0, "dialog file is missing")
+            return None
+        try:
+            return json.load(open(path, encoding="utf-8"))
+        except json.JSONDecodeError:
+            return None  # reported by the scene check
+
+    def check_battle_dialogs(self):
+        battle = self.load_dialog("Jsons/GameMainManager.json")
+        if battle is not None:
+            manager = [n for n in self.dialog_nodes(battle) if self.dialog_args(n, "GameMainManager") is not None]
+            if not manager or self.dialog_args(manager[0], "GameDialogManager") is None:
+                self.miss("res/Jsons/GameMainManager.json", 0,
+                          "the GameMainManager node carries no GameDialogManager: the battle has no dialogs")
+        for rel, (component, messages, names) in self.DIALOGS.items():
+            where = "res/" + rel
+            doc = self.load_dialog(rel)
+            if doc is None:
+                continue
+            root = doc.get("name", "null")
+            if self.dialog_args(doc, component) is None:
+                self.miss(where, 1, "the root node carries no %s" % component)
+            sent = set()
+            for n in self.dialog_nodes(doc):
+                a = self.dialog_args(n, "YmButtonMessage")
+                if a is None:
+                    continue
+                if self.dialog_args(n, "YmCollider") is None:
+                    self.miss(where, 0, "button %s has no collider" % n.get("name"))
+                if a.get("target") != root:
+                    self.miss(where, 0, "button %s sends to %r, not to the dialog %s" % (
+                        n.get("name"), a.get("target"), root))
+                sent.add(a.get("message"))
+            for m in messages:
+                if m not in sent:
+                    self.miss(where, 0, "no button sends %s" % m)
+            for name in names:
+                found = self.dialog_find(doc, name)
+                leaf = name.split("/")[-1]
+                if found is None:
+                    self.miss(where, 0, "node %s is missing" % name)
+                elif leaf in self.DIALOG_LABELS and found.get("type") != "UILabel":
+                    self.miss(where, 0, "node %s is not a label" % name)
+                elif leaf in self.DIALOG_SPRITES and found.get("type") != "UISprite":
+                    self.miss(where, 0, "node %s is not a sprite" % name)
+            if component == "GameWinUI":
+                # Sparks land at a label's position plus its parent's: the rows must sit on the root.
+                for k in (1, 2, 3):
+                    if not any(c.get("name") == "Label_Info_%d" % k for c in doc.get("children", [])):
+                        self.miss(where, 0, "Label_Info_%d is not a child of the dialog's root" % k)
+            if component == "GameLaBaUI":
+                for k, want in ((1, 4), (2, 1), (3, 1)):
+                    reel = self.dialog_find(doc, "Group_%d" % k)
+                    args = self.dialog_args(reel, "LaBaGroupUI") if reel else None
+                    if reel is None:
+                        continue
+                    if args is None:
+                        self.miss(where, 0, "Group_%d carries no LaBaGroupUI" % k)
+                        continue
+                    if args.get("mTypeID") != want:
+                        self.miss(where, 0, "Group_%d rolls mTypeID %r, the roll gives it a %s" % (
+                            k, args.get("mTypeID"), "pet (4)" if want == 4 else "weapon (1)"))
+                    ys = []
+                    for i in (1, 2, 3):
+                        icon = self.dialog_find(reel, "Card_Icon_%d" % i)
+                        if icon is None:
+                            self.miss(where, 0, "Group_%d has no Card_Icon_%d" % (k, i))
+                        elif icon.get("type") != "UISprite":
+                            self.miss(where, 0, "Group_%d/Card_Icon_%d is not a sprite" % (k, i))
+                        else:
+                            ys.append(icon.get("pY", 0))
+                    # The reel's travel assumes icons 100 apart between -150 and 150, icon 2 in the middle.
+                    if len(ys) == 3 and ys != [100, 0, -100]:
+                        self.miss(where, 0, "Group_%d icons stand at %s, not at 100, 0, -100" % (k, ys))
+        # What the reels and cards show, and what the rolled pets play.
+        for obj in [102, 103, 104, 105, 401, 402, 403]:
+            self.need_icon(obj, "(code)", 0)
+        for pet in (401, 402, 403):
+            self.need_armature("Pet_%d" % pet, ["idle", "atk"], "(code)", 0, ["Pet"])
+        self.need_armature("RollAward", ["Start"], "(code)", 0, ["RollAward"])
+
     def run(self):
         if not os.path.isdir(self.res):
             self.miss(self.root, 0, "no res/ folder")
@@ -698,6 +834,7 @@ class Checker:
         check_map_store.check(self)
         check_menu_dialogs.check(self)
         check_daily.check(self)
+        self.check_battle_dialogs()
         return self.problems
 
 

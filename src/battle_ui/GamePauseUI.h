@@ -1,0 +1,15 @@
+#pragma once
+// The pause dialog: back to the map, or on with the battle.
+#include "battle_ui/GameDialogBase.h"
+
+class GamePauseUI : public GameDialogBase {
+public:
+    YM_CREATE_FUNC(GamePauseUI)
+
+    void OnOwnerEnter() override;
+    /// "OnExit": the world map; "OnContinue": the battle resumes.
+    void OnButtonMessage(const std::string& message) override;
+
+protected:
+    GamePauseUI() { mSettleSeconds = kPopInSeconds; }
+};

@@ -1,0 +1,71 @@
+#include "battle_ui/GameReviveUI.h"
+
+#include <cstdio>
+
+#include "battle/BattleHud.h"
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle_ui/GameDialogManager.h"
+#include "data/GameDataCenter.h"
+#include "engine/render/Label.h"
+#include "framework/DialogSeam.h"
+
+void GameReviveUI::OnOwnerEnter()
+{
+    GameDialogBase::OnOwnerEnter();
+    PopIn(findChildNode("Panel"));
+    ShowGems();
+}
+
+void GameReviveUI::ShowGems()
+{
+    auto* have = findChildNode<engine::Label>("Label_Have");
+    if (!have) return;
+    char text[24];
+    std::snprintf(text, sizeof text, "%d", GameDataCenter::getInstance()->getGem());
+    have->setString(text);
+}
+
+void GameReviveUI::OnButtonMessage(const std::string& message)
+{
+    if (message == "OnRevive")
+        OnRevive();
+    else if (message == "OnClose")
+        OnClose();
+}
+
+void GameReviveUI::OnRevive()
+{
+    GameMainManager* battle = GetBattle();
+    // Only a battle waiting for its revive is paid for.
+    if (!battle || battle->mGameState != 3) return;
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    if (!profile->addGem(-kPrice)) {
+        // The dialog stays; a shop that sells gems lets the player try again.
+        DialogSeam::get()->ShowShop(2, nullptr);
+        return;
+    }
+    mGate.Finish();
+    // Gems spent are kept even if the game is closed right after.
+    profile->SaveData();
+    battle->mGameState = 1;
+    battle->AddHP(99999);
+    if (battle->mUIManager) battle->mUIManager->UseItem(203);
+    battle->PauseGame(false);
+    if (mDialogs) mDialogs->ShowRevive(false);
+    if (battle->mUIManager) battle->mUIManager->UpdateUI();
+}
+
+void GameReviveUI::OnClose()
+{
+    mGate.Finish();
+    if (mDialogs) {
+        mDialogs->ShowRevive(false);
+        mDialogs->ShowGameLose(true);
+    }
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    if (profile->getUnlockLevel() == 1 && LevelDataCenter::getInstance()->mLevel == 1) return;
+    const int offer = !profile->hasBuyPkg(26) ? 26 : !profile->hasBuyPkg(11) ? 11 : 0;
+    DialogSeam* dialogs = DialogSeam::get();
+    if (offer && dialogs->HasPkgDialog(offer)) dialogs->ShowPkg(offer, nullptr);
+}
