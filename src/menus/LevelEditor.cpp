@@ -1,0 +1,3 @@
+#include "menus/LevelEditor.h"
+
+void LevelEditor::OnOwnerEnter() {}

@@ -1,0 +1,48 @@
+#pragma once
+// The steps of the first battle: 1 and 2 show a picture for a while, 3 and 5
+// pause the battle to show a new weapon and item, 4 and 6 open offers.
+#include "menus/TutorialStep.h"
+
+class TutorialStep_1 : public TutorialStep {
+public:
+    static constexpr float kShowTime = 5.f;
+    void Start() override;
+    void Update(float dt) override;
+    float mTimer = 0.f;
+};
+
+class TutorialStep_2 : public TutorialStep {
+public:
+    static constexpr float kShowTime = 0.5f;
+    void Start() override;
+    void Update(float dt) override;
+    float mTimer = 0.f;
+};
+
+class TutorialStep_3 : public TutorialStep {
+public:
+    static constexpr int kSlot = 4;
+    static constexpr int kWeapon = 104;
+    void Start() override;
+    void OnNext() override;
+};
+
+class TutorialStep_4 : public TutorialStep {
+public:
+    static constexpr int kPkg = 11;
+    void Start() override;
+};
+
+class TutorialStep_5 : public TutorialStep {
+public:
+    static constexpr int kItem = 204;
+    static constexpr const char* kLockerPath = "//Group_Items/Item_4/Sprite_Locker";
+    void Start() override;
+    void OnNext() override;
+};
+
+class TutorialStep_6 : public TutorialStep {
+public:
+    static constexpr int kPkg = 23;
+    void Start() override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The pointing steps: the map's first level, the victory dialog's store
+// button, the store's upgrade, weapon, default weapon and home buttons, and
+// the retry and start buttons that level scripts may point at.
+#include "menus/TutorialStep_Btn.h"
+
+class TutorialStep_7 : public TutorialStep_Btn {};
+class TutorialStep_8 : public TutorialStep_Btn {};
+
+/// Buys the store's first upgrade, then leads on to step 10.
+class TutorialStep_9 : public TutorialStep_Btn {
+public:
+    void OnNext() override;
+};
+
+/// Selects the store's third weapon, then leads on to step 11.
+class TutorialStep_10 : public TutorialStep_Btn {
+public:
+    void OnNext() override;
+};
+
+/// Makes the selected weapon the default one, then leads on to step 12.
+class TutorialStep_11 : public TutorialStep_Btn {
+public:
+    void OnNext() override;
+};
+
+/// Goes home from the store: saving is allowed again and the first level counts as won.
+class TutorialStep_12 : public TutorialStep_Btn {
+public:
+    void OnStart() override;
+    void OnNext() override;
+};
+
+class TutorialStep_13 : public TutorialStep_Btn {};
+class TutorialStep_100 : public TutorialStep_Btn {};

@@ -1,0 +1,26 @@
+#pragma once
+// A step that points at a real button of the screen underneath and, when the
+// player finishes it, presses that button on the player's behalf.
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "menus/TutorialStep.h"
+
+class TutorialStep_Btn : public TutorialStep {
+public:
+    /// Collider on, the step's picture, the target path; then OnStart.
+    void Start() override;
+    /// Picture hidden, collider off, the target button pressed (when it exists), the step passed.
+    void OnNext() override;
+    virtual void OnStart() {}
+
+    /// Below the scene root ("//" + path); empty presses nothing.
+    std::string mTargetPath;
+    engine::Rect mRect; ///< kept for the record layout; unused
+
+protected:
+    /// The target path of each pointing step id ("" for the steps without one).
+    static const char* TargetPathOf(int id);
+    /// Presses the button at the target path: true when one was pressed.
+    bool PressTarget();
+};
