@@ -11,6 +11,7 @@
 #include "battle/GameObjectPool.h"
 #include "data/MiniJson.h"
 #include "engine/scene/Node.h"
+#include "framework/DialogSeam.h"
 
 using engine::Vec2;
 
@@ -18,7 +19,12 @@ namespace {
 
 class LevelOneByTouch : public kftest::BattleTest {
 protected:
-    void SetUp() override { Boot(kftest::BattleOptions{kftest::BattleOptions::Scene::Shipped}); }
+    void SetUp() override
+    {
+        Boot(kftest::BattleOptions{kftest::BattleOptions::Scene::Shipped});
+        // Offers (the treasure chest's package) are refused at once: this test is about winning by touch.
+        DialogSeam::set(nullptr);
+    }
     /// Holds a finger on the nearest enemy on the screen until the battle ends; false on time out.
     bool PlayByTouch(float seconds)
     {
