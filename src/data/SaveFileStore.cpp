@@ -36,12 +36,13 @@ void syncFolder(const std::string& path)
     ::close(fd);
 }
 
-// Temporary files left by a writer that died before its rename. Only a writer
-// holding the lock creates one, so with the lock held every one found is stale.
+// Temporary files of path left by a writer that died before its rename. Only a
+// writer holding the lock creates one, so with the lock held every one found is
+// stale. The backup is written through a temporary of its own, so it has them too.
 void removeStaleTemporaries(const std::string& path)
 {
     const std::string folder = folderOf(path);
-    const std::string prefix = nameOf(path) + ".tmp";
+    const std::string prefix = nameOf(path) + ".tmp.";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> stale;
@@ -118,6 +119,7 @@ bool SaveFileStore::Write(const std::string& bytes, const WholeTest& isWhole) co
 bool SaveFileStore::WriteLocked(const std::string& bytes, const WholeTest& isWhole) const
 {
     removeStaleTemporaries(mPath);
+    removeStaleTemporaries(GetBackupPath());
     // The file about to be replaced is the previous save: keep it, if it is a good one.
     std::string current, backup;
     if (Read(mPath, current) && isWhole && isWhole(current) &&

@@ -4,6 +4,8 @@
 //   save.dat.bak                   the previous whole save, refreshed by every write
 //   save.dat.lock                  advisory lock (flock) held by every writer; never removed
 //   save.dat.tmp.<pid>.<n>         one write's temporary file, renamed over the save
+//   save.dat.bak.tmp.<pid>.<n>     the same for the backup; leftovers of killed writers of
+//                                  either kind are removed by the next writer
 //   save.dat.damaged-<UTC time>    a save that could not be read whole, kept for support
 // What "whole" means belongs to the caller (GameSaver knows the cipher and the format).
 #include <functional>

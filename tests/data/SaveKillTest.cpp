@@ -1,0 +1,211 @@
+// The save outlives its writer: a process saving the profile in a loop through
+// the game's own save path is killed with SIGKILL at a random moment, 200 times
+// over one folder. After every kill save.dat reads as one whole profile, the
+// last save that returned or the one that was being written; the next writer
+// loads exactly that.
+//
+// "No temporary file left" is checked as it can hold: a killed writer cannot
+// remove the temporary file it had open, so right after a kill at most one
+// temporary of that writer's own may lie beside the save (the backup's or the
+// save's), and none of any earlier writer once a later one has saved (every
+// writer clears the leftovers first, under the lock). After a writer that ends
+// normally the folder holds only save.dat, save.dat.bak and save.dat.lock (the
+// lock file stays by design).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <poll.h>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "DataTestUtil.h"
+#include "data/GameSaver.h"
+#include "helpers/KillTestProfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Verdict = GameSaver::FileCheck::Verdict;
+
+const char* const kKey = "kill-test-k";
+
+/// One run of the save writer, its stdout on a pipe.
+struct Writer {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text; ///< what it has written so far
+    int read = -1;    ///< the serial it loaded ("read S"), -1 before it said
+    int saved = -1;   ///< the last serial whose save returned ("saved S")
+
+    /// Takes what is on the pipe within timeoutMs; false at the end of the output.
+    bool Pump(int timeoutMs)
+    {
+        pollfd p{out, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return true;
+        char buf[4096];
+        ssize_t n = ::read(out, buf, sizeof buf);
+        if (n <= 0) return false;
+        text.append(buf, size_t(n));
+        std::istringstream lines(text);
+        std::string word;
+        int serial;
+        while (lines >> word >> serial)
+            (word == "read" ? read : saved) = serial;
+        return true;
+    }
+};
+
+Writer Start(const std::string& dir, const char* mode)
+{
+    int fds[2];
+    Writer w;
+    if (::pipe(fds) != 0) return w;
+    w.pid = ::fork();
+    if (w.pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execl(KESTRAFIN_SAVE_WRITER, KESTRAFIN_SAVE_WRITER, dir.c_str(), kKey, mode, (char*)nullptr);
+        _exit(127);
+    }
+    ::close(fds[1]);
+    w.out = fds[0];
+    return w;
+}
+
+/// Waits for the writer's end, reads all it wrote; the wait status.
+int Finish(Writer& w)
+{
+    int status = 0;
+    ::waitpid(w.pid, &status, 0);
+    while (w.Pump(1000)) {
+    }
+    ::close(w.out);
+    return status;
+}
+
+/// The serial of a whole save of the writer's profile, or -1 (why says what is wrong).
+int WholeSerial(const std::string& path, std::string& why)
+{
+    if (!fs::exists(path)) {
+        why = path + " is missing";
+        return -1;
+    }
+    GameSaver reader(kKey);
+    GameSaver::FileCheck check = reader.CheckFileBytes(datatest::ReadFile(path));
+    if (check.verdict != Verdict::Whole) {
+        why = path + " does not read whole: " + check.why;
+        return -1;
+    }
+    const engine::ValueMap& m = check.dictionary;
+    auto text = [&](const char* key) { return m.count(key) ? m.at(key).asString() : std::string(); };
+    const int serial = std::atoi(text(killtest::kSerialKey).c_str());
+    // One whole profile: every part of it from the same save.
+    if (serial <= 0 || text("gold") != std::to_string(serial) ||
+        text(killtest::kFillerKey) != killtest::Filler(serial)) {
+        why = path + " mixes saves (serial " + text(killtest::kSerialKey) + ", gold " + text("gold") + ")";
+        return -1;
+    }
+    return serial;
+}
+
+class SaveKill : public datatest::DataTest {
+protected:
+    /// Files beside the save other than the save, its backup and its lock, by the pid in their name
+    /// (temporaries), or under -1 (anything else).
+    std::map<long, std::vector<std::string>> Extras() const
+    {
+        static const std::regex temp(R"(save\.dat(\.bak)?\.tmp\.(\d+)\.\d+)");
+        std::map<long, std::vector<std::string>> extras;
+        for (const auto& e : fs::directory_iterator(mScratch)) {
+            const std::string name = e.path().filename().string();
+            if (name == "save.dat" || name == "save.dat.bak" || name == "save.dat.lock") continue;
+            std::smatch m;
+            extras[std::regex_match(name, m, temp) ? std::stol(m[2]) : -1].push_back(name);
+        }
+        return extras;
+    }
+};
+
+TEST_F(SaveKill, EveryKillLeavesOneWholeProfileAndNoStrayFile)
+{
+    const std::string dir = mScratch;
+    // Two saves first, so that a backup is always there to check.
+    for (int n = 1; n <= 2; ++n) {
+        Writer w = Start(dir, "once");
+        ASSERT_GT(w.pid, 0);
+        ASSERT_EQ(Finish(w), 0);
+        ASSERT_EQ(w.saved, n);
+    }
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Long enough for dozens of saves; from 0, so a kill also lands during the load and the first save.
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+
+    int serial = 2;              // what save.dat holds
+    std::set<long> mayLeave;     // writers whose temporary may still lie there
+    int inWrite = 0, unsaid = 0; // kills that left a temporary; kills after a rename but before "saved"
+    for (int kill = 0; kill < 200; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Writer w = Start(dir, "loop");
+        ASSERT_GT(w.pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (w.read < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(100)) {
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(w.pid, SIGKILL);
+        const int status = Finish(w);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended by itself: " << status;
+        // The loader took the save as it stood: neither the backup nor a new profile.
+        ASSERT_EQ(w.read, serial);
+
+        std::string why;
+        const int last = std::max(w.read, w.saved);
+        const int now = WholeSerial(dir + "save.dat", why);
+        ASSERT_TRUE(now == last || now == last + 1)
+            << why << " (holds " << now << ", last saved " << last << ")";
+        unsaid += now == last + 1;
+        const int backup = WholeSerial(dir + "save.dat.bak", why);
+        ASSERT_TRUE(backup == now - 1 || backup == now)
+            << why << " (backup " << backup << ", save " << now << ")";
+        serial = now;
+
+        // A writer that saved has cleared every older leftover.
+        if (w.saved > 0) mayLeave.clear();
+        mayLeave.insert(w.pid);
+        for (const auto& extra : Extras()) {
+            ASSERT_TRUE(mayLeave.count(extra.first)) << extra.second.front() << " is left over";
+            ASSERT_EQ(extra.second.size(), 1u)
+                << extra.second.front() << " is one of several of writer " << extra.first;
+            inWrite += extra.first == w.pid;
+        }
+    }
+    // The kills did land inside writes; else this proves nothing.
+    EXPECT_GT(inWrite, 0);
+    std::printf("200 kills: %d inside a write, %d after the rename before the writer said so\n", inWrite,
+                unsaid);
+
+    Writer last = Start(dir, "once");
+    ASSERT_EQ(Finish(last), 0);
+    EXPECT_EQ(last.read, serial);
+    EXPECT_EQ(last.saved, serial + 1);
+    std::string why;
+    EXPECT_EQ(WholeSerial(dir + "save.dat", why), serial + 1) << why;
+    EXPECT_EQ(WholeSerial(dir + "save.dat.bak", why), serial) << why;
+    std::vector<std::string> left;
+    for (const auto& extra : Extras())
+        left.insert(left.end(), extra.second.begin(), extra.second.end());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+} // namespace
