@@ -124,8 +124,12 @@ void AutoPlayer::act(engine::View& view)
         mTapUpFrame = -1;
     }
     GameMainManager* battle = GameMainManager::getInstance();
+    if (battle && mReport)
+        mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
+    if (battle && playDialogs(view, *battle)) return;
     if (battle && battle->mGameState == 1 && battle->mPlayer) {
         if (mReport) mReport->noteBattleStart();
+        if (mRollPending) noteRollOutcome(*battle);
         playBattle(view, *battle);
         return;
     }

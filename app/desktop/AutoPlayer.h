@@ -3,7 +3,10 @@
 // person would (where the enemies are, what the magazine shows, how much
 // health is left) and acts only through the touch events a finger makes:
 // hold on an enemy to fire, tap a weapon slot when the magazine is dry, tap
-// an item when it helps. It never changes game state directly.
+// an item when it helps. It never changes game state directly. The battle's
+// dialogs it answers by tapping their buttons, after a moment to read them:
+// it spins the bonus roll, goes on after a victory, revives when it can pay
+// and the battle is worth it, and otherwise gives up.
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@ namespace engine {
 class Node;
 class View;
 } // namespace engine
+class GameDialogManager;
 class GameMainManager;
 
 namespace host {
@@ -25,6 +29,8 @@ public:
 
     /// Decides and delivers this frame's touches, before the frame runs.
     void act(engine::View& view);
+    /// True while a battle with dialogs is still on screen: its result dialogs still wait for an answer.
+    bool waitingOnDialogs() const;
 
 private:
     void playBattle(engine::View& view, GameMainManager& battle);
@@ -39,7 +45,24 @@ private:
     void fingerUp(engine::View& view);
     void tap(engine::View& view, const engine::Vec2& at);
 
+    // The battle's dialogs (AutoPlayerDialogs.cpp).
+    /// Answers the dialog on screen; true while one is up (the battle is then left alone).
+    bool playDialogs(engine::View& view, GameMainManager& battle);
+    /// The button a careful player presses on the named dialog now, or null to wait.
+    const char* chooseDialogButton(const std::string& dialog, GameMainManager& battle) const;
+    /// Writes what the roll gave into the report once the battle has started with it.
+    void noteRollOutcome(GameMainManager& battle);
+    /// True when node's middle lies on the screen (buttons parked far off it are not).
+    static bool onScreen(engine::Node* node);
+
     RunReport* mReport;
+    std::string mDialogName;    ///< the dialog on screen, "" when none
+    unsigned mDialogBattle = 0; ///< serial of the battle it belongs to
+    int mDialogSince = 0;       ///< frame it appeared on
+    int mNextDialogTap = 0;     ///< frame before which no dialog button is tapped (again)
+    int mRevives = 0;           ///< revives bought in the current battle
+    unsigned mRevivesBattle = 0;
+    bool mRollPending = false; ///< a roll was seen and its outcome is not in the report yet
     bool mAiming = false;
     engine::Vec2 mAimAt;
     int mFrame = 0;

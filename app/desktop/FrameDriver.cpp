@@ -15,6 +15,9 @@ namespace host {
 namespace {
 // The victory dialog comes 3 s after the win; a lost battle needs no wait.
 constexpr int kFramesAfterResult = int(4.0 / engine::kFrameInterval);
+// An autoplayed battle with dialogs ends when the player has answered them (gone on to another screen);
+// this long at most.
+constexpr int kMaxFramesAfterResult = int(20.0 / engine::kFrameInterval);
 } // namespace
 
 FrameDriver::FrameDriver() = default;
@@ -43,7 +46,8 @@ void FrameDriver::after()
 
 bool FrameDriver::finished() const
 {
-    return startLevel >= 0 && mDecidedFrames >= kFramesAfterResult;
+    if (startLevel < 0 || mDecidedFrames < kFramesAfterResult) return false;
+    return !autoplayer || !autoplayer->waitingOnDialogs() || mDecidedFrames >= kMaxFramesAfterResult;
 }
 
 bool FrameDriver::finish()

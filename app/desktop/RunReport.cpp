@@ -76,22 +76,29 @@ std::string RunReport::toJson() const
     LevelDataCenter* level = LevelDataCenter::getInstance();
     GameMainManager* battle = GameMainManager::getInstance();
     const int goldNow = GameDataCenter::getInstance()->getGold();
-    const int hpLeft = battle && battle->mPlayer ? battle->mPlayer->mHP : 0;
+    int hpLeft = battle && battle->mPlayer ? battle->mPlayer->mHP : 0;
+    float seconds = battle ? battle->mBattleTime : 0.f;
+    // Left for the map or the store: the battle's numbers as they were last seen.
+    if (!battle && mBattleNoted) {
+        hpLeft = mLastHp;
+        seconds = mLastBattleSeconds;
+    }
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\n  \"level\": %d,\n  \"result\": %s,\n  \"battle_seconds\": %.2f,\n  \"kills\": %d,\n"
                   "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"gold_before\": %d,\n  \"gold_after\": %d,\n"
                   "  \"frames\": %d,\n",
-                  level->mLevel, quoted(level->GetBattleResultName()).c_str(),
-                  battle ? battle->mBattleTime : 0.f, level->mKillCount, level->mMaxCombo, hpLeft,
-                  mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
+                  level->mLevel, quoted(level->GetBattleResultName()).c_str(), seconds, level->mKillCount,
+                  level->mMaxCombo, hpLeft, mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
     std::string json = buf;
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
     json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";
     json += "  \"dialogs\": [";
     for (size_t i = 0; i < mDialogs.size(); ++i)
         json += (i ? ", " : "") + quoted(mDialogs[i]);
-    json += "]\n}\n";
+    json += "]";
+    if (!mRoll.empty()) json += ",\n  \"roll\": " + mRoll;
+    json += "\n}\n";
     return json;
 }
 

@@ -24,6 +24,16 @@ public:
     void noteFrame(double updateSeconds, double drawSeconds);
     /// A dialog the player met, in order (the autoplayer calls it).
     void noteDialog(const std::string& name);
+    /// What the bonus roll gave, as a JSON value (the autoplayer calls it once the battle has it).
+    void noteRoll(const std::string& json) { mRoll = json; }
+    /// The battle's clock and the ship's health, each frame a battle exists: the report keeps the last
+    /// ones after the player has left the battle for another screen.
+    void noteBattle(float seconds, int hp)
+    {
+        mLastBattleSeconds = seconds;
+        mLastHp = hp;
+        mBattleNoted = true;
+    }
 
     /// The JSON document, read from the battle's state now.
     std::string toJson() const;
@@ -34,6 +44,10 @@ public:
 private:
     std::vector<double> mUpdate, mDraw;
     std::vector<std::string> mDialogs;
+    std::string mRoll;
+    float mLastBattleSeconds = 0.f;
+    int mLastHp = 0;
+    bool mBattleNoted = false;
     bool mBattleSeen = false;
     int mGoldBefore = 0;
 };

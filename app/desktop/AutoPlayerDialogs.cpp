@@ -1,0 +1,192 @@
+// The autoplayer's answers to the battle's dialogs: it finds the dialog on
+// screen through the battle's dialog manager, reads it for a moment, and taps
+// the button a careful player would.
+#include <cstdio>
+
+#include "AutoPlayer.h"
+#include "RunReport.h"
+#include "battle/GameMainManager.h"
+#include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
+#include "battle/PetLogic.h"
+#include "battle/PlayerLogic.h"
+#include "battle/PlayerWeapon.h"
+#include "battle_ui/GameDialogManager.h"
+#include "battle_ui/GameLaBaUI.h"
+#include "battle_ui/GameRandomWeaponUI.h"
+#include "battle_ui/GameReviveUI.h"
+#include "data/GameDataCenter.h"
+#include "data/TableRecords.h"
+#include "engine/scene/Node.h"
+#include "framework/YmAutoScale.h"
+#include "menus/GlobalDialog.h"
+
+namespace host {
+namespace {
+
+// A person takes a moment to read a dialog before pressing anything, and waits a second before trying a
+// button again that did nothing (still animating in).
+constexpr int kReadFrames = 36;
+constexpr int kRetryFrames = 45;
+constexpr int kMaxRevives = 2;
+
+GameDialogManager* dialogsOf(GameMainManager& battle)
+{
+    engine::Node* owner = battle.getOwner();
+    return owner ? dynamic_cast<GameDialogManager*>(owner->getComponent("GameDialogManager")) : nullptr;
+}
+
+/// A shared dialog (an offer, the shop, the lucky roll) open over the battle, and its name.
+engine::Node* openSharedDialog(std::string& name)
+{
+    GlobalDialog* shared = GlobalDialog::getInstance();
+    engine::Node* open = nullptr;
+    for (int id = GlobalDialog::kFirstPkgId; id <= GlobalDialog::kLastPkgId && !open; ++id)
+        if (engine::Node* pkg = shared->GetPkgNode(id))
+            if (shared->IsShowing(pkg)) open = pkg;
+    for (engine::Node* other :
+         {shared->GetShopNode(), shared->GetRollGameNode(), shared->GetUnlockSlotNode()})
+        if (!open && other && shared->IsShowing(other)) open = other;
+    name = open ? open->getName() : std::string();
+    return open;
+}
+
+/// The dialog on screen and its name: a shared dialog on top, then the revive and result dialogs.
+engine::Node* openDialog(GameDialogManager& d, std::string& name)
+{
+    if (engine::Node* shared = openSharedDialog(name)) return shared;
+    struct Entry {
+        engine::Node* node;
+        const char* name;
+    };
+    const Entry entries[] = {
+        {d.mReviveUI, "GameReviveUI"}, {d.mLoseUI, "GameLoseUI"}, {d.mUnlockUI, "UnlockObjectUI"},
+        {d.mWinUI, "GameWinUI"},       {d.mLaBaUI, nullptr},      {d.mPauseUI, "GamePauseUI"}};
+    for (const Entry& e : entries) {
+        if (!e.node || !e.node->isRunning()) continue;
+        // The roll's name is its layout's: the slot machine or the icon roll.
+        name = e.name ? e.name : e.node->getName();
+        return e.node;
+    }
+    name.clear();
+    return nullptr;
+}
+
+} // namespace
+
+bool AutoPlayer::onScreen(engine::Node* node)
+{
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    return at.x >= 0.f && at.y >= 0.f && at.x <= YmAutoScale::mAutoWidth && at.y <= YmAutoScale::mAutoHeight;
+}
+
+bool AutoPlayer::waitingOnDialogs() const
+{
+    GameMainManager* battle = GameMainManager::getInstance();
+    return battle && dialogsOf(*battle);
+}
+
+bool AutoPlayer::playDialogs(engine::View& view, GameMainManager& battle)
+{
+    GameDialogManager* dialogs = dialogsOf(battle);
+    if (!dialogs) return false;
+    if (mRevivesBattle != battle.mSerial) {
+        mRevivesBattle = battle.mSerial;
+        mRevives = 0;
+    }
+    std::string name;
+    engine::Node* dialog = openDialog(*dialogs, name);
+    if (name != mDialogName || (dialog && mDialogBattle != battle.mSerial)) {
+        mDialogName = name;
+        mDialogBattle = battle.mSerial;
+        mDialogSince = mFrame;
+        if (dialog && mReport) mReport->noteDialog(name);
+        if (name == "GameLaBaUI" || name == "GameRandomWeaponUI") mRollPending = true;
+    }
+    if (!dialog) return false;
+    fingerUp(view);
+    if (mFrame - mDialogSince < kReadFrames || mFrame < mNextDialogTap) return true;
+    const char* button = chooseDialogButton(name, battle);
+    if (!button) return true;
+    engine::Node* node = dialog->getName() == button ? dialog : nullptr;
+    if (!node) {
+        // The button as the dialog's own lookup finds it: the first node of that name below the dialog.
+        std::vector<engine::Node*> open{dialog};
+        while (!open.empty() && !node) {
+            engine::Node* n = open.front();
+            open.erase(open.begin());
+            for (engine::Node* c : n->getChildren()) {
+                if (c->getName() == button) node = c;
+                open.push_back(c);
+            }
+        }
+    }
+    if (!node || !onScreen(node)) return true;
+    if (tapNode(view, dialog, button)) {
+        mNextDialogTap = mFrame + kRetryFrames;
+        if (name == "GameReviveUI" && std::string(button) == "Btn_Revive") ++mRevives;
+    }
+    return true;
+}
+
+const char* AutoPlayer::chooseDialogButton(const std::string& dialog, GameMainManager& battle) const
+{
+    if (dialog == "GameLaBaUI" || dialog == "GameRandomWeaponUI") {
+        const GameDialogManager* d = dialogsOf(battle);
+        engine::Node* roll = d ? d->mLaBaUI : nullptr;
+        bool started = false;
+        if (roll) {
+            if (auto* laba = dynamic_cast<GameLaBaUI*>(roll->getComponent("GameLaBaUI")))
+                started = laba->mStarted;
+            if (auto* icons = dynamic_cast<GameRandomWeaponUI*>(roll->getComponent("GameRandomWeaponUI")))
+                started = icons->mStarted;
+        }
+        return started ? nullptr : "Btn_Start"; // then watch it spin
+    }
+    // Offers are refused and the shop and the lucky roll closed: the player came to fight.
+    if (dialog.rfind("Pkg_", 0) == 0) return "Btn_Close";
+    if (dialog == "ShopUI" || dialog == "RollGameUI" || dialog == "UnlockSlotUI") return "Btn_Close";
+    if (dialog == "UnlockObjectUI") return "Btn_Close";
+    if (dialog == "GameWinUI") return "Btn_Continue";
+    if (dialog == "GameLoseUI") return "Btn_Continue";
+    if (dialog == "GamePauseUI") return "Btn_Continue";
+    if (dialog == "GameReviveUI") {
+        // Worth the gems: a first clear (its rewards are at stake) or a battle more than half fought, and not
+        // a lost cause that has already eaten two revives.
+        LevelDataCenter* level = LevelDataCenter::getInstance();
+        const bool firstClear = level->mLevel == GameDataCenter::getInstance()->getUnlockLevel();
+        const float progress = battle.mScriptRunner ? battle.mScriptRunner->GetProcess() : 0.f;
+        const bool worth = (firstClear || progress >= 0.5f) && mRevives < kMaxRevives;
+        const bool canPay = GameDataCenter::getInstance()->getGem() >= GameReviveUI::kPrice;
+        return worth && canPay ? "Btn_Revive" : "Btn_Close";
+    }
+    return nullptr;
+}
+
+void AutoPlayer::noteRollOutcome(GameMainManager& battle)
+{
+    mRollPending = false;
+    if (!mReport || !battle.mPlayer) return;
+    // What the battle got, read from the ship's slots and the pet, as the player sees them on the HUD.
+    auto weapon = [&](int slot) {
+        PlayerWeapon* w = battle.mPlayer->GetSlotWeapon(slot);
+        char text[48];
+        std::snprintf(text, sizeof text, "[%d, %d]", w ? w->mWeaponID : 0,
+                      w && w->mRecord ? w->mRecord->mLevel() : 0);
+        return std::string(text);
+    };
+    int petId = 0, petLevel = 0;
+    if (battle.mPetNode)
+        if (auto* pet = dynamic_cast<PetLogic*>(battle.mPetNode->getComponent("PetLogic")))
+            if (pet->mPetData) {
+                petId = pet->mPetData->mID();
+                petLevel = pet->mPetData->mLevel();
+            }
+    char pet[48];
+    std::snprintf(pet, sizeof pet, "[%d, %d]", petId, petLevel);
+    mReport->noteRoll("{\"pet\": " + std::string(pet) + ", \"weapons\": [" + weapon(2) + ", " + weapon(3) +
+                      "]}");
+}
+
+} // namespace host
