@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "menus/BtnLightFX.h"
 #include "menus/DailyFixture.h"
 #include "menus/LoginAwardUI.h"
 #include "menus/RollGameUI.h"
@@ -104,6 +106,53 @@ TEST_F(DailyTest, ScreenshotsOfTheLoginAwardAndTheWheel)
         Step(6); // the splash is on its way
         EXPECT_TRUE(mHarness->Screenshot(ShotPath("roll_prize_" + size + ".png")));
     }
+}
+
+} // namespace kftest
+
+namespace kftest {
+
+TEST_F(DailyTest, ButtonLightsAndThePulseSurviveASceneChange)
+{
+    Boot(ReturningPlayer());
+    auto lights = [](engine::Node* holder, const char* armature) {
+        int n = 0;
+        for (engine::Node* child : holder ? holder->getChildren() : std::vector<engine::Node*>())
+            n += child->getName() == armature && child->getLocalZOrder() == 10;
+        return n;
+    };
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Dialogs()->ShowRollGame(true);
+        Step(15);
+        engine::Node* roll = Dialogs()->GetRollGameNode();
+        ASSERT_NE(roll, nullptr);
+        EXPECT_EQ(lights(Find("Btn_RollFX", roll), "RollBtnFX"), 1);
+        EXPECT_EQ(lights(Find("Btn_GetAllFX", roll), "GetAllBtnFX"), 1);
+        // The "get all" text keeps pulsing between 0.7 and 0.8, also over a scene it did not start in.
+        engine::Node* getAll = Find("Label_GetAll", roll);
+        float low = 1.f, high = 0.f;
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            low = std::min(low, getAll->getScale());
+            high = std::max(high, getAll->getScale());
+        }
+        EXPECT_NEAR(low, 0.7f, 0.02f);
+        EXPECT_NEAR(high, 0.8f, 0.02f);
+        SceneManager::getInstance()->LoadScene(ESceneName::Map);
+        Step(3);
+    }
+
+    // The light of other buttons: one armature on its own node, however often it starts.
+    engine::Node* button = engine::Node::create();
+    auto* fx = BtnLightFX::create();
+    button->addComponent(fx);
+    YmEngine::getInstance()->getCurrentScene()->addChild(button);
+    Step(2);
+    EXPECT_EQ(lights(button, "RollBtnFX"), 1);
+    fx->mStarted = false; // as after a second attach
+    Step(2);
+    EXPECT_EQ(lights(button, "RollBtnFX"), 1);
 }
 
 } // namespace kftest
