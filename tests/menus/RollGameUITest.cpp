@@ -313,7 +313,7 @@ TEST_F(RollGameTest, ThePrizeIsTheGoodUnderThePointer)
         // The place drawn stands at the top, by the pointer (3 degrees short of it).
         engine::Node* place = Find("RollItem_" + std::to_string(index + 1), wheel);
         const engine::Vec2 centre = wheel->convertToWorldSpace(engine::Vec2());
-        const engine::Vec2 at = place->convertToWorldSpace(engine::Vec2(0, -76)) - centre;
+        const engine::Vec2 at = place->convertToWorldSpace(engine::Vec2(0, -86)) - centre;
         EXPECT_NEAR(std::atan2(at.x, at.y) * 180.0 / M_PI, -3.0, 0.5);
     }
 }
