@@ -185,7 +185,9 @@ void GlobalDialog::RunPkgHideCallback()
     // Moved out first: the callback may install its successor in the slot.
     Callback callback = std::move(mHidePkgCallback);
     mHidePkgCallback = nullptr;
+    mRunningPkgHideCallback = true;
     callback();
+    mRunningPkgHideCallback = false;
     if (mHideCallbackKeep > 0) {
         --mHideCallbackKeep;
         if (!mHidePkgCallback) mHidePkgCallback = std::move(callback);

@@ -35,6 +35,8 @@ public:
 
     /// How many more runs of mHidePkgCallback leave it in place.
     int mHideCallbackKeep = 0;
+    /// True while the package hide callback runs (an offer opened from it must outlive the keep rule).
+    bool mRunningPkgHideCallback = false;
     /// Hide callbacks dropped because the scene they were set in was replaced.
     int mDroppedCallbacks = 0;
 

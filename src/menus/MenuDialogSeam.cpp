@@ -18,9 +18,13 @@ bool MenuDialogSeam::HasPkgDialog(int id)
 
 void MenuDialogSeam::ShowPkg(int id, Callback onClosed)
 {
+    // An offer opened from the close of another (a free offer, then the real one) installs its own
+    // close; without a keep the closing offer's rule would clear it and the battle would never resume.
+    GlobalDialog* dialogs = GlobalDialog::getInstance();
+    if (dialogs->mRunningPkgHideCallback) ++dialogs->mHideCallbackKeep;
     // Installed before the show: a dialog that cannot be shown runs it as refused.
     GlobalDialog::mHidePkgCallback = std::move(onClosed);
-    GlobalDialog::getInstance()->ShowPkg(id, true);
+    dialogs->ShowPkg(id, true);
 }
 
 int MenuDialogSeam::LastPkgCloseType()

@@ -9,6 +9,7 @@
 #include "framework/DialogSeam.h"
 #include "framework/YmNodeReader.h"
 #include "menus/DialogsFixture.h"
+#include "menus/MenuDialogSeam.h"
 #include "menus/PkgDialogBase.h"
 #include "platform/PlatformManager.h"
 
@@ -239,6 +240,30 @@ TEST_F(PkgDialogTest, ChainedOffersKeepTheirSuccessor)
     TapPath(Dialogs()->GetPkgNode(19), "Btn_Close");
     StepClose();
     EXPECT_EQ(Dialogs()->mHideCallbackKeep, 2);
+}
+
+// The battle chains offers through its seam (a free offer, then the real one): the second offer's close must
+// survive the first one's keep rule, or the battle it pauses never resumes.
+TEST_F(PkgDialogTest, AnOfferOpenedThroughTheSeamFromAnotherOffersCloseRunsItsOwnClose)
+{
+    BootBare();
+    MenuDialogSeam::Install();
+    std::vector<int> order;
+    DialogSeam::get()->ShowPkg(28, [&order] {
+        order.push_back(1);
+        DialogSeam::get()->ShowPkg(19, [&order] { order.push_back(2); });
+    });
+    Step(12);
+    TapPath(Dialogs()->GetPkgNode(28), "Btn_Close");
+    StepClose();
+    EXPECT_EQ(order, std::vector<int>{1});
+    ASSERT_TRUE(Dialogs()->IsShowing(Dialogs()->GetPkgNode(19)));
+    Step(12);
+    TapPath(Dialogs()->GetPkgNode(19), "Btn_Close");
+    StepClose();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(GlobalDialog::mHidePkgCallback);
+    EXPECT_EQ(Dialogs()->mHideCallbackKeep, 0);
 }
 
 TEST_F(PkgDialogTest, AShowCancelsAPendingHide)
