@@ -28,7 +28,7 @@ namespace {
 // button again that did nothing (still animating in).
 constexpr int kReadFrames = 36;
 constexpr int kRetryFrames = 45;
-constexpr int kMaxRevives = 2;
+constexpr int kMaxRevives = 4;
 
 GameDialogManager* dialogsOf(GameMainManager& battle)
 {
@@ -153,7 +153,7 @@ const char* AutoPlayer::chooseDialogButton(const std::string& dialog, GameMainMa
     if (dialog == "GamePauseUI") return "Btn_Continue";
     if (dialog == "GameReviveUI") {
         // Worth the gems: a first clear (its rewards are at stake) or a battle more than half fought, and not
-        // a lost cause that has already eaten two revives.
+        // a lost cause that has already eaten four revives.
         LevelDataCenter* level = LevelDataCenter::getInstance();
         const bool firstClear = level->mLevel == GameDataCenter::getInstance()->getUnlockLevel();
         const float progress = battle.mScriptRunner ? battle.mScriptRunner->GetProcess() : 0.f;
