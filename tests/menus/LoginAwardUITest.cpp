@@ -148,29 +148,30 @@ TEST_F(LoginAwardTest, TenFoldGold)
         const char* name;
         const char* profile; ///< besides day 4 with its award waiting
         const char* press;   ///< the button tapped
-        int gold;            ///< gold afterwards
+        bool bought;         ///< package 25 is granted here (its own goods: 500 gold)
         int weapon105;       ///< its level afterwards
     };
-    const int d4 = DayGold(4);
-    const int pkg25Gold = 500; // package 25's own goods in the package table
     const Case cases[] = {
-        {"owned, closed", "\"HasTenLoginAward\":true", "Btn_Collect", d4 + 10 * d4, 0},
-        {"owned, offer tapped", "\"HasTenLoginAward\":true", "Btn_TenAward", d4 + 10 * d4, 0},
-        {"bought here", "", "Btn_TenAward", pkg25Gold + d4 + 10 * d4, 1},
-        {"bought, weapon owned", "\"Weapon_105_Lv\":3", "Btn_TenAward", pkg25Gold + d4 + 10 * d4, 3},
+        {"owned, closed", "\"HasTenLoginAward\":true", "Btn_Collect", false, 0},
+        {"owned, offer tapped", "\"HasTenLoginAward\":true", "Btn_TenAward", false, 0},
+        {"bought here", "", "Btn_TenAward", true, 1},
+        {"bought, weapon owned", "\"Weapon_105_Lv\":3", "Btn_TenAward", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string extra = "\"ContinueLoginDays\":4,\"HasLoginAward\":true";
         if (*c.profile) extra += std::string(",") + c.profile;
         Boot(ReturningPlayer(extra));
+        const int d4 = DayGold(4);
+        ASSERT_GT(d4, 0);
+        const int gold = (c.bought ? 500 : 0) + d4 + 10 * d4;
         Dialogs()->ShowLoginAwardUI(true);
         Step(2);
         Tap(c.press, Dialog());
         Step(2);
         EXPECT_FALSE(Showing());
-        EXPECT_EQ(Profile()->getGold(), c.gold);
-        EXPECT_EQ(SavedInt("gold"), c.gold);
+        EXPECT_EQ(Profile()->getGold(), gold);
+        EXPECT_EQ(SavedInt("gold"), gold);
         EXPECT_EQ(Profile()->getWeaponLevel(105), c.weapon105);
         EXPECT_TRUE(Profile()->getHasTenLoginAward());
         EXPECT_TRUE(SavedBool("HasTenLoginAward"));
@@ -180,7 +181,7 @@ TEST_F(LoginAwardTest, TenFoldGold)
         Dialogs()->ShowLoginAwardUI(true);
         Step(2);
         Collect();
-        EXPECT_EQ(Profile()->getGold(), c.gold + d4);
+        EXPECT_EQ(Profile()->getGold(), gold + d4);
     }
 }
 
