@@ -8,6 +8,7 @@
 #include "battle/LevelDataCenter.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
+#include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"
 
 namespace host {
@@ -18,6 +19,18 @@ constexpr int kFramesAfterResult = int(4.0 / engine::kFrameInterval);
 // An autoplayed battle with dialogs ends when the player has answered them (gone on to another screen);
 // this long at most.
 constexpr int kMaxFramesAfterResult = int(20.0 / engine::kFrameInterval);
+
+// What a script's "wait NAME" waits for: a node of that name in the running scene, shown (it and
+// every ancestor visible), as a player would see it.
+bool OnScreen(const std::string& name)
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* node = scene ? scene->getChildByPath("//" + name) : nullptr;
+    if (!node || !node->isRunning()) return false;
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
 } // namespace
 
 FrameDriver::FrameDriver() = default;
@@ -32,7 +45,7 @@ void FrameDriver::afterLaunch()
 
 void FrameDriver::before(int frame, engine::View& view)
 {
-    if (script) script->deliver(frame, view);
+    if (script) script->deliver(frame, view, OnScreen);
     if (autoplayer) autoplayer->act(view);
 }
 

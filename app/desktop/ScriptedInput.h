@@ -4,7 +4,10 @@
 //   FRAME down X Y [ID]    FRAME move X Y [ID]    FRAME up X Y [ID]
 //   FRAME tap X Y [ID]     (down at FRAME, up at FRAME+1)
 //   FRAME key back|escape|enter|space
-// '#' starts a comment. An event at frame N is delivered just before frame N runs.
+//   wait NAME              (the lines after it wait until a node named NAME is on screen)
+// '#' starts a comment. An event at frame N is delivered just before frame N runs. After a
+// "wait" line, FRAME counts from the frame at which the node was first seen, so a script can
+// follow screens and dialogs whose arrival it cannot know ahead (the end of a battle).
 // X and Y are finite numbers a float holds; ID is a whole number in int range
 // (default 1); anything else on a line is an error naming the line.
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,12 +27,14 @@
 namespace host {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Key };
+    enum class Kind { Down, Move, Up, Key, Wait };
     int frame = 0;
     Kind kind = Kind::Down;
     float x = 0, y = 0;
     long id = 1;
     engine::KeyCode key = engine::KeyCode::KEY_NONE;
+    int segment = 0;  ///< how many "wait" lines come before it
+    std::string name; ///< Wait: the node waited for
 };
 
 namespace script_detail {
@@ -71,6 +77,7 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
+    int segment = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         const std::string where = "line " + std::to_string(lineNo) + ": ";
@@ -81,6 +88,19 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         for (std::string w; wordStream >> w;)
             words.push_back(w);
         if (words.empty()) continue; // blank
+        if (words[0] == "wait") {
+            if (words.size() != 2) {
+                error = where + "expected wait NAME";
+                return false;
+            }
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Wait;
+            ev.segment = ++segment;
+            ev.frame = -1; // first in its segment
+            ev.name = words[1];
+            out.push_back(ev);
+            continue;
+        }
         long frame = 0;
         if (!script_detail::wholeInteger(words[0], 0, kMaxFrame, frame) || words.size() < 2) {
             error =
@@ -90,6 +110,7 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         const std::string& verb = words[1];
         ScriptEvent ev;
         ev.frame = int(frame);
+        ev.segment = segment;
         if (verb == "key") {
             const std::string name = words.size() > 2 ? words[2] : "";
             ev.kind = ScriptEvent::Kind::Key;
@@ -150,8 +171,9 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         }
         out.push_back(ev);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        return a.segment != b.segment ? a.segment < b.segment : a.frame < b.frame;
+    });
     return true;
 }
 
@@ -161,11 +183,24 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events) : mEvents(std::move(events)) {}
 
-    /// Delivers every event whose frame is <= frame that has not been delivered yet.
-    void deliver(int frame, engine::View& view)
+    /// Answers whether a node of that name is on screen now.
+    using Seen = std::function<bool(const std::string& name)>;
+
+    /// Delivers every event whose frame is <= frame that has not been delivered yet. A wait holds
+    /// the events after it until seen answers true for its name (never, without seen); their frames
+    /// then count from this frame.
+    void deliver(int frame, engine::View& view, const Seen& seen = nullptr)
     {
-        while (mNext < mEvents.size() && mEvents[mNext].frame <= frame) {
-            const ScriptEvent& ev = mEvents[mNext++];
+        while (mNext < mEvents.size()) {
+            const ScriptEvent& ev = mEvents[mNext];
+            if (ev.kind == ScriptEvent::Kind::Wait) {
+                if (!seen || !seen(ev.name)) return;
+                mBase = frame;
+                ++mNext;
+                continue;
+            }
+            if (mBase + ev.frame > frame) return;
+            ++mNext;
             if (ev.kind == ScriptEvent::Kind::Key) {
                 view.handleKey(ev.key, true);
                 view.handleKey(ev.key, false);
@@ -194,6 +229,7 @@ public:
 private:
     std::vector<ScriptEvent> mEvents;
     size_t mNext = 0;
+    int mBase = 0; ///< the frame the last wait ended on; 0 before any
 };
 
 } // namespace host

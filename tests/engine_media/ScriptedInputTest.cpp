@@ -182,3 +182,40 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
     }
     EXPECT_NE(host::usage().find("--save-dir"), std::string::npos);
 }
+
+TEST(ScriptedInput, LinesAfterAWaitCountFromWhenTheNodeIsSeen)
+{
+    std::vector<host::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(host::parseScript(
+        "2 tap 10 10\nwait Dialog\n0 down 20 20\n3 up 20 20\nwait Other\n1 key back\n", events, error))
+        << error;
+    for (const char* line : {"wait", "wait A B"}) {
+        std::vector<host::ScriptEvent> ev;
+        EXPECT_FALSE(host::parseScript(std::string("\n") + line, ev, error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+    kftest::Harness h;
+    std::string log;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        log += 'D';
+        return true;
+    };
+    l->onTouchEnded = [&](Touch*, Event*) { log += 'U'; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    host::ScriptPlayer player(events);
+    bool dialogShown = false;
+    auto seen = [&](const std::string& name) { return name == "Dialog" && dialogShown; };
+    for (int frame = 1; frame <= 12; ++frame) {
+        dialogShown = frame >= 6; // the dialog comes when it comes: frame 6
+        player.deliver(frame, *h.GetView(), seen);
+        log += char('a' + frame - 1);
+        h.Step(1);
+    }
+    Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+    // The tap at frames 2 and 3; the wait ends at 6, so "0 down" comes at 6 and "3 up" at 9; "Other" never
+    // shows, so the key never comes.
+    EXPECT_EQ(log, "aDbUcdeDfghUijkl");
+    EXPECT_FALSE(player.done());
+}
