@@ -184,6 +184,9 @@ def check_store(c):
                          "Slot_Weapon", "Slot_Item", "Slot_Pet", "Sprite_Light", "Btn_Jewel", "Btn_Gold"):
                 s.need(path, root=manager)
             s.need("Group_Desc/Sprite_Icon", "UISprite", root=manager)
+            home = s.need("Group_Gold/Btn_Home", root=manager)  # the tutorial presses it by this path
+            if home is not None and (args_of(home, "YmButtonMessage") or {}).get("message") != "OnHome":
+                s.miss("Group_Gold/Btn_Home does not send OnHome")
             s.need("Group_Desc/Sprite_Type_Name", "UISprite", root=manager)
             for k in (1, 2, 3):
                 s.need("PkgIcon_%d" % k, root=manager)

@@ -501,9 +501,10 @@ def store_scene():
     manager = node("StoreManager", comps=[comp("StoreManager")], children=[
         texture("Texture_BG", "Textures/Store/Store_BG.png", depth=-10),
         left, right, slots,
-        anchor("Anchor_TopLeft", 0, 1, [
+        # The tutorial's last store step presses "Group_Gold/Btn_Home".
+        anchor("Anchor_TopLeft", 0, 1, [node("Group_Gold", children=[
             sprite("Btn_Home", STORE_SHEET, "StoreUI_BtnHome", 36, -36, depth=4,
-                   comps=button("StoreManager", "OnHome"))]),
+                   comps=button("StoreManager", "OnHome"))])]),
         anchor("Anchor_Top", 0.5, 1, tabs),
         anchor("Anchor_TopRight", 1, 1, wealth),
         anchor("Anchor_Right", 1, 0.5, pkg),
