@@ -36,11 +36,14 @@ protected:
         DialogsTest::TearDown();
     }
 
-    /// A returning player who has passed the tutorial battle and owns the login package, so the map
-    /// greets with nothing, plus the given keys.
+    /// A returning player who has passed the tutorial battle and the store's, owns the login package, has
+    /// cleared level 1 (unless more sets the unlock level), so map and store greet with nothing; plus the
+    /// given keys.
     static std::string Player(const std::string& more = "")
     {
-        return ReturningPlayer(R"("Tutorial_888":1,"hasBuyPkg_Login":1)" + (more.empty() ? "" : "," + more));
+        std::string keys = R"("Tutorial_888":1,"Tutorial_9":1,"hasBuyPkg_Login":1)";
+        if (more.find("mUnlockLevel") == std::string::npos) keys += R"(,"mUnlockLevel":2)";
+        return ReturningPlayer(keys + (more.empty() ? "" : "," + more));
     }
 
     /// Boots the profile and loads the world map (its first frame has run).
