@@ -1,7 +1,12 @@
 #pragma once
 // The steps of the first battle: 1 and 2 show a picture for a while, 3 and 5
 // pause the battle to show a new weapon and item, 4 and 6 open offers.
+#include "engine/core/Ref.h"
 #include "menus/TutorialStep.h"
+
+namespace engine {
+class Node;
+}
 
 class TutorialStep_1 : public TutorialStep {
 public:
@@ -13,6 +18,7 @@ public:
 
 class TutorialStep_2 : public TutorialStep {
 public:
+    /// A touch counts only after this long, so the one that ended the last step does not.
     static constexpr float kShowTime = 0.5f;
     void Start() override;
     void Update(float dt) override;
@@ -39,6 +45,8 @@ public:
     static constexpr const char* kLockerPath = "//Group_Items/Item_4/Sprite_Locker";
     void Start() override;
     void OnNext() override;
+    /// The item's lock, made transparent while the step shows.
+    engine::RefPtr<engine::Node> mLocker;
 };
 
 class TutorialStep_6 : public TutorialStep {

@@ -10,6 +10,8 @@ class TutorialStep_8 : public TutorialStep_Btn {};
 /// Buys the store's first upgrade, then leads on to step 10.
 class TutorialStep_9 : public TutorialStep_Btn {
 public:
+    static constexpr const char* kMessage = "BuyLevelUp";
+    void OnStart() override;
     void OnNext() override;
 };
 
@@ -22,6 +24,8 @@ public:
 /// Makes the selected weapon the default one, then leads on to step 12.
 class TutorialStep_11 : public TutorialStep_Btn {
 public:
+    static constexpr const char* kMessage = "SetDefaultWeapon";
+    void OnStart() override;
     void OnNext() override;
 };
 

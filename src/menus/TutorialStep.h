@@ -22,7 +22,13 @@ public:
 
 protected:
     TutorialStep() = default;
-    /// Shows the step's picture with the collider on; false (the step already finished
-    /// with the collider off) when the picture, or its "OnNext" button, cannot be shown.
-    bool ShowPicture(int id);
+    /// Shows picture id. False when it cannot be read, or when needsNext and it has no
+    /// "OnNext" button: the caller then finishes the step at once, so nobody waits behind
+    /// the collider for a press that cannot come.
+    bool ShowPicture(int id, bool needsNext = true);
+    /// True the first time only: a finish that presses buttons or spends goods runs once.
+    bool BeginFinish();
+
+private:
+    bool mFinished = false;
 };

@@ -8,19 +8,23 @@
 
 class TutorialStep_Btn : public TutorialStep {
 public:
-    /// Collider on, the step's picture, the target path; then OnStart.
+    /// Collider on, the step's picture, the target path; then OnStart. A picture that cannot
+    /// be shown (or has no "OnNext" button) finishes the step at once.
     void Start() override;
     /// Picture hidden, collider off, the target button pressed (when it exists), the step passed.
     void OnNext() override;
     virtual void OnStart() {}
+
+    /// The target path of each pointing step id ("" for the steps without one).
+    static const char* TargetPathOf(int id);
 
     /// Below the scene root ("//" + path); empty presses nothing.
     std::string mTargetPath;
     engine::Rect mRect; ///< kept for the record layout; unused
 
 protected:
-    /// The target path of each pointing step id ("" for the steps without one).
-    static const char* TargetPathOf(int id);
+    /// The finish itself: picture hidden, collider off, the target pressed, the step passed.
+    void CommonFinish();
     /// Presses the button at the target path: true when one was pressed.
     bool PressTarget();
 };

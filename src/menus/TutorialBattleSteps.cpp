@@ -1,0 +1,123 @@
+#include "menus/TutorialBattleSteps.h"
+
+#include "battle/BattleHud.h"
+#include "battle/GameMainManager.h"
+#include "battle/PlayerLogic.h"
+#include "engine/scene/Node.h"
+#include "framework/YmEngine.h"
+#include "framework/YmInput.h"
+#include "framework/YmScene.h"
+#include "menus/TutorialUI.h"
+
+namespace {
+// Outside a battle (a step shown on another screen) these are null and the
+// battle parts of a step do nothing.
+GameMainManager* Battle()
+{
+    return GameMainManager::getInstance();
+}
+BattleHud* Hud()
+{
+    GameMainManager* m = Battle();
+    return m ? m->mUIManager : nullptr;
+}
+} // namespace
+
+void TutorialStep_1::Start()
+{
+    mTutorialUI->ShowCollider(true);
+    if (!ShowPicture(mID, false)) {
+        mTutorialUI->FinishStep();
+        return;
+    }
+    mTimer = kShowTime;
+    mTutorialUI->mStepUpdate = true;
+}
+
+void TutorialStep_1::Update(float dt)
+{
+    mTimer -= dt;
+    if (mTimer >= 0.f) return;
+    mTutorialUI->HideStepUI();
+    mTutorialUI->mStepUpdate = false;
+    mTutorialUI->ShowCollider(false);
+}
+
+void TutorialStep_2::Start()
+{
+    if (!ShowPicture(mID, false)) {
+        mTutorialUI->FinishStep();
+        return;
+    }
+    mTutorialUI->ShowCollider(false);
+    mTimer = kShowTime;
+    mTutorialUI->mStepUpdate = true;
+}
+
+void TutorialStep_2::Update(float dt)
+{
+    if (mTimer > 0.f) {
+        mTimer -= dt;
+        return;
+    }
+    YmInput* input = YmInput::getInstance();
+    if (!input || !input->getMouseButtonDown(0)) return;
+    mTutorialUI->HideStepUI();
+    mTutorialUI->mStepUpdate = false;
+}
+
+void TutorialStep_3::Start()
+{
+    const bool shown = ShowPicture(mID);
+    mTutorialUI->ShowCollider(true);
+    if (GameMainManager* m = Battle()) {
+        if (m->mPlayer) m->mPlayer->SetSlotWeaponID(kSlot, kWeapon, 1);
+        m->PauseGame(true);
+    }
+    if (!shown) OnNext();
+}
+
+void TutorialStep_3::OnNext()
+{
+    if (!BeginFinish()) return;
+    if (GameMainManager* m = Battle()) m->PauseGame(false);
+    mTutorialUI->ShowCollider(false);
+    mTutorialUI->HideStepUI();
+    if (BattleHud* hud = Hud()) hud->OnSelectWeapon(kSlot);
+}
+
+void TutorialStep_4::Start()
+{
+    if (BattleHud* hud = Hud()) {
+        hud->OnSelectWeapon(1);
+        hud->SetSlotWeaponID(TutorialStep_3::kSlot, TutorialStep_3::kWeapon, false);
+    }
+    if (GameMainManager* m = Battle()) m->PopPackage(kPkg);
+}
+
+void TutorialStep_5::Start()
+{
+    YmScene* scene = YmEngine::getInstance()->getCurrentScene();
+    mLocker = scene ? scene->findNode(kLockerPath) : nullptr;
+    const bool shown = mLocker && ShowPicture(mID);
+    mTutorialUI->ShowCollider(true);
+    if (GameMainManager* m = Battle()) m->PauseGame(true);
+    if (mLocker) mLocker->setOpacity(0);
+    if (!shown) OnNext();
+}
+
+void TutorialStep_5::OnNext()
+{
+    if (!BeginFinish()) return;
+    mTutorialUI->ShowCollider(false);
+    mTutorialUI->HideStepUI();
+    if (GameMainManager* m = Battle()) m->PauseGame(false);
+    if (BattleHud* hud = Hud()) hud->UseItem(kItem);
+    if (mLocker) mLocker->setOpacity(255);
+}
+
+void TutorialStep_6::Start()
+{
+    mTutorialUI->ShowCollider(false);
+    if (GameMainManager* m = Battle()) m->PopPackage(kPkg);
+}
