@@ -9,9 +9,11 @@
 #include "battle/BattleFixture.h"
 #include "battle/EnemyLogic.h"
 #include "battle/GameObjectPool.h"
+#include "data/GameConfig.h"
 #include "data/MiniJson.h"
 #include "engine/scene/Node.h"
 #include "framework/DialogSeam.h"
+#include "support/RecordingHttpServer.h"
 
 using engine::Vec2;
 
@@ -110,6 +112,42 @@ TEST_F(LevelOneByTouch, IsWonOnceAndGrantsItsFirstClearOnce)
     EXPECT_EQ(level->mAwardGold, 0);
     EXPECT_EQ(profile->getUnlockLevel(), 2);
     EXPECT_GE(profile->getGold(), goldReplay) << "coins still count";
+}
+
+// The "WinLevel" event reaches the analytics server once, on the first clear of a level through the real
+// battle, and never on a replay.
+TEST_F(LevelOneByTouch, AFirstClearPostsWinLevelOnceAndAReplayNothing)
+{
+    kftest::RecordingHttpServer server;
+    GameConfig::getInstance()->LoadFromText("AnalyticsHost=" + server.Host() + "\nBridgeCanPostData=true\n");
+    auto winLevels = [&server] {
+        int n = 0;
+        for (const std::string& r : server.Requests())
+            if (r.find("WinLevel") != std::string::npos) ++n;
+        return n;
+    };
+    auto waitForPosts = [this] {
+        for (int i = 0; i < 200; ++i) {
+            Step(1);
+            usleep(2000);
+        }
+    };
+
+    StartBattle(1);
+    ASSERT_TRUE(PlayByTouch(180.f));
+    waitForPosts();
+    ASSERT_EQ(winLevels(), 1);
+    std::string post;
+    for (const std::string& r : server.Requests())
+        if (r.find("WinLevel") != std::string::npos) post = r;
+    EXPECT_EQ(post.rfind("POST /appdata/event.php ", 0), 0u) << post;
+    EXPECT_NE(post.find("jsonvalue="), std::string::npos) << post;
+
+    StartBattle(1);
+    ASSERT_TRUE(PlayByTouch(180.f));
+    waitForPosts();
+    EXPECT_EQ(winLevels(), 1) << "a replay posts no second WinLevel";
+    GameConfig::getInstance()->LoadFromText("");
 }
 
 } // namespace
