@@ -111,7 +111,7 @@ ITEM_SLOT_NODES = ["Label_Count", "Sprite_Locker", "Sprite_Icon"]
 SCENE_NODES = {
     "Assets/Jsons/GameMainUI.json":
         [(None, n) for n in ("Sprite_Process_Pin", "Bar_HP", "Sprite_Process_Bar", "Label_Gold", "Label_Gem",
-                             "Label_HP", "Label_Level", "Btn_Pause", "Btn_Store", "Group_Items")] +
+                             "Label_HP", "Label_Level", "Btn_Pause", "Btn_Shop", "Group_Items")] +
         [("Group_Wealth", "Sprite_Gold")] +
         [("Weapon_%d" % i, n) for i in range(1, 6) for n in HUD_SLOT_NODES] +
         [("Item_%d" % j, n) for j in range(1, 5) for n in ITEM_SLOT_NODES],

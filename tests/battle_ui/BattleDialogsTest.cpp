@@ -343,3 +343,17 @@ TEST_F(DialogTest, LeavingWhileTheUnlockCardGoesLeavesNothingBehind)
     StepSeconds(1.f);
     EXPECT_EQ(GameMainManager::getInstance(), nullptr);
 }
+
+// The tutorial presses buttons found by name below the scene root ("//Btn_Store" on the first victory,
+// "//Btn_Retry" on a defeat): over a battle those names must reach the dialogs' own buttons, not a HUD
+// widget.
+TEST_F(VictoryDialogTest, TheTutorialsButtonPathsReachTheDialogsButtons)
+{
+    ShowVictory(1, 1, 1, 1);
+    YmScene* scene = YmEngine::getInstance()->getCurrentScene();
+    engine::Node* store = scene->findNode("//Btn_Store");
+    EXPECT_EQ(store, Find("Btn_Store", Dialogs()->mWinUI));
+    DestroyShip(GameMainManager::getInstance());
+    Dialogs()->ShowGameLose(true);
+    EXPECT_EQ(scene->findNode("//Btn_Retry"), Find("Btn_Retry", Dialogs()->mLoseUI));
+}

@@ -58,7 +58,7 @@ TEST_F(HudLookTest, WidgetsStayOnScreenAndClearOfTheField)
 
         // The widgets a player reads or touches.
         std::vector<std::pair<std::string, Node*>> top, bottom;
-        for (const char* n : {"Sprite_HPTrack", "Sprite_Heart", "Sprite_WealthBack", "Btn_Store",
+        for (const char* n : {"Sprite_HPTrack", "Sprite_Heart", "Sprite_WealthBack", "Btn_Shop",
                               "Sprite_ProcessTrack", "Sprite_LevelBadge", "Btn_Pause"})
             top.push_back({n, hud->findParentNode(n)});
         for (int j = 1; j <= 4; ++j)
@@ -88,7 +88,7 @@ TEST_F(HudLookTest, WidgetsStayOnScreenAndClearOfTheField)
             for (size_t b = a + 1; b < top.size(); ++b) {
                 // The heart sits on the end of its own track.
                 if (top[a].first == "Sprite_HPTrack" && top[b].first == "Sprite_Heart") continue;
-                if (top[a].first == "Sprite_WealthBack" && top[b].first == "Btn_Store") continue;
+                if (top[a].first == "Sprite_WealthBack" && top[b].first == "Btn_Shop") continue;
                 if (top[a].first == "Sprite_ProcessTrack" && top[b].first == "Sprite_LevelBadge") continue;
                 EXPECT_FALSE(Overlap(WorldBox(top[a].second), WorldBox(top[b].second)))
                     << top[a].first << " overlaps " << top[b].first;

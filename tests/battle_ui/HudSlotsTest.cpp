@@ -280,7 +280,7 @@ TEST_F(HudSlotsTest, PauseAndShopButtons)
     m->PauseGame(false);
     Step();
     mOffers.mShown.clear();
-    TapNode(hud->findParentNode("Btn_Store"));
+    TapNode(hud->findParentNode("Btn_Shop"));
     EXPECT_EQ(mOffers.mShown, std::vector<int>{-2}) << "the gem page of the shop";
     CloseOffers();
     mOffers.mShown.clear();
