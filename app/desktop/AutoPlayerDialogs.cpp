@@ -44,8 +44,8 @@ engine::Node* openSharedDialog(std::string& name)
     for (int id = GlobalDialog::kFirstPkgId; id <= GlobalDialog::kLastPkgId && !open; ++id)
         if (engine::Node* pkg = shared->GetPkgNode(id))
             if (shared->IsShowing(pkg)) open = pkg;
-    for (engine::Node* other :
-         {shared->GetShopNode(), shared->GetRollGameNode(), shared->GetUnlockSlotNode()})
+    for (engine::Node* other : {shared->GetTutorialNode(), shared->GetShopNode(), shared->GetRollGameNode(),
+                                shared->GetUnlockSlotNode()})
         if (!open && other && shared->IsShowing(other)) open = other;
     name = open ? open->getName() : std::string();
     return open;
@@ -147,6 +147,8 @@ const char* AutoPlayer::chooseDialogButton(const std::string& dialog, GameMainMa
     // Offers are refused and the shop and the lucky roll closed: the player came to fight.
     if (dialog.rfind("Pkg_", 0) == 0) return "Btn_Close";
     if (dialog == "ShopUI" || dialog == "RollGameUI" || dialog == "UnlockSlotUI") return "Btn_Close";
+    // A tutorial step is followed: its own button goes on (and presses what the step points at).
+    if (dialog == "TutorialUI") return "Btn_Next";
     if (dialog == "UnlockObjectUI") return "Btn_Close";
     if (dialog == "GameWinUI") return "Btn_Continue";
     if (dialog == "GameLoseUI") return "Btn_Continue";
