@@ -20,15 +20,17 @@ constexpr int kFramesAfterResult = int(4.0 / engine::kFrameInterval);
 // this long at most.
 constexpr int kMaxFramesAfterResult = int(20.0 / engine::kFrameInterval);
 
-// What a script's "wait NAME" waits for: a node of that name in the running scene, shown (it and
-// every ancestor visible), as a player would see it.
-bool OnScreen(const std::string& name)
+// What a script's "wait NAME" and "tap @NAME" look for: a node of that name in the running scene,
+// shown (it and every ancestor visible), as a player would see it; and the centre of its box.
+bool OnScreen(const std::string& name, engine::Vec2& centre)
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->getChildByPath("//" + name) : nullptr;
     if (!node || !node->isRunning()) return false;
     for (engine::Node* n = node; n; n = n->getParent())
         if (!n->isVisible()) return false;
+    const engine::Size size = node->getContentSize();
+    centre = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     return true;
 }
 } // namespace

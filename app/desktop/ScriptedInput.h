@@ -5,6 +5,7 @@
 //   FRAME tap X Y [ID]     (down at FRAME, up at FRAME+1)
 //   FRAME key back|escape|enter|space
 //   wait NAME              (the lines after it wait until a node named NAME is on screen)
+//   FRAME tap @NAME [ID]   (and down, move, up: at the centre of the node named NAME, once it is on screen)
 // '#' starts a comment. An event at frame N is delivered just before frame N runs. After a
 // "wait" line, FRAME counts from the frame at which the node was first seen, so a script can
 // follow screens and dialogs whose arrival it cannot know ahead (the end of a battle).
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ struct ScriptEvent {
     long id = 1;
     engine::KeyCode key = engine::KeyCode::KEY_NONE;
     int segment = 0;  ///< how many "wait" lines come before it
-    std::string name; ///< Wait: the node waited for
+    std::string name; ///< Wait: the node waited for; a touch with a name: the node touched
 };
 
 namespace script_detail {
@@ -137,24 +139,31 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
             error = where + "unknown verb '" + verb + "'";
             return false;
         }
-        if (words.size() < 4) {
-            error = where + "expected X Y";
+        // "@NAME" in place of X Y: the node's centre, looked up when the event is due.
+        const bool named = words.size() > 2 && words[2].size() > 1 && words[2][0] == '@';
+        const size_t idWord = named ? 3 : 4;
+        if (named) {
+            ev.name = words[2].substr(1);
+        } else {
+            if (words.size() < 4) {
+                error = where + "expected X Y or @NAME";
+                return false;
+            }
+            if (!script_detail::wholeCoordinate(words[2], ev.x)) {
+                error = where + "X '" + words[2] + "' is not a finite number";
+                return false;
+            }
+            if (!script_detail::wholeCoordinate(words[3], ev.y)) {
+                error = where + "Y '" + words[3] + "' is not a finite number";
+                return false;
+            }
+        }
+        if (words.size() > idWord && !script_detail::wholeInteger(words[idWord], INT_MIN, INT_MAX, ev.id)) {
+            error = where + "ID '" + words[idWord] + "' is not a whole number in int range";
             return false;
         }
-        if (!script_detail::wholeCoordinate(words[2], ev.x)) {
-            error = where + "X '" + words[2] + "' is not a finite number";
-            return false;
-        }
-        if (!script_detail::wholeCoordinate(words[3], ev.y)) {
-            error = where + "Y '" + words[3] + "' is not a finite number";
-            return false;
-        }
-        if (words.size() > 4 && !script_detail::wholeInteger(words[4], INT_MIN, INT_MAX, ev.id)) {
-            error = where + "ID '" + words[4] + "' is not a whole number in int range";
-            return false;
-        }
-        if (words.size() > 5) {
-            error = where + "unexpected '" + words[5] + "' after the ID";
+        if (words.size() > idWord + 1) {
+            error = where + "unexpected '" + words[idWord + 1] + "' after the ID";
             return false;
         }
         if (verb == "down")
@@ -183,30 +192,42 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events) : mEvents(std::move(events)) {}
 
-    /// Answers whether a node of that name is on screen now.
-    using Seen = std::function<bool(const std::string& name)>;
+    /// Answers whether a node of that name is on screen now and, when it is, where its centre is
+    /// (design units).
+    using Locate = std::function<bool(const std::string& name, engine::Vec2& centre)>;
 
     /// Delivers every event whose frame is <= frame that has not been delivered yet. A wait holds
-    /// the events after it until seen answers true for its name (never, without seen); their frames
-    /// then count from this frame.
-    void deliver(int frame, engine::View& view, const Seen& seen = nullptr)
+    /// the events after it until locate finds its node (never, without locate); their frames then
+    /// count from this frame. A touch aimed at a node is held, like a wait, until the node is on
+    /// screen; the lift of a touch goes where its press went.
+    void deliver(int frame, engine::View& view, const Locate& locate = nullptr)
     {
         while (mNext < mEvents.size()) {
             const ScriptEvent& ev = mEvents[mNext];
+            engine::Vec2 at(ev.x, ev.y);
             if (ev.kind == ScriptEvent::Kind::Wait) {
-                if (!seen || !seen(ev.name)) return;
+                if (!locate || !locate(ev.name, at)) return;
                 mBase = frame;
                 ++mNext;
                 continue;
             }
             if (mBase + ev.frame > frame) return;
+            if (!ev.name.empty()) {
+                auto pressed = mPressedAt.find(ev.id);
+                if (ev.kind == ScriptEvent::Kind::Up && pressed != mPressedAt.end())
+                    at = pressed->second;
+                else if (!locate || !locate(ev.name, at))
+                    return;
+            }
             ++mNext;
             if (ev.kind == ScriptEvent::Kind::Key) {
                 view.handleKey(ev.key, true);
                 view.handleKey(ev.key, false);
                 continue;
             }
-            engine::Vec2 px = view.designToPixel(engine::Vec2(ev.x, ev.y));
+            if (ev.kind == ScriptEvent::Kind::Down) mPressedAt[ev.id] = at;
+            if (ev.kind == ScriptEvent::Kind::Up) mPressedAt.erase(ev.id);
+            engine::Vec2 px = view.designToPixel(at);
             intptr_t ids[1] = {intptr_t(ev.id)};
             float xs[1] = {px.x}, ys[1] = {px.y};
             switch (ev.kind) {
@@ -229,7 +250,8 @@ public:
 private:
     std::vector<ScriptEvent> mEvents;
     size_t mNext = 0;
-    int mBase = 0; ///< the frame the last wait ended on; 0 before any
+    int mBase = 0;                           ///< the frame the last wait ended on; 0 before any
+    std::map<long, engine::Vec2> mPressedAt; ///< where each finger that is down went down
 };
 
 } // namespace host

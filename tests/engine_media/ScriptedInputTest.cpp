@@ -206,7 +206,7 @@ TEST(ScriptedInput, LinesAfterAWaitCountFromWhenTheNodeIsSeen)
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
     host::ScriptPlayer player(events);
     bool dialogShown = false;
-    auto seen = [&](const std::string& name) { return name == "Dialog" && dialogShown; };
+    auto seen = [&](const std::string& name, Vec2&) { return name == "Dialog" && dialogShown; };
     for (int frame = 1; frame <= 12; ++frame) {
         dialogShown = frame >= 6; // the dialog comes when it comes: frame 6
         player.deliver(frame, *h.GetView(), seen);
@@ -218,4 +218,50 @@ TEST(ScriptedInput, LinesAfterAWaitCountFromWhenTheNodeIsSeen)
     // shows, so the key never comes.
     EXPECT_EQ(log, "aDbUcdeDfghUijkl");
     EXPECT_FALSE(player.done());
+}
+
+TEST(ScriptedInput, TouchesAimedAtANodeGoToItsCentreOnceItIsOnScreen)
+{
+    std::vector<host::ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(host::parseScript("1 tap @Button 3\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "Button");
+    EXPECT_EQ(events[1].id, 3);
+    for (const char* line : {"1 tap @", "1 tap @A 1 2", "1 down @A x"}) {
+        std::vector<host::ScriptEvent> ev;
+        EXPECT_FALSE(host::parseScript(line, ev, error)) << line;
+    }
+    kftest::Harness h;
+    std::vector<Seen> seen;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back({'d', t->getLocation()});
+        return true;
+    };
+    l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back({'u', t->getLocation()}); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    host::ScriptPlayer player(events);
+    Vec2 where(300, 200);
+    int shownFrom = 4;
+    auto locate = [&](const std::string& name, Vec2& at, int frame) {
+        if (name != "Button" || frame < shownFrom) return false;
+        at = where;
+        return true;
+    };
+    for (int frame = 1; frame <= 7; ++frame) {
+        player.deliver(frame, *h.GetView(),
+                       [&](const std::string& n, Vec2& at) { return locate(n, at, frame); });
+        if (frame >= shownFrom)
+            where = Vec2(320, 210); // it moves after the press: the lift goes where it went
+        h.Step(1);
+    }
+    Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].what, 'd');
+    EXPECT_NEAR(seen[0].at.x, 300, 1.f);
+    EXPECT_NEAR(seen[0].at.y, 200, 1.f);
+    EXPECT_EQ(seen[1].what, 'u');
+    EXPECT_NEAR(seen[1].at.x, 300, 1.f);
+    EXPECT_TRUE(player.done());
 }
