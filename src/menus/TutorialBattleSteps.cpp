@@ -23,6 +23,22 @@ BattleHud* Hud()
 }
 } // namespace
 
+void TutorialBattlePause::Pause()
+{
+    GameMainManager* m = Battle();
+    if (!m || mPaused) return;
+    mPaused = true;
+    mSerial = m->mSerial;
+    m->PauseGame(true);
+}
+
+void TutorialBattlePause::Resume()
+{
+    if (!mPaused) return;
+    mPaused = false;
+    if (GameMainManager::IsCurrent(mSerial)) Battle()->PauseGame(false);
+}
+
 void TutorialStep_1::Start()
 {
     mTutorialUI->ShowCollider(true);
@@ -72,18 +88,23 @@ void TutorialStep_3::Start()
     mTutorialUI->ShowCollider(true);
     if (GameMainManager* m = Battle()) {
         if (m->mPlayer) m->mPlayer->SetSlotWeaponID(kSlot, kWeapon, 1);
-        m->PauseGame(true);
     }
+    mPause.Pause();
     if (!shown) OnNext();
 }
 
 void TutorialStep_3::OnNext()
 {
     if (!BeginFinish()) return;
-    if (GameMainManager* m = Battle()) m->PauseGame(false);
+    mPause.Resume();
     mTutorialUI->ShowCollider(false);
     mTutorialUI->HideStepUI();
     if (BattleHud* hud = Hud()) hud->OnSelectWeapon(kSlot);
+}
+
+void TutorialStep_3::End()
+{
+    if (BeginFinish()) mPause.Resume();
 }
 
 void TutorialStep_4::Start()
@@ -101,7 +122,7 @@ void TutorialStep_5::Start()
     mLocker = scene ? scene->findNode(kLockerPath) : nullptr;
     const bool shown = mLocker && ShowPicture(mID);
     mTutorialUI->ShowCollider(true);
-    if (GameMainManager* m = Battle()) m->PauseGame(true);
+    mPause.Pause();
     if (mLocker) mLocker->setOpacity(0);
     if (!shown) OnNext();
 }
@@ -111,8 +132,15 @@ void TutorialStep_5::OnNext()
     if (!BeginFinish()) return;
     mTutorialUI->ShowCollider(false);
     mTutorialUI->HideStepUI();
-    if (GameMainManager* m = Battle()) m->PauseGame(false);
+    mPause.Resume();
     if (BattleHud* hud = Hud()) hud->UseItem(kItem);
+    if (mLocker) mLocker->setOpacity(255);
+}
+
+void TutorialStep_5::End()
+{
+    if (!BeginFinish()) return;
+    mPause.Resume();
     if (mLocker) mLocker->setOpacity(255);
 }
 

@@ -8,6 +8,16 @@ namespace engine {
 class Node;
 }
 
+/// A pause of the running battle that a step takes and gives back once; a battle that has
+/// been left meanwhile (or a later one) is not touched.
+class TutorialBattlePause {
+public:
+    void Pause();
+    void Resume();
+    bool mPaused = false;
+    unsigned mSerial = 0;
+};
+
 class TutorialStep_1 : public TutorialStep {
 public:
     static constexpr float kShowTime = 5.f;
@@ -31,6 +41,9 @@ public:
     static constexpr int kWeapon = 104;
     void Start() override;
     void OnNext() override;
+    /// Replaced before its finish: the battle it paused goes on.
+    void End() override;
+    TutorialBattlePause mPause;
 };
 
 class TutorialStep_4 : public TutorialStep {
@@ -45,8 +58,11 @@ public:
     static constexpr const char* kLockerPath = "//Group_Items/Item_4/Sprite_Locker";
     void Start() override;
     void OnNext() override;
+    /// Replaced before its finish: the battle it paused goes on, the lock shows again.
+    void End() override;
     /// The item's lock, made transparent while the step shows.
     engine::RefPtr<engine::Node> mLocker;
+    TutorialBattlePause mPause;
 };
 
 class TutorialStep_6 : public TutorialStep {

@@ -1,0 +1,347 @@
+// The tutorial's steps over the real screens: each step's start (picture,
+// collider, pause), what it changes in the battle, the store or the map, and
+// its finish by the player's tap; the faults a broken step picture, a missing
+// or covered target, an unknown step id or a step replaced from inside its
+// own finish would otherwise cause.
+#include <functional>
+
+#include "battle/PlayerLogic.h"
+#include "battle/PlayerWeapon.h"
+#include "battle_ui/GameUIManager.h"
+#include "battle_ui/GameUIWeaponSlot.h"
+#include "framework/YmInput.h"
+#include "menus/TutorialFixture.h"
+
+namespace kftest {
+namespace {
+
+GameUIManager* Hud()
+{
+    GameMainManager* m = GameMainManager::getInstance();
+    return m ? dynamic_cast<GameUIManager*>(m->mUIManager) : nullptr;
+}
+
+int ShipSlotWeapon(int slot)
+{
+    GameMainManager* m = GameMainManager::getInstance();
+    PlayerWeapon* w = m && m->mPlayer ? m->mPlayer->mWeapons[slot - 1] : nullptr;
+    return w ? w->mWeaponID : 0;
+}
+
+/// Nodes below root carrying component.
+int CountWith(engine::Node* root, const char* component)
+{
+    if (!root) return 0;
+    int n = root->getComponent(component) ? 1 : 0;
+    for (engine::Node* child : root->getChildren())
+        n += CountWith(child, component);
+    return n;
+}
+
+/// A step that replaces itself from inside its own finish and then still uses its own state.
+class ReplacingStep : public TutorialStep {
+public:
+    static bool sAlive;
+    static bool sAliveAfterReplace;
+    ReplacingStep() { sAlive = true; }
+    ~ReplacingStep() override { sAlive = false; }
+    void OnNext() override
+    {
+        mTutorialUI->ShowStep(0);
+        sAliveAfterReplace = sAlive;
+        mID += 1; // touches this object after its replacement
+    }
+};
+bool ReplacingStep::sAlive = false;
+bool ReplacingStep::sAliveAfterReplace = false;
+
+} // namespace
+
+TEST_F(TutorialTest, TimedStepsOneAndTwoEndByTimeAndByTheFirstTouch)
+{
+    ASSERT_NE(OpenBattle(1), nullptr);
+    Dialogs()->ShowTutorial(1);
+    ASSERT_EQ(RunningStep(), 1);
+    EXPECT_TRUE(Picture());
+    EXPECT_TRUE(Blocking()) << "step 1 keeps touches on the overlay";
+    EXPECT_FALSE(BattlePaused());
+    EXPECT_FALSE(Overlay()->GetTalkText().empty());
+    // Whatever the player does, the picture stays its five seconds, then goes.
+    mHarness->Tap(engine::Vec2(600, 300));
+    StepSeconds(4.8f);
+    EXPECT_TRUE(Picture());
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(Overlay()->mStepUpdate);
+
+    Dialogs()->ShowTutorial(2);
+    ASSERT_EQ(RunningStep(), 2);
+    EXPECT_TRUE(Picture());
+    EXPECT_FALSE(Blocking()) << "step 2 lets the touch reach the battle";
+    // A touch in its first half second is the one that ended the last step: it does not count.
+    mHarness->Tap(engine::Vec2(600, 300));
+    EXPECT_TRUE(Picture());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Picture());
+    mHarness->TouchDown(engine::Vec2(600, 300));
+    Step();
+    mHarness->TouchUp(engine::Vec2(600, 300));
+    Step();
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Overlay()->mStepUpdate);
+}
+
+TEST_F(TutorialTest, WeaponAndItemStepsPauseTheBattleUntilTheirButton)
+{
+    struct Case {
+        int step;
+        std::function<void()> atStart;
+        std::function<void()> afterFinish;
+    };
+    engine::RefPtr<engine::Node> locker;
+    const Case cases[] = {
+        {3,
+         [] {
+             EXPECT_EQ(ShipSlotWeapon(4), 104) << "the ship's slot 4 gets the fan gun";
+             ASSERT_NE(Hud(), nullptr);
+             EXPECT_NE(Hud()->mCurWeaponSlot, 4);
+         },
+         [] {
+             ASSERT_NE(Hud(), nullptr);
+             EXPECT_EQ(Hud()->mCurWeaponSlot, 4) << "the fan gun is selected";
+             EXPECT_EQ(GameMainManager::getInstance()->mPlayer->GetCurSlot(), 4);
+         }},
+        {5,
+         [&] {
+             locker = Scene()->findNode("//Group_Items/Item_4/Sprite_Locker");
+             ASSERT_TRUE(locker);
+             EXPECT_EQ(locker->getOpacity(), 0) << "the item shows unlocked while the step shows";
+             EXPECT_EQ(CountWith(GameMainManager::getInstance()->mGameLayer, "PlayerBullet_3"), 0);
+         },
+         [&] {
+             EXPECT_EQ(locker->getOpacity(), 255);
+             EXPECT_EQ(CountWith(GameMainManager::getInstance()->mGameLayer, "PlayerBullet_3"), 1)
+                 << "the strike is fired";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_NE(OpenBattle(1), nullptr);
+        Dialogs()->ShowTutorial(c.step);
+        ASSERT_EQ(RunningStep(), c.step);
+        EXPECT_TRUE(Picture());
+        EXPECT_TRUE(Blocking());
+        EXPECT_TRUE(BattlePaused());
+        c.atStart();
+        StepSeconds(2.f);
+        EXPECT_TRUE(BattlePaused()) << "the battle waits for the player";
+        TapNext();
+        EXPECT_FALSE(Picture());
+        EXPECT_FALSE(Blocking());
+        EXPECT_FALSE(BattlePaused());
+        c.afterFinish();
+        // The button is gone with its picture; another "OnNext" changes nothing.
+        Scene()->sendMessageToNode(Dialogs()->GetTutorialNode(), "YmButtonMessage", "OnNext",
+                                   static_cast<engine::Node*>(nullptr));
+        EXPECT_FALSE(BattlePaused());
+    }
+}
+
+TEST_F(TutorialTest, OfferStepsOpenTheirPackageOverThePausedBattle)
+{
+    ASSERT_NE(OpenBattle(1), nullptr);
+    Dialogs()->ShowTutorial(3);
+    TapNext();
+    ASSERT_EQ(Hud()->mCurWeaponSlot, 4);
+
+    Dialogs()->ShowTutorial(4);
+    EXPECT_EQ(Hud()->mCurWeaponSlot, 1) << "back to the first gun";
+    ASSERT_NE(Hud()->GetWeaponSlot(4), nullptr);
+    EXPECT_EQ(Hud()->GetWeaponSlot(4)->mWeaponID, 104);
+    EXPECT_FALSE(Hud()->GetWeaponSlot(4)->mUnlocked) << "the fan gun is locked again";
+    EXPECT_TRUE(Dialogs()->IsShowing(Dialogs()->GetPkgNode(11)));
+    EXPECT_TRUE(BattlePaused());
+    EXPECT_FALSE(Blocking()) << "the offer takes the taps";
+    Dialogs()->ShowPkg(11, false);
+    StepClose();
+    EXPECT_FALSE(BattlePaused());
+
+    Dialogs()->ShowTutorial(6);
+    EXPECT_TRUE(Dialogs()->IsShowing(Dialogs()->GetPkgNode(23)));
+    EXPECT_TRUE(BattlePaused());
+    EXPECT_FALSE(Blocking());
+}
+
+TEST_F(TutorialTest, FirstLevelStepPointsAtTheLevelAndStartsIt)
+{
+    // A player at level 1 who owns the login package: the map greets with step 7.
+    OpenMap(ReturningPlayer(R"("Tutorial_888":1,"hasBuyPkg_Login":1)"));
+    ASSERT_EQ(RunningStep(), 7);
+    engine::Node* level = Find("Area_1/Level_1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(Blocking());
+    EXPECT_TRUE(Overlay()->IsPointing()) << "the first level is on the screen and uncovered";
+    EXPECT_EQ(Overlay()->GetPointTarget(), level);
+    // The step's button sits on the level's own place, so the player taps the level.
+    const engine::Vec2 at = level->convertToWorldSpaceAR(engine::Vec2(0, 0));
+    const engine::Vec2 next = NextButton()->convertToWorldSpaceAR(engine::Vec2(0, 0));
+    auto* collider = dynamic_cast<YmCollider*>(level->getComponent("YmCollider"));
+    ASSERT_NE(collider, nullptr);
+    const engine::Vec2 mid =
+        level->convertToWorldSpaceAR(engine::Vec2(collider->mRect.getMidX(), collider->mRect.getMidY()));
+    EXPECT_NEAR(next.x, mid.x, 1.f);
+    EXPECT_NEAR(next.y, mid.y, 1.f);
+    mHarness->Tap(at);
+    Step(3);
+    EXPECT_TRUE(Profile()->hasPassTutorial(7));
+    EXPECT_FALSE(Blocking());
+    EXPECT_EQ(LevelDataCenter::getInstance()->mLevel, 1);
+    EXPECT_NE(GameMainManager::getInstance(), nullptr) << "the first level's battle is loaded";
+}
+
+TEST_F(TutorialTest, AStepWhoseButtonIsMissingOrCoveredCanStillBeFinished)
+{
+    // Step 13 points at a retry button the map does not have.
+    OpenMap(Player());
+    Dialogs()->ShowTutorial(13);
+    ASSERT_EQ(RunningStep(), 13);
+    EXPECT_TRUE(Blocking());
+    EXPECT_FALSE(Overlay()->IsPointing());
+    ASSERT_NE(NextButton(), nullptr);
+    EXPECT_EQ(NextButton()->getDisplayedOpacity(), 255) << "the picture's own button shows instead";
+    TapNext();
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(Picture());
+    EXPECT_TRUE(Profile()->hasPassTutorial(13));
+
+    // Step 7 with an offer open over the first level: the level cannot be seen, the button can.
+    OpenMap(Player());
+    Dialogs()->ShowPkg(19, true);
+    Step(20);
+    Dialogs()->ShowTutorial(7);
+    ASSERT_EQ(RunningStep(), 7);
+    EXPECT_FALSE(Overlay()->IsPointing());
+    EXPECT_EQ(NextButton()->getDisplayedOpacity(), 255);
+    TapNext();
+    EXPECT_FALSE(Blocking());
+    EXPECT_TRUE(Profile()->hasPassTutorial(7));
+}
+
+TEST_F(TutorialTest, StoreStepsUpgradeSelectSetDefaultAndGoHome)
+{
+    StoreManager* store = OpenStore(Newcomer(R"("gold":5000,"Weapon_103_Lv":1)"));
+    ASSERT_NE(store, nullptr);
+    Settle();
+    ASSERT_EQ(Profile()->getWeaponLevel(101), 1);
+    ASSERT_EQ(RunningStep(), 9) << "the store asks for its step on its first frame";
+    EXPECT_TRUE(Overlay()->IsPointing()) << "step 9 points at the upgrade button";
+    TapNext();
+    EXPECT_EQ(Profile()->getWeaponLevel(101), 2) << "the first upgrade is bought";
+    EXPECT_EQ(SavedInt(SavedFile(), "Weapon_101_Lv"), 2);
+    EXPECT_TRUE(Profile()->hasPassTutorial(9));
+
+    ASSERT_EQ(RunningStep(), 10);
+    EXPECT_TRUE(Overlay()->IsPointing());
+    EXPECT_EQ(Overlay()->GetPointTarget(), Find("Select_1_3"));
+    TapNext();
+    Settle();
+    EXPECT_EQ(store->mCurrentSelectGoodID(), 103) << "the third weapon is selected";
+
+    ASSERT_EQ(RunningStep(), 11);
+    Profile()->mCanSave = false; // as it may be since a first launch
+    TapNext();
+    EXPECT_EQ(Profile()->getDefaultWeapon(), 103);
+
+    ASSERT_EQ(RunningStep(), 12);
+    EXPECT_TRUE(Profile()->mCanSave) << "step 12 allows saving again";
+    EXPECT_EQ(Overlay()->GetPointTarget(), Find("Group_Gold/Btn_Home"));
+    TapNext();
+    Step(5);
+    EXPECT_NE(MapManager::getInstance(), nullptr) << "home: back on the map";
+    EXPECT_EQ(Profile()->GetArg("WinFirstLevel", "false"), "true");
+    engine::ValueMap saved = SavedFile();
+    EXPECT_EQ(SavedInt(saved, "Tutorial_12"), 1);
+    EXPECT_EQ(SavedInt(saved, "DefaultWeapon"), 103);
+
+    // A later store visit asks again; step 9 is passed, so nothing shows.
+    SceneManager::getInstance()->PushScene(ESceneName::Store);
+    Step(3);
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+}
+
+TEST_F(TutorialTest, AStepIdWithoutAClassClearsTheRunningStep)
+{
+    ASSERT_NE(OpenBattle(1), nullptr);
+    Dialogs()->ShowTutorial(1);
+    ASSERT_TRUE(Overlay()->mStepUpdate);
+    Dialogs()->ShowTutorial(0); // a "Tutorial" row without its step
+    EXPECT_EQ(Overlay()->GetStep(), nullptr);
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(Overlay()->mStepUpdate);
+    // No step: updates and "OnNext" do nothing, even if something asked for updates.
+    Overlay()->mStepUpdate = true;
+    Step(3);
+    Scene()->sendMessageToNode(Dialogs()->GetTutorialNode(), "YmButtonMessage", "OnNext",
+                               static_cast<engine::Node*>(nullptr));
+    Overlay()->mStepUpdate = false;
+
+    // A step that paused the battle gives the pause back when it is replaced.
+    Dialogs()->ShowTutorial(3);
+    ASSERT_TRUE(BattlePaused());
+    Dialogs()->ShowTutorial(0);
+    EXPECT_FALSE(BattlePaused());
+    EXPECT_FALSE(Blocking());
+}
+
+TEST_F(TutorialTest, AStepReplacedInsideItsOwnFinishIsFreedAfterItReturns)
+{
+    OpenMap(Player());
+    Dialogs()->ShowTutorial(13);
+    TutorialUI* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->mStep.reset(new ReplacingStep());
+    overlay->mStep->mTutorialUI = overlay;
+    ASSERT_TRUE(ReplacingStep::sAlive);
+    Scene()->sendMessageToNode(Dialogs()->GetTutorialNode(), "YmButtonMessage", "OnNext",
+                               static_cast<engine::Node*>(nullptr));
+    EXPECT_TRUE(ReplacingStep::sAliveAfterReplace) << "freed while its own OnNext still ran";
+    EXPECT_FALSE(ReplacingStep::sAlive) << "freed once OnNext returned";
+    EXPECT_EQ(overlay->GetStep(), nullptr);
+}
+
+TEST_F(TutorialTest, ABrokenPictureOrAMissingLockFinishesTheStepAtOnce)
+{
+    // A picture that does not read: step 3 ends as its button would end it.
+    ReplaceSceneFile("Jsons/TutorialUI/Tutorial_3.json", "{ not json");
+    ASSERT_NE(OpenBattle(1), nullptr);
+    Dialogs()->ShowTutorial(3);
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(BattlePaused());
+    EXPECT_EQ(Hud()->mCurWeaponSlot, 4);
+
+    // The item's lock is missing from the HUD: step 5 does not wait behind the collider.
+    engine::Node* lock = Scene()->findNode(TutorialStep_5::kLockerPath);
+    ASSERT_NE(lock, nullptr);
+    lock->removeFromParent();
+    Dialogs()->ShowTutorial(5);
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(BattlePaused());
+
+    // A picture without its "OnNext" button: step 7 presses the first level at once.
+    ReplaceSceneFile("Jsons/TutorialUI/Tutorial_7.json",
+                     R"({"name":"Tutorial_7","children":[{"name":"Label_Text","type":"UILabel",)"
+                     R"("text":"Hi","fontPath":"Font/DejaVuSans-Bold.ttf","fontType":"ttf","size":20}]})");
+    OpenMap(ReturningPlayer(R"("Tutorial_888":1,"hasBuyPkg_Login":1)"));
+    EXPECT_FALSE(Picture());
+    EXPECT_FALSE(Blocking());
+    EXPECT_TRUE(Profile()->hasPassTutorial(7));
+    Step(3);
+    EXPECT_NE(GameMainManager::getInstance(), nullptr);
+}
+
+} // namespace kftest
