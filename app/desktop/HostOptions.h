@@ -31,6 +31,9 @@ struct HostOptions {
     std::string reportPath;   ///< --report FILE: JSON summary when the run ends
     bool hasLogLevel = false; ///< --log given: wins over the LogLevel setting
     engine::log::Level logLevel = engine::log::Level::Warn;
+    double soakMinutes = 0; ///< --soak MINUTES: battle after battle for that long (SoakRun.h)
+    std::string soakLog;    ///< --soak-log FILE: where the soak's CSV goes (else stdout)
+    bool shop = false;      ///< --shop: a visit to the store by the steady shopper (StoreShopper.h)
 };
 
 // Header-only so the tests can check the parsing without the host's main().
@@ -69,6 +72,11 @@ inline std::string usage()
         "  --report FILE          write a JSON summary of the battle and the frame costs at the end\n"
         "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
         "                         (default warn)\n"
+        "  --soak MINUTES         headless: autoplay level after level for MINUTES of wall time,\n"
+        "                         logging memory and live objects (CSV) every 30 s and between battles\n"
+        "  --soak-log FILE        where --soak writes its CSV (default: stdout)\n"
+        "  --shop                 headless: from the map, visit the store and buy by a steady player's\n"
+        "                         policy (weapon in use, next weapon, items); --report gets what was bought\n"
         "  --help                 this text\n";
     text += "A frame is one fixed step of 1/" + rate + " s of game time, in a window as headless.\n";
     return text;
@@ -159,6 +167,19 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
                 return false;
             }
             out.hasLogLevel = true;
+        } else if (arg == "--soak") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double minutes = std::strtod(v.c_str(), &end);
+            if (*end || !(minutes > 0) || minutes > 1e5) {
+                error = "--soak wants a number of minutes";
+                return false;
+            }
+            out.soakMinutes = minutes;
+        } else if (arg == "--soak-log") {
+            if (!value(out.soakLog)) return false;
+        } else if (arg == "--shop") {
+            out.shop = true;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -9,6 +9,8 @@
 #include "AutoPlayer.h"
 #include "Host.h"
 #include "RunReport.h"
+#include "SoakRun.h"
+#include "StoreShopper.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,6 +70,13 @@ int main(int argc, char** argv)
             return 2;
         }
         script = std::make_unique<host::ScriptPlayer>(std::move(events));
+    }
+
+    if (options.soakMinutes > 0 || options.shop) {
+        AppDelegate app;
+        const int code = options.shop ? host::runShop(app, options) : host::runSoak(app, options);
+        SDL_Quit();
+        return code;
     }
 
     host::FrameDriver driver;

@@ -1,11 +1,29 @@
 #include "engine/core/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+std::atomic<size_t> sLiveRefs{0};
+}
+
+Ref::Ref()
+{
+    ++sLiveRefs;
+}
+
+Ref::~Ref()
+{
+    --sLiveRefs;
+}
+
+size_t Ref::liveCount()
+{
+    return sLiveRefs;
+}
 
 void Ref::retain()
 {

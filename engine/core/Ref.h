@@ -20,9 +20,11 @@ public:
     /// Queues one release for the end of the current frame.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return mRefCount; }
+    /// Objects alive now, of every kind (leak checks over long runs).
+    static size_t liveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned int mRefCount = 1;

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/action/Action.h"
@@ -31,7 +32,19 @@ ActionManager* actions()
 }
 } // namespace
 
-Node::Node() = default;
+namespace {
+std::atomic<size_t> sLiveNodes{0};
+}
+
+Node::Node()
+{
+    ++sLiveNodes;
+}
+
+size_t Node::liveCount()
+{
+    return sLiveNodes;
+}
 
 Node* Node::create()
 {
@@ -46,6 +59,7 @@ Node* Node::create()
 
 Node::~Node()
 {
+    --sLiveNodes;
     // A destroyed node must leave nothing behind that still points at it.
     scheduler()->unscheduleAllForTarget(this);
     actions()->removeAllActionsFromTarget(this);

@@ -20,6 +20,8 @@ class Node : public Ref {
 public:
     static Node* create();
     ~Node() override;
+    /// Nodes alive now, in the scene or not (leak checks over long runs).
+    static size_t liveCount();
     virtual bool init() { return true; }
 
     // --- children -------------------------------------------------------

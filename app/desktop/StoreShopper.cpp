@@ -1,0 +1,384 @@
+#include "StoreShopper.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "Host.h"
+#include "data/GameDataCenter.h"
+#include "data/TableManager.h"
+#include "data/TableRecords.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/StringUtils.h"
+#include "engine/platform/View.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "framework/SceneManager.h"
+#include "framework/YmButtonMessage.h"
+#include "framework/YmCollider.h"
+#include "menus/GlobalDialog.h"
+#include "menus/StoreManager.h"
+#include "menus/TutorialUI.h"
+
+namespace host {
+namespace {
+
+constexpr intptr_t kFinger = 3;
+constexpr int kTopLevel = StoreManager::kFullLevel;
+constexpr int kItemStock = 3;
+// Gems a careful player keeps for one revive.
+constexpr int kGemReserve = 20;
+// Pauses of a person who looks at what a touch did before the next one.
+constexpr int kAfterTab = 30;
+constexpr int kAfterSelect = 25;
+constexpr int kAfterBuy = 25;
+constexpr int kAfterScene = 45;
+constexpr int kTries = 3;
+constexpr double kMaxSeconds = 180.0;
+
+const int kWeaponRow[] = {101, 102, 103, 104, 105};
+const int kItems[] = {201, 202, 203, 204};
+
+engine::Node* findNamed(engine::Node* root, const std::string& name)
+{
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* hit = findNamed(child, name)) return hit;
+    return nullptr;
+}
+
+engine::Node* findSending(engine::Node* root, const std::string& message)
+{
+    if (!root) return nullptr;
+    if (auto* bm = dynamic_cast<YmButtonMessage*>(root->getComponent("YmButtonMessage")))
+        if (bm->mMessage == message) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* hit = findSending(child, message)) return hit;
+    return nullptr;
+}
+
+bool visible(engine::Node* node)
+{
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node && node->isRunning();
+}
+
+StoreManager* runningStore()
+{
+    if (SceneManager::getInstance()->mCurrentScene != ESceneName::Store) return nullptr;
+    // The component sits on the node of its own name below the screen's root.
+    engine::Node* ui = findNamed(engine::Director::getInstance()->getRunningScene(), "StoreManager");
+    auto* store = ui ? dynamic_cast<StoreManager*>(ui->getComponent("StoreManager")) : nullptr;
+    return store && store->mFilled ? store : nullptr;
+}
+
+bool canPay(int type, int value, int reserveGems)
+{
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    if (!StoreManager::ValidPrice(type, value)) return false;
+    return type == 1 ? profile->getGold() >= value : profile->getGem() - reserveGems >= value;
+}
+
+/// The price of one more of an owned item: its store record at its level (the top one past the table).
+bool itemPrice(int id, int level, int& type, int& value)
+{
+    for (int l = std::min(level, kTopLevel); l >= 1; --l)
+        if (TItem* item = TableManager::GetItem(id, l))
+            if (TSItem* store = item->getStoreItem()) {
+                type = store->mPriceType();
+                value = store->mPriceValue();
+                return true;
+            }
+    return false;
+}
+
+StoreShopper::Purchase make(int id, const char* message)
+{
+    StoreShopper::Purchase p;
+    p.id = id;
+    p.tab = GameDataCenter::KindOf(id) == 1 ? 1 : GameDataCenter::KindOf(id) == 4 ? 3 : 2;
+    p.place = StoreManager::GetSelectIDByGoodID(id) + 1;
+    p.message = message;
+    return p;
+}
+
+std::string jsonList(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? ", \"" : "\"") + items[i] + "\"";
+    return out + "]";
+}
+
+} // namespace
+
+StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
+{
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    auto skipped = [&](int id) { return std::find(skip.begin(), skip.end(), id) != skip.end(); };
+    int inUse = profile->getDefaultWeapon();
+    if (profile->getWeaponLevel(inUse) <= 0) inUse = 101;
+    const int level = profile->getWeaponLevel(inUse);
+    int type = 0, value = 0;
+    if (!skipped(inUse)) {
+        if (level > 0 && !profile->isWeaponEnquip(inUse) && profile->getEmptyWeaponSlot() >= 0)
+            return make(inUse, "Enquip");
+        if (level > 0 && level < kTopLevel && StoreManager::NextLevelPrice(inUse, level, type, value) &&
+            canPay(type, value, 0))
+            return make(inUse, "BuyLevelUp");
+    }
+    if (level >= kTopLevel) {
+        const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
+        const int next = at != std::end(kWeaponRow) && at + 1 != std::end(kWeaponRow) ? at[1] : 0;
+        if (next && !skipped(next)) {
+            if (profile->getWeaponLevel(next) > 0) return make(next, "SetDefaultWeapon");
+            if (StoreManager::NextLevelPrice(next, 0, type, value) && canPay(type, value, 0))
+                return make(next, "BuyUnlock");
+        }
+    }
+    for (int id : kItems) {
+        const int itemLevel = profile->getItemLevel(id);
+        if (skipped(id) || itemLevel <= 0 || profile->getItemCount(id) >= kItemStock) continue;
+        if (itemPrice(id, itemLevel, type, value) && canPay(type, value, kGemReserve))
+            return make(id, "BuyItemCount");
+    }
+    return Purchase();
+}
+
+std::string StoreShopper::snapshot() const
+{
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    std::string s = engine::format("default %d slots", profile->getDefaultWeapon());
+    for (int id : profile->getEnquipWeaponList())
+        s += engine::format(" %d", id);
+    for (int id : kWeaponRow)
+        s += engine::format(" w%d:%d", id, profile->getWeaponLevel(id));
+    for (int id : kItems)
+        s += engine::format(" i%d:%d/%d", id, profile->getItemLevel(id), profile->getItemCount(id));
+    return s;
+}
+
+bool StoreShopper::happened(const Purchase&) const
+{
+    return snapshot() != mPendingBefore;
+}
+
+bool StoreShopper::tapNode(engine::View& view, engine::Node* node)
+{
+    if (mTapUpFrame >= 0 || !visible(node)) return false;
+    engine::Vec2 at;
+    if (auto* collider = dynamic_cast<YmCollider*>(node->getComponent("YmCollider")))
+        at = node->convertToWorldSpaceAR(engine::Vec2(collider->mRect.getMidX(), collider->mRect.getMidY()));
+    else
+        at = node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f));
+    const engine::Vec2 px = view.designToPixel(at);
+    intptr_t ids[1] = {kFinger};
+    float xs[1] = {px.x}, ys[1] = {px.y};
+    view.handleTouchesBegin(1, ids, xs, ys);
+    mTapAt = at;
+    mTapUpFrame = mFrame + 1;
+    return true;
+}
+
+bool StoreShopper::tapNamed(engine::View& view, engine::Node* root, const std::string& name)
+{
+    return tapNode(view, findNamed(root, name));
+}
+
+bool StoreShopper::closeDialogs(engine::View& view)
+{
+    GlobalDialog* shared = GlobalDialog::getInstance();
+    // A first visit is guided: the player taps where the finger points (the step's button lies over the
+    // real one) until the guide lets go.
+    if (engine::Node* guide = shared->GetTutorialNode(); guide && shared->IsShowing(guide)) {
+        auto* tutorial = dynamic_cast<TutorialUI*>(guide->getComponent("TutorialUI"));
+        if (tutorial && tutorial->HasNextButton()) {
+            if (tapNode(view, findSending(guide, TutorialUI::kNextMessage))) {
+                ++mGuidedTaps;
+                mWaitUntil = mFrame + kAfterSelect;
+            }
+            return true;
+        }
+    }
+    std::vector<engine::Node*> panels = {shared->GetShopNode(),       shared->GetRollGameNode(),
+                                         shared->GetUnlockSlotNode(), shared->GetLoginAwardNode(),
+                                         shared->GetLoginPkgNode(),   shared->GetTitleGemPkgNode()};
+    for (int id = GlobalDialog::kFirstPkgId; id <= GlobalDialog::kLastPkgId; ++id)
+        panels.push_back(shared->GetPkgNode(id));
+    for (engine::Node* panel : panels) {
+        if (!panel || !shared->IsShowing(panel)) continue;
+        // Offers are refused and the rest closed: this player pays with what the battles give.
+        if (tapNamed(view, panel, "Btn_Close")) mWaitUntil = mFrame + kAfterSelect;
+        return true;
+    }
+    return false;
+}
+
+void StoreShopper::act(engine::View& view)
+{
+    ++mFrame;
+    if (mTapUpFrame >= 0 && mFrame >= mTapUpFrame) {
+        const engine::Vec2 px = view.designToPixel(mTapAt);
+        intptr_t ids[1] = {kFinger};
+        float xs[1] = {px.x}, ys[1] = {px.y};
+        view.handleTouchesEnd(1, ids, xs, ys);
+        mTapUpFrame = -1;
+    }
+    if (mPhase == Phase::Done) return;
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    if (mGoldBefore < 0) {
+        mGoldBefore = profile->getGold();
+        mGemBefore = profile->getGem();
+    }
+    if (mFrame > int(kMaxSeconds / engine::kFrameInterval)) {
+        mFailed.push_back("the visit did not end");
+        mPhase = Phase::Done;
+        return;
+    }
+    if (mFrame < mWaitUntil || mTapUpFrame >= 0) return;
+    if (closeDialogs(view)) return;
+    const ESceneName scene = SceneManager::getInstance()->mCurrentScene;
+    engine::Node* root = engine::Director::getInstance()->getRunningScene();
+    switch (mPhase) {
+    case Phase::ToStore:
+        if (runningStore()) {
+            mPhase = Phase::Shopping;
+            mWaitUntil = mFrame + kAfterScene;
+        } else if (scene == ESceneName::Map && tapNamed(view, root, "Btn_Store")) {
+            mWaitUntil = mFrame + kAfterScene;
+        }
+        return;
+    case Phase::Shopping:
+        if (StoreManager* store = runningStore()) shop(view, *store);
+        return;
+    case Phase::Leaving:
+        if (scene == ESceneName::Map) {
+            mLeft = true;
+            mPhase = Phase::Done;
+        } else if (tapNamed(view, root, "Btn_Home")) {
+            mWaitUntil = mFrame + kAfterScene;
+        }
+        return;
+    case Phase::Done:
+        return;
+    }
+}
+
+void StoreShopper::shop(engine::View& view, StoreManager& store)
+{
+    if (mPending.valid()) {
+        if (happened(mPending)) {
+            mBought.push_back(engine::format("%s %d", mPending.message.c_str(), mPending.id));
+            mPending = Purchase();
+        } else if (mPendingTries >= kTries) {
+            mFailed.push_back(engine::format("%s %d did nothing", mPending.message.c_str(), mPending.id));
+            mGivenUp.push_back(mPending.id);
+            mPending = Purchase();
+        }
+    }
+    Purchase p = mPending.valid() ? mPending : NextPurchase(mGivenUp);
+    if (!p.valid()) {
+        mPhase = Phase::Leaving;
+        return;
+    }
+    if (store.mTabCooldown > 0.f) return;
+    if (store.mCurTab != p.tab) {
+        if (tapNamed(view, store.getOwner(), engine::format("Tab_%d", p.tab)))
+            mWaitUntil = mFrame + kAfterTab;
+        return;
+    }
+    if (store.mSelected[size_t(p.tab - 1)] != p.place) {
+        if (tapNamed(view, store.getOwner(), engine::format("Select_%d_%d", p.tab, p.place)))
+            mWaitUntil = mFrame + kAfterSelect;
+        return;
+    }
+    if (!mPending.valid()) {
+        mPending = p;
+        mPendingBefore = snapshot();
+        mPendingTries = 0;
+    }
+    ++mPendingTries;
+    mWaitUntil = mFrame + kAfterBuy;
+    // The action button that says what the policy wants (its press sends that message).
+    for (engine::Node* button : store.mActionBtns) {
+        auto* bm = button ? dynamic_cast<YmButtonMessage*>(button->getComponent("YmButtonMessage")) : nullptr;
+        if (bm && bm->mMessage == p.message) {
+            tapNode(view, button);
+            return;
+        }
+    }
+}
+
+std::string StoreShopper::reportJson() const
+{
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    std::string weapons, items;
+    for (int id : kWeaponRow)
+        weapons +=
+            engine::format("%s\"%d\": %d", weapons.empty() ? "" : ", ", id, profile->getWeaponLevel(id));
+    for (int id : kItems)
+        items += engine::format("%s\"%d\": [%d, %d]", items.empty() ? "" : ", ", id,
+                                profile->getItemLevel(id), profile->getItemCount(id));
+    return engine::format(
+        "{\n  \"left_store\": %s,\n  \"gold_before\": %d,\n  \"gold_after\": %d,\n"
+        "  \"gem_before\": %d,\n  \"gem_after\": %d,\n  \"bought\": %s,\n  \"failed\": %s,\n"
+        "  \"default_weapon\": %d,\n  \"weapons\": {%s},\n  \"items\": {%s},\n"
+        "  \"unlock_level\": %d,\n  \"guided_taps\": %d,\n  \"frames\": %d\n}\n",
+        mLeft ? "true" : "false", mGoldBefore, profile->getGold(), mGemBefore, profile->getGem(),
+        jsonList(mBought).c_str(), jsonList(mFailed).c_str(), profile->getDefaultWeapon(), weapons.c_str(),
+        items.c_str(), profile->getUnlockLevel(), mGuidedTaps, mFrame);
+}
+
+int runShop(engine::Application& app, const HostOptions& options)
+{
+    if (!launch(app, options)) {
+        std::fprintf(stderr, "kestrafin: the game did not start\n");
+        return 1;
+    }
+    // The map, as the title's start button leads to it.
+    SceneManager::getInstance()->LoadScene(ESceneName::Map);
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getView();
+    StoreShopper shopper;
+    std::map<int, std::string> shots;
+    std::vector<std::string> lastShots;
+    for (const auto& s : options.screenshots)
+        (s.first == kLastFrame ? lastShots.push_back(s.second) : void(shots[s.first] = s.second));
+    engine::SoftwareRenderBackend software;
+    int failures = 0;
+    auto draw = [&](const std::string& file) {
+        if (!software.savePNG(file)) ++failures;
+    };
+    int frame = 0;
+    while (!shopper.done()) {
+        ++frame;
+        if (view) shopper.act(*view);
+        const bool shoot = shots.count(frame) != 0;
+        director->setRenderBackend(shoot ? &software : nullptr);
+        director->mainLoop(float(engine::kFrameInterval));
+        if (shoot) draw(shots[frame]);
+    }
+    if (!lastShots.empty()) {
+        director->setRenderBackend(&software);
+        director->mainLoop(0.f);
+        for (const std::string& file : lastShots)
+            draw(file);
+    }
+    director->setRenderBackend(nullptr);
+    if (!options.reportPath.empty()) {
+        std::ofstream out(options.reportPath);
+        out << shopper.reportJson();
+        if (!out) ++failures;
+    } else {
+        std::fputs(shopper.reportJson().c_str(), stdout);
+    }
+    return failures == 0 && shopper.leftStore() ? 0 : 1;
+}
+
+} // namespace host

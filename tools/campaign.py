@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""The campaign as a steady player plays it, from a new profile.
+
+  tools/campaign.py [--build build/test] [--out DIR] [--levels 1-30] [--seed N] [--no-chart] [--check]
+
+Levels in order, each played by the host's autoplayer (--autoplay) and retried when lost, three attempts
+at most; after every attempt the player visits the store (the host's --shop: from the map, by touches on
+the store's own buttons) and buys by a fixed policy: one level of the weapon in use at a time while gold
+lasts; with that weapon at the top level the next weapon of the store's row becomes the weapon in use
+(bought if not owned yet); with what is left, three of each item owned (gems above 20 only, kept for a
+revive). A level lost three times ends the campaign there.
+
+Writes DIR/campaign.csv (one row per level) and DIR/campaign.png (the curves; needs python3-matplotlib).
+--check judges the run against the campaign's goals and exits non-zero when one is missed:
+  every level won within three attempts; after level 5 none won with more than 90 % of the hull left;
+  in each area of ten levels the 5th and the 10th are peaks of battle time and of hull lost (the 5th above
+  its neighbours, the 10th the area's top), and the second half of the area (6-9) above the first (1-4).
+"""
+import argparse
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+ATTEMPTS = 3
+FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_max", "hp_left_pct", "kills", "max_combo",
+          "revives", "gold_earned", "gold_spent", "gems_spent", "gold", "gems", "bought", "weapon_in_use",
+          "weapons", "items", "unlock_level", "seconds_per_attempt", "hp_left_per_attempt"]
+
+
+class Campaign:
+    def __init__(self, build, out, seed):
+        self.build = os.path.abspath(build)
+        self.host = os.path.join(self.build, "app/desktop/kestrafin")
+        self.root = os.path.join(self.build, "ROOT")
+        self.inspect = os.path.join(self.build, "tools/kestrafin_save_inspect")
+        self.out = os.path.abspath(out)
+        self.save = os.path.join(self.out, "save")
+        self.seed = seed
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.save)
+        self.boat_hp = read_table(os.path.join(self.root, "res/Tables/Battle/Boat.txt"), "mHP")
+
+    def host_run(self, args, report):
+        cmd = [self.host, "--headless", "--res", self.root, "--save-dir", self.save, "--report", report] + args
+        done = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=900)
+        if done.returncode != 0 or not os.path.exists(report):
+            sys.exit("host failed (%d): %s\n%s" % (done.returncode, " ".join(cmd), done.stderr[-3000:]))
+        with open(report) as f:
+            return json.load(f)
+
+    def profile(self):
+        out = os.path.join(self.out, "profile.json")
+        subprocess.run([self.inspect, "decode", os.path.join(self.save, "save.dat"), out, "--root", self.root],
+                       check=True, capture_output=True)
+        with open(out) as f:
+            return json.load(f)
+
+    def battle(self, level, attempt):
+        report = os.path.join(self.out, "battle_%02d_%d.json" % (level, attempt))
+        return self.host_run(["--level", str(level), "--autoplay", "--seconds", "400",
+                              "--seed", str(self.seed * 1000 + level * 10 + attempt)], report)
+
+    def shop(self, level, attempt):
+        return self.host_run(["--shop"], os.path.join(self.out, "shop_%02d_%d.json" % (level, attempt)))
+
+    def play(self, level):
+        row = {"level": level, "gold_earned": 0, "gold_spent": 0, "gems_spent": 0, "revives": 0, "bought": []}
+        seconds, hps = [], []
+        for attempt in range(1, ATTEMPTS + 1):
+            b = self.battle(level, attempt)
+            s = self.shop(level, attempt)
+            if not s["left_store"] or s["failed"]:
+                sys.exit("level %d: the store visit went wrong: %s" % (level, s["failed"]))
+            row["gold_earned"] += b["gold_after"] - b["gold_before"]
+            row["gold_spent"] += s["gold_before"] - s["gold_after"]
+            row["gems_spent"] += s["gem_before"] - s["gem_after"]
+            row["revives"] += b["dialogs"].count("GameReviveUI")
+            row["bought"] += s["bought"]
+            seconds.append(b["battle_seconds"])
+            hps.append(b["hp_left"])
+            won = b["result"] == "won"
+            if won:
+                break
+        p = self.profile()
+        ship = int(p.get("Ship_301_Lv", 1))
+        hp_max = int(self.boat_hp.get(("301", str(ship)), 0))
+        weapons = {w: int(p.get("Weapon_%d_Lv" % w, 0)) for w in range(101, 106)}
+        items = {i: (int(p.get("Item_%d_Lv" % i, 0)), int(p.get("Item_%d_Count" % i, 0))) for i in range(201, 205)}
+        row.update({
+            "attempts": attempt, "won": int(won), "battle_seconds": b["battle_seconds"], "hp_left": b["hp_left"],
+            "hp_max": hp_max, "hp_left_pct": round(100.0 * b["hp_left"] / hp_max, 1) if hp_max else 0,
+            "kills": b["kills"], "max_combo": b["max_combo"], "gold": s["gold_after"], "gems": s["gem_after"],
+            "bought": summarise_bought(row["bought"]), "weapon_in_use": s["default_weapon"],
+            "weapons": " ".join("%d:%d" % (w, l) for w, l in weapons.items() if l),
+            "items": " ".join("%d:%d/%d" % (i, l, c) for i, (l, c) in items.items() if l),
+            "unlock_level": int(p.get("mUnlockLevel", 1)),
+            "seconds_per_attempt": " ".join("%.1f" % x for x in seconds),
+            "hp_left_per_attempt": " ".join(str(x) for x in hps)})
+        return row
+
+
+def read_table(path, column):
+    """(mID, mLevel) -> column of a tab-separated table."""
+    with open(path) as f:
+        lines = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("//")]
+    head = lines[0]
+    return {(r[head.index("mID")], r[head.index("mLevel")]): r[head.index(column)] for r in lines[1:]}
+
+
+def summarise_bought(bought):
+    counts = {}
+    for b in bought:
+        counts[b] = counts.get(b, 0) + 1
+    return " ".join("%s%s" % (k.replace("BuyLevelUp", "up").replace("BuyItemCount", "item").replace(
+        "BuyUnlock", "unlock").replace("SetDefaultWeapon", "use").replace("Enquip", "carry").replace(" ", "-"),
+        "x%d" % n if n > 1 else "") for k, n in counts.items())
+
+
+def chart(rows, path):
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print("no chart: python3-matplotlib is not installed")
+        return
+    levels = [r["level"] for r in rows]
+    fig, axes = plt.subplots(4, 1, figsize=(11, 13), sharex=True)
+    ax = axes[0]
+    ax.bar(levels, [r["battle_seconds"] for r in rows], color="#d9822b")
+    ax.set_ylabel("battle seconds (won attempt)")
+    ax2 = ax.twinx()
+    ax2.plot(levels, [r["attempts"] for r in rows], "k.", label="attempts")
+    ax2.set_ylim(0, 3.5)
+    ax2.set_ylabel("attempts")
+    ax = axes[1]
+    ax.bar(levels, [100 - float(r["hp_left_pct"]) for r in rows], color="#c0392b")
+    ax.axhline(10, color="grey", ls="--", lw=0.8)
+    ax.set_ylabel("hull lost, % (won attempt)")
+    ax = axes[2]
+    ax.plot(levels, [r["kills"] for r in rows], "o-", label="kills")
+    ax.plot(levels, [r["max_combo"] for r in rows], "s-", label="best combo")
+    ax.legend()
+    ax.set_ylabel("kills")
+    ax = axes[3]
+    earned, spent, e, s = [], [], 0, 0
+    for r in rows:
+        e += r["gold_earned"]
+        s += r["gold_spent"]
+        earned.append(e)
+        spent.append(s)
+    ax.plot(levels, earned, "-", color="#f1c40f", label="gold earned (total)")
+    ax.plot(levels, spent, "-", color="#7f8c8d", label="gold spent (total)")
+    ax.set_ylabel("gold")
+    ax3 = ax.twinx()
+    for w, colour in zip(range(101, 106), ("#16a085", "#2980b9", "#8e44ad", "#d35400", "#2c3e50")):
+        lv = []
+        for r in rows:
+            owned = dict(x.split(":") for x in r["weapons"].split()) if r["weapons"] else {}
+            lv.append(int(owned.get(str(w), 0)))
+        ax3.step(levels, lv, where="mid", color=colour, lw=1, label="weapon %d level" % w)
+    ax3.set_ylim(0, 11)
+    ax3.set_ylabel("weapon level")
+    lines = ax.get_legend_handles_labels()
+    lines3 = ax3.get_legend_handles_labels()
+    ax.legend(lines[0] + lines3[0], lines[1] + lines3[1], fontsize=7, loc="upper left")
+    axes[-1].set_xlabel("level")
+    axes[-1].set_xticks(levels)
+    for a in axes:
+        for boundary in (10.5, 20.5):
+            a.axvline(boundary, color="grey", lw=0.6)
+    fig.suptitle("The campaign from a new profile, by a steady player")
+    fig.tight_layout()
+    fig.savefig(path, dpi=90)
+    print("chart:", path)
+
+
+def check(rows, last_level):
+    problems = []
+    for r in rows:
+        if not r["won"]:
+            problems.append("level %d not won in %d attempts" % (r["level"], ATTEMPTS))
+        elif r["level"] > 5 and float(r["hp_left_pct"]) > 90:
+            problems.append("level %d won with %.0f%% of the hull" % (r["level"], float(r["hp_left_pct"])))
+    if not any(r["gold_spent"] or r["gems_spent"] for r in rows):
+        problems.append("nothing was bought in the store")
+    if len(rows) < last_level:
+        problems.append("the campaign stopped at level %d" % rows[-1]["level"])
+    by_level = {r["level"]: r for r in rows}
+    for area in range(3):
+        first = area * 10 + 1
+        if not all(l in by_level for l in range(first, first + 10)):
+            continue
+        for name, value in (("battle time", lambda r: r["battle_seconds"]),
+                            ("hull lost", lambda r: 100 - float(r["hp_left_pct"]))):
+            v = [value(by_level[l]) for l in range(first, first + 10)]
+            if not (v[4] > v[3] and v[4] > v[5]):
+                problems.append("area %d: %s of its 5th level (%.1f) is no peak (%.1f, %.1f)" %
+                                (area + 1, name, v[4], v[3], v[5]))
+            if v[9] <= max(v[:9]):
+                problems.append("area %d: %s of its 10th level (%.1f) is not the top (%.1f)" %
+                                (area + 1, name, v[9], max(v[:9])))
+            if sum(v[5:9]) <= sum(v[0:4]):
+                problems.append("area %d: %s does not rise (levels 6-9 %.1f against 1-4 %.1f)" %
+                                (area + 1, name, sum(v[5:9]) / 4, sum(v[0:4]) / 4))
+    return problems
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--build", default="build/test")
+    p.add_argument("--out")
+    p.add_argument("--levels", default="1-30", help="FIRST-LAST, played in order from a new profile")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--no-chart", action="store_true")
+    p.add_argument("--check", action="store_true", help="exit non-zero when a goal of the campaign is missed")
+    args = p.parse_args()
+    first, last = (int(x) for x in args.levels.split("-"))
+    c = Campaign(args.build, args.out or os.path.join(args.build, "campaign"), args.seed)
+    rows = []
+    print("level attempts won  seconds  hp left  kills  gold +earned -spent  weapons")
+    for level in range(first, last + 1):
+        r = c.play(level)
+        rows.append(r)
+        print("%5d %8d %3s %8.1f %4d/%-4d %6d %5d %+7d %-7d %s" % (
+            level, r["attempts"], "yes" if r["won"] else "NO", r["battle_seconds"], r["hp_left"], r["hp_max"],
+            r["kills"], r["gold"], r["gold_earned"], -r["gold_spent"], r["weapons"]), flush=True)
+        if not r["won"]:
+            break
+    with open(os.path.join(c.out, "campaign.csv"), "w", newline="") as f:
+        w = csv.DictWriter(f, fieldnames=FIELDS)
+        w.writeheader()
+        w.writerows(rows)
+    print("csv:", os.path.join(c.out, "campaign.csv"))
+    if not args.no_chart:
+        chart(rows, os.path.join(c.out, "campaign.png"))
+    if args.check:
+        problems = check(rows, last)
+        for problem in problems:
+            print("MISSED:", problem)
+        if problems:
+            sys.exit(1)
+        print("every goal met")
+
+
+if __name__ == "__main__":
+    main()

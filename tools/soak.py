@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""An hour without a leak: the host plays level after level headless (--soak) and logs, every 30 s and
+between battles, resident memory, heap in use, live nodes and objects, pooled nodes and textures. This runs
+it and judges the log.
+
+  tools/soak.py [--build build/test] [--minutes 60] [--out DIR] [--profile full|new]
+  tools/soak.py --judge DIR/soak.csv          judge a log already written
+
+The profile is a player with every good at full level (every level can be won, so every level's content
+is used), or a new one. Pass: after the first 5 minutes resident memory grows by less than 2 MB, and the
+live node count between battles (on the map, settled) is the same every time the same level has been
+played (the map shows the area of the level just played), so nothing the battles make is left behind.
+"""
+import argparse
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+WARM_UP_S = 300
+MAX_GROWTH_KB = 2048
+
+FULL_PROFILE = {
+    "mSaveVersion": 1, "mUnlockLevel": "30", "gold": "50000", "gem": "500",
+    "Enquip_Weapon_List": "101_102_103_104_105", "DefaultWeapon": "105", "Pet_Enquip": "403",
+    "Ship_301_Lv": "10",
+}
+for i in range(101, 106):
+    FULL_PROFILE["Weapon_%d_Lv" % i] = "10"
+for i in range(201, 205):
+    FULL_PROFILE["Item_%d_Lv" % i] = "10"
+    FULL_PROFILE["Item_%d_Count" % i] = "20"
+for i in range(401, 404):
+    FULL_PROFILE["Pet_%d_Lv" % i] = "10"
+
+
+def run(args):
+    build = os.path.abspath(args.build)
+    out = os.path.abspath(args.out or os.path.join(build, "soak"))
+    host = os.path.join(build, "app/desktop/kestrafin")
+    root = os.path.join(build, "ROOT")
+    inspect = os.path.join(build, "tools/kestrafin_save_inspect")
+    shutil.rmtree(out, ignore_errors=True)
+    save = os.path.join(out, "save")
+    os.makedirs(save)
+    # A copy of the host and its tree: rebuilding or editing res/ during an hour's run must not change it.
+    shutil.copy2(host, os.path.join(out, "kestrafin"))
+    shutil.copytree(root, os.path.join(out, "ROOT"), symlinks=True)
+    if args.profile == "full":
+        with open(os.path.join(out, "profile.json"), "w") as f:
+            json.dump(FULL_PROFILE, f)
+        subprocess.run([inspect, "encode", os.path.join(out, "profile.json"), os.path.join(save, "save.dat"),
+                        "--root", root], check=True)
+    log = os.path.join(out, "soak.csv")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    cmd = [os.path.join(out, "kestrafin"), "--headless", "--res", os.path.join(out, "ROOT"), "--save-dir", save,
+           "--soak", str(args.minutes), "--soak-log", log, "--seed", "1"]
+    print(" ".join(cmd), flush=True)
+    with open(os.path.join(out, "stderr.txt"), "w") as err:
+        done = subprocess.run(cmd, env=env, stderr=err)
+    if done.returncode != 0:
+        sys.exit("the host failed (%d); see %s" % (done.returncode, os.path.join(out, "stderr.txt")))
+    return log
+
+
+def judge(log):
+    with open(log) as f:
+        rows = list(csv.DictReader(f))
+    for r in rows:
+        for k in ("wall_s", "game_s"):
+            r[k] = float(r[k])
+        for k in ("battle", "level", "rss_kb", "heap_kb", "nodes", "refs", "pooled", "textures", "sprite_frames"):
+            r[k] = int(r[k])
+    ticks = [r for r in rows if r["kind"] == "tick"]
+    between = [r for r in rows if r["kind"] == "between"]
+    if not ticks or ticks[-1]["wall_s"] < WARM_UP_S + 60:
+        sys.exit("the log is too short to judge (%.0f s)" % (ticks[-1]["wall_s"] if ticks else 0))
+    base = next(r for r in ticks if r["wall_s"] >= WARM_UP_S)
+    late = [r for r in rows if r["wall_s"] >= base["wall_s"]]
+    end = ticks[-1]
+    rss_growth = max(r["rss_kb"] for r in late) - base["rss_kb"]
+    heap_growth = max(r["heap_kb"] for r in late) - base["heap_kb"]
+    print("%.0f min of wall time, %.0f min of game time, %d battles (%d won)" %
+          (end["wall_s"] / 60, end["game_s"] / 60, len(between), sum(r["result"] == "won" for r in between)))
+    print("resident memory: %d KB at start, %d KB at %.0f s, %d KB at the end, at most %d KB after: %+d KB" %
+          (ticks[0]["rss_kb"], base["rss_kb"], base["wall_s"], end["rss_kb"],
+           max(r["rss_kb"] for r in late), rss_growth))
+    print("heap in use: %d KB at %.0f s, %d KB at the end, at most %d KB after: %+d KB" %
+          (base["heap_kb"], base["wall_s"], end["heap_kb"], max(r["heap_kb"] for r in late), heap_growth))
+    for key in ("textures", "sprite_frames"):
+        print("%s: %d at %.0f s, %d at the end" % (key, base[key], base["wall_s"], end[key]))
+    # Between battles: the same count each time the same level was just played (after the warm-up).
+    by_level = {}
+    for r in between:
+        if r["wall_s"] >= base["wall_s"]:
+            by_level.setdefault(r["level"], []).append(r)
+    drifting = []
+    for level, seen in sorted(by_level.items()):
+        for key in ("nodes", "pooled"):
+            values = sorted(set(r[key] for r in seen))
+            if len(values) > 1:
+                drifting.append("level %d %s: %s" % (level, key, values))
+    nodes = [r["nodes"] for r in between if r["wall_s"] >= base["wall_s"]]
+    refs = [r["refs"] for r in between if r["wall_s"] >= base["wall_s"]]
+    print("between battles after the warm-up: nodes %d..%d, objects %d..%d, pooled %d..%d over %d battles" %
+          (min(nodes), max(nodes), min(refs), max(refs), min(r["pooled"] for r in between),
+           max(r["pooled"] for r in between), len(nodes)))
+    failed = []
+    if rss_growth >= MAX_GROWTH_KB:
+        failed.append("resident memory grew by %d KB after the warm-up" % rss_growth)
+    if drifting:
+        failed.append("node counts between battles drift: " + "; ".join(drifting))
+    if failed:
+        sys.exit("FAIL: " + "; ".join(failed))
+    print("PASS")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--build", default="build/test")
+    p.add_argument("--minutes", type=float, default=60)
+    p.add_argument("--out")
+    p.add_argument("--profile", choices=("full", "new"), default="full")
+    p.add_argument("--judge", metavar="LOG")
+    args = p.parse_args()
+    judge(args.judge or run(args))
+
+
+if __name__ == "__main__":
+    main()
