@@ -9,6 +9,8 @@
 #include "data/GameDataCenter.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/skeleton/Factory.h"
+#include "framework/ResourceManager.h"
 #include "framework/YmButtonMessage.h"
 #include "menus/MapStoreFixture.h"
 #include "menus/NameNumber.h"
@@ -449,6 +451,41 @@ TEST_F(StoreTest, HomeReturnsWhereTheStoreWasOpenedFromAndAPressWithoutItsNodeDo
     Step(3);
     EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Map);
     EXPECT_TRUE(SceneManager::getInstance()->mSceneStack.empty());
+}
+
+TEST_F(StoreTest, MissingArmaturesLeaveOutTheirPartsAndNothingElse)
+{
+    // The map's current-level marker, the package icons' glow, the store's selection marker and splash.
+    OpenMap(Player(R"("gold":1000)"));
+    static const char* const folders[] = {"MapFx", "PkgEffect", "UIEffect"};
+    // Read again afterwards, whatever happens here, for the tests that follow.
+    struct Restore {
+        ~Restore()
+        {
+            for (const char* f : folders)
+                ResourceManager::mSkeletonFolder.erase(std::string("Animation/") + f);
+            ResourceManager::PreloadSkeletonsUI();
+        }
+    } restore;
+    for (const char* f : folders)
+        skeleton::Factory::getInstance()->removeSkeletonData(f);
+    SceneManager::getInstance()->LoadScene(ESceneName::Map);
+    Step(3);
+    Node* current = Find("Area_1")->getChildByName("Level_2");
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getChildByName("BtnSelect"), nullptr);
+    EXPECT_GT(current->getChildByName("Label")->getNumberOfRunningActions(), 0u) << "the number still bobs";
+    ASSERT_NE(MapManager::getInstance()->mPkgIcons[0], nullptr) << "the icon is made without its glow";
+
+    SceneManager::getInstance()->PushScene(ESceneName::Store);
+    Step(3);
+    ASSERT_NE(Store(), nullptr);
+    EXPECT_EQ(Find("Select_1_1")->getChildByName("ScrollBtnSelect"), nullptr);
+    Select(1, 2);
+    TapNode(Action(0));
+    Settle();
+    EXPECT_EQ(Profile()->getWeaponLevel(102), 1) << "bought without its splash";
+    EXPECT_EQ(SavedInt(SavedFile(), "Weapon_102_Lv"), 1);
 }
 
 } // namespace kftest
