@@ -8,6 +8,7 @@
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerLogic.h"
+#include "battle/PlayerWeapon.h"
 #include "data/GameDataCenter.h"
 
 namespace host {
@@ -93,6 +94,17 @@ std::string RunReport::toJson() const
     std::string json = buf;
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
     json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";
+    // The ship's usable weapons in slot order, while its battle runs (a slot without one is skipped).
+    if (battle && battle->mPlayer) {
+        json += "  \"weapons\": [";
+        bool first = true;
+        for (PlayerWeapon* w : battle->mPlayer->mWeapons) {
+            if (!w) continue;
+            json += (first ? "" : ", ") + std::to_string(w->mWeaponID);
+            first = false;
+        }
+        json += "],\n";
+    }
     json += "  \"dialogs\": [";
     for (size_t i = 0; i < mDialogs.size(); ++i)
         json += (i ? ", " : "") + quoted(mDialogs[i]);
