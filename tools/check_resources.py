@@ -29,6 +29,7 @@ import xml.etree.ElementTree as ET
 import check_daily
 import check_map_store
 import check_menu_dialogs
+import check_tutorial
 
 REGISTERED = [
     "YmCollider", "YmButtonMessage", "YmButtonScale", "YmTweenComponent", "TitleManager", "GameMainManager",
@@ -834,6 +835,7 @@ class Checker:
         check_map_store.check(self)
         check_menu_dialogs.check(self)
         check_daily.check(self)
+        check_tutorial.check(self)
         self.check_battle_dialogs()
         return self.problems
 

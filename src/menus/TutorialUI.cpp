@@ -23,7 +23,7 @@ namespace {
 
 const char* const kLog = "tutorial";
 const engine::Color3B kInk(42, 26, 18);
-constexpr uint8_t kMaskOpacity = 150;
+constexpr uint8_t kMaskOpacity = 165;
 constexpr int kMaskParts = 4;
 /// Local z-orders inside the overlay: mask, picture, NPC and talk, finger.
 constexpr int kPictureZ = 1;
