@@ -7,6 +7,8 @@ BtnLightFX ask of the runtime tree.
 import json
 import os
 
+from scenelib import args_of, find, load, nodes
+
 ROLL = "Jsons/RollGameUI.json"
 LOGIN = "Jsons/LoginAwardUI.json"
 CARD = "Jsons/LoginAwardCard.json"
@@ -27,52 +29,12 @@ ARMATURES = {"RollBtnFX": ("BtnFx_1", "Idle"), "GetAllBtnFX": ("BtnFx_2", "Idle"
 STRINGS = ["RollGame_FreeRoll", "RollGame_Roll"] + ["Day_%d" % d for d in range(1, 8)]
 
 
-def nodes(node, out=None):
-    out = [] if out is None else out
-    if isinstance(node, dict):
-        out.append(node)
-        for child in node.get("children", []):
-            nodes(child, out)
-    return out
 
 
-def find(root, path):
-    """The first node of "A" or "A/B" in root's subtree (root itself included), as "//A/B" finds it."""
-    first, _, rest = path.partition("/")
-    for n in nodes(root):
-        if n.get("name", "null") != first:
-            continue
-        cur = n
-        for part in rest.split("/") if rest else []:
-            cur = next((c for c in cur.get("children", []) if c.get("name", "null") == part), None)
-            if cur is None:
-                break
-        if cur is not None:
-            return cur
-    return None
 
 
-def args_of(node, component):
-    """The decoded arguments of component on node; None when the node does not carry it."""
-    for c in node.get("componentList", []) if isinstance(node, dict) else []:
-        if isinstance(c, dict) and c.get("name") == component:
-            try:
-                a = json.loads(c.get("args", ""))
-            except (ValueError, TypeError):
-                return {}
-            return a if isinstance(a, dict) else {}
-    return None
 
 
-def load(c, rel):
-    path = os.path.join(c.res, rel)
-    if not os.path.isfile(path):
-        c.miss("res/" + rel, 0, "file is missing")
-        return None
-    try:
-        return json.load(open(path, encoding="utf-8"))
-    except ValueError:
-        return None  # reported by the scene check
 
 
 def check_buttons(c, rel, doc, component, messages):

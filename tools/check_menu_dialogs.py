@@ -9,6 +9,9 @@ dialog file whose package component carries that id.
 """
 import json
 import os
+
+from scenelib import args_of, find, nodes
+from scenelib import load as scene_load
 import re
 
 # The offers' file names by package id. 24 opens through its own file (the login
@@ -39,50 +42,14 @@ CODE_FRAMES = ["StoreUI_Tab_On", "StoreUI_Tab_Off", "Global_RMB", "Global_Gold",
 SPRITES = ("UISprite", "UISlicedSprite")
 
 
-def nodes(node, out=None):
-    out = [] if out is None else out
-    if isinstance(node, dict):
-        out.append(node)
-        for child in node.get("children", []):
-            nodes(child, out)
-    return out
 
 
-def find(node, path):
-    """The first node of "A" or "A/B" below node, as the game's "//A/B" finds it."""
-    first, _, rest = path.partition("/")
-    for n in nodes(node):
-        if n.get("name") != first:
-            continue
-        if not rest:
-            return n
-        for child in n.get("children", []):
-            if child.get("name") == rest:
-                return child
-    return None
 
 
-def args_of(node, component):
-    """The decoded arguments of component on node, {} when they do not decode, None without it."""
-    for c in node.get("componentList", []) if isinstance(node, dict) else []:
-        if isinstance(c, dict) and c.get("name") == component:
-            try:
-                a = json.loads(c.get("args", "") or "{}")
-            except (json.JSONDecodeError, TypeError):
-                return {}
-            return a if isinstance(a, dict) else {}
-    return None
 
 
 def load(c, rel):
-    path = os.path.join(c.res, rel)
-    if not os.path.isfile(path):
-        c.miss("res/" + rel, 0, "scene file is missing")
-        return None
-    try:
-        return json.load(open(path, encoding="utf-8"))
-    except json.JSONDecodeError:
-        return None  # reported by the scene check
+    return scene_load(c, rel, "scene file")
 
 
 def buttons(c, doc, where, target):
