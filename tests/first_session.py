@@ -224,6 +224,8 @@ def main(argv):
         report = json.load(f)
     s.expect("2-level1", "level 1 is won (report: %s)" % report.get("result"),
              report.get("level") == 1 and report.get("result") == "won")
+    s.expect("2-level1", "the victory dialog showed and its tutorial led on (dialogs: %s)" % report.get("dialogs"),
+             "GameWinUI" in report.get("dialogs", []) and "TutorialUI" in report.get("dialogs", []))
     s.expect("2-level1", "level 2 is unlocked", num(save, "mUnlockLevel") == 2)
     s.expect("2-level1", "the login package is owned", num(save, "hasBuyPkg_Login") == 1)
     s.expect("2-level1", "the store's tutorial ran to its end", num(save, "Tutorial_12") == 1)
