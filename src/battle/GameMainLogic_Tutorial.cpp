@@ -2,6 +2,7 @@
 
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "engine/render/Sprite.h"
@@ -18,8 +19,17 @@ void GameMainLogic_Tutorial::Start()
     mManager->StartGame();
 }
 
+void GameMainLogic_Tutorial::Update(float)
+{
+    if (mEnded || !mManager || mManager->mGameState != 1) return;
+    LevelScriptRunner* script = mManager->mScriptRunner;
+    if (script && script->IsFinished() && mManager->mEnemyList.empty()) OnPlayerDie();
+}
+
 void GameMainLogic_Tutorial::OnPlayerDie()
 {
+    if (mEnded) return;
+    mEnded = true;
     // No revive in the tutorial: fade to white, then the map.
     LevelDataCenter::getInstance()->mBattleResult = EBattleResult::Lost;
     engine::Node* scene = YmEngine::getInstance()->getCurrentScene();

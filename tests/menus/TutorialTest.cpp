@@ -5,6 +5,7 @@
 // own finish would otherwise cause.
 #include <functional>
 
+#include "battle/LevelCommand.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
 #include "battle_ui/GameUIManager.h"
@@ -342,6 +343,36 @@ TEST_F(TutorialTest, ABrokenPictureOrAMissingLockFinishesTheStepAtOnce)
     EXPECT_TRUE(Profile()->hasPassTutorial(7));
     Step(3);
     EXPECT_NE(GameMainManager::getInstance(), nullptr);
+}
+
+} // namespace kftest
+
+namespace kftest {
+
+TEST_F(TutorialTest, ATutorialBattleOutlastedEndsAsWhenTheShipFalls)
+{
+    GameMainManager* m = OpenBattle(0, ReturningPlayer(R"("hasBuyPkg_Login":1)"));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->mGameMode, EGameMode::Tutorial);
+    ASSERT_FALSE(Profile()->hasPassTutorial(888));
+    // The script has run out with the ship still flying and nothing left on the field.
+    LevelScriptRunner* script = m->mScriptRunner;
+    ASSERT_NE(script, nullptr);
+    for (LevelCommand* c : script->mCommands)
+        delete c;
+    script->mCommands.clear();
+    script->mStatus = LevelScriptRunner::Finished;
+    ASSERT_TRUE(m->mEnemyList.empty());
+    Step();
+    EXPECT_NE(LevelDataCenter::getInstance()->mBattleResult, EBattleResult::Won)
+        << "no victory in the tutorial";
+    EXPECT_TRUE(Profile()->hasPassTutorial(888));
+    EXPECT_EQ(SavedInt(SavedFile(), "Tutorial_888"), 1);
+    EXPECT_EQ(Profile()->getUnlockLevel(), 1) << "no level is cleared by the tutorial";
+    // The ship falling during the fade ends nothing a second time.
+    m->HurtPlayer(1 << 30);
+    StepSeconds(2.5f);
+    EXPECT_NE(MapManager::getInstance(), nullptr) << "on to the map";
 }
 
 } // namespace kftest
