@@ -8,6 +8,8 @@ import json
 import os
 import re
 
+from scenelib import args_of, find, nodes
+
 MAP = "Jsons/MapUI.json"
 PKG_ICON = "Jsons/PackageIcon.json"
 STORE = "Jsons/StoreUI.json"
@@ -31,41 +33,10 @@ LABEL = "UILabel"
 SPRITES = ("UISprite", "UISlicedSprite", "UITexture", "UISlicedTexture")
 
 
-def nodes(node, out=None):
-    out = [] if out is None else out
-    if isinstance(node, dict):
-        out.append(node)
-        for child in node.get("children", []):
-            nodes(child, out)
-    return out
 
 
-def find(root, path):
-    """The first node of "A" or "A/B" in root's subtree (root itself included), as "//A/B" finds it."""
-    first, _, rest = path.partition("/")
-    for n in nodes(root):
-        if n.get("name", "null") != first:
-            continue
-        cur = n
-        for part in rest.split("/") if rest else []:
-            cur = next((c for c in cur.get("children", []) if c.get("name", "null") == part), None)
-            if cur is None:
-                break
-        if cur is not None:
-            return cur
-    return None
 
 
-def args_of(node, component):
-    """The decoded arguments of component on node; None when the node does not carry it."""
-    for c in node.get("componentList", []):
-        if isinstance(c, dict) and c.get("name") == component:
-            try:
-                a = json.loads(c.get("args", ""))
-            except (ValueError, TypeError):
-                return {}
-            return a if isinstance(a, dict) else {}
-    return None
 
 
 class Scope:
