@@ -25,6 +25,7 @@ OVERLAY_PARTS = {
 # Steps with a picture; those the player finishes need a button sending "OnNext".
 TIMED_STEPS = [1, 2]
 BUTTON_STEPS = [3, 5, 7, 8, 9, 10, 11, 12, 13, 100]
+POINTING_STEPS = [7, 8, 9, 10, 11, 12, 13, 100]
 # Nodes of other screens that steps look up: (file, path, must carry a button).
 # "Select_1_3" is made by the store at run time; "Btn_StartGame" is named by no screen yet, and a
 # step whose target is missing still finishes through its own button.
@@ -78,6 +79,9 @@ def check_picture(c, step, overlay_z):
     text = find(doc, "Label_Text")
     if text is None or text.get("type") != "UILabel" or not text.get("text"):
         c.miss(where, 0, "no UILabel Label_Text with the words of step %d" % step)
+    alone = find(doc, "Label_TextAlone")
+    if step in POINTING_STEPS and (alone is None or alone.get("type") != "UILabel" or not alone.get("text")):
+        c.miss(where, 0, "no UILabel Label_TextAlone with what step %d says when it cannot point" % step)
     if step in TIMED_STEPS:
         if find(doc, "Point") is None:
             c.miss(where, 0, "no node Point for the finger")

@@ -5,7 +5,8 @@ res/Jsons/TutorialUI/Tutorial_<step>.json (each step's picture and words)
 and res/Jsons/LevelEditor.json.
 
 A step picture says its words in "Label_Text" (the overlay's NPC speaks
-them), may mark where the finger points with an empty node "Point", and
+them; a pointing step says "Label_TextAlone" instead while it cannot see
+the button it points at), may mark where the finger points with an empty node "Point", and
 holds the button sending "OnNext" ("Btn_Next"; the overlay aims it at
 itself, so it names no target). Pointing steps move that button onto the
 real button they point at; when that button cannot be seen the picture's
@@ -51,6 +52,18 @@ WORDS = {
     12: "All done! Tap here to go back to the map.",
     13: "Don't give up! Tap here to try again.",
     100: "Ready? Tap here to start!",
+}
+# What a pointing step says instead when the button it points at cannot be seen (not there, off
+# the screen or covered): the picture's own button goes on, and presses the real one if it exists.
+ALONE = {
+    7: "Let's start your first level!",
+    8: "You won! Now let's visit the store.",
+    9: "Let's make your gun stronger!",
+    10: "Let's look at another gun!",
+    11: "Unlock this gun with gold, and it can go into every battle!",
+    12: "All done! Let's go back to the map.",
+    13: "Don't give up! Let's try again.",
+    100: "Ready? Let's start!",
 }
 # Where the finger shows on the battle field in the timed steps (no button to point at).
 POINTS = {1: (180, 40), 2: (220, -10)}
@@ -134,6 +147,8 @@ def card(step):
 
 def picture(step):
     kids = [label("Label_Text", WORDS[step], 24, 0, 0, outline=False, depth=0)]
+    if step in ALONE:
+        kids.append(label("Label_TextAlone", ALONE[step], 24, 0, 0, outline=False, depth=0))
     if step in CARDS:
         kids.append(card(step))
     elif step not in TIMED:

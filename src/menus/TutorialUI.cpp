@@ -30,6 +30,8 @@ constexpr int kPictureZ = 1;
 /// The finger bobs this far (design units) about once a second.
 constexpr float kFingerBob = 10.f;
 constexpr float kFingerHz = 1.2f;
+/// Height the hand needs below a target to point at it from below.
+constexpr float kFingerRoom = 130.f;
 /// Room kept around the NPC and its bubble when they are moved away from a hole.
 constexpr float kTalkMargin = 16.f;
 constexpr float kBubbleMinWidth = 200.f;
@@ -37,6 +39,8 @@ constexpr float kBubbleMinHeight = 84.f;
 constexpr float kBubblePadX = 22.f;
 constexpr float kBubblePadY = 16.f;
 constexpr float kNPCWidth = 150.f;
+/// Air between the bubble and the picture's own button beside it.
+constexpr float kButtonGap = 18.f;
 /// The tail's centre: this far out of the bubble's side, this far above its bottom.
 constexpr float kTailReach = 12.f;
 constexpr float kTailLift = 30.f;
@@ -182,6 +186,7 @@ bool TutorialUI::ShowStepUI(int id)
     }
     mNextButton = nullptr;
     mTalkText.clear();
+    mAloneText.clear();
     mHasPicturePoint = false;
     if (!mOwner) return false;
     const std::string file = engine::format(kPictureFile, id);
@@ -197,6 +202,10 @@ bool TutorialUI::ShowStepUI(int id)
     if (auto* text = dynamic_cast<engine::Label*>(picture->getChildByPath("//Label_Text"))) {
         mTalkText = text->getString();
         text->setVisible(false); // said by the NPC's bubble
+    }
+    if (auto* text = dynamic_cast<engine::Label*>(picture->getChildByPath("//Label_TextAlone"))) {
+        mAloneText = text->getString();
+        text->setVisible(false);
     }
     if (Node* point = picture->getChildByPath("//Point")) {
         mHasPicturePoint = true;
@@ -224,6 +233,7 @@ void TutorialUI::HideStepUI()
     }
     mNextButton = nullptr;
     mTalkText.clear();
+    mAloneText.clear();
     mHasPicturePoint = false;
     mPointing = false;
     HideAll();
@@ -253,6 +263,7 @@ void TutorialUI::FinishStep()
 void TutorialUI::PointAt(const std::string& path)
 {
     mPointTarget.reset();
+    mPointAsked = !path.empty();
     if (path.empty()) return;
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
     Node* node = scene ? scene->findNode("//" + path) : nullptr;
@@ -264,6 +275,7 @@ void TutorialUI::PointAt(const std::string& path)
 void TutorialUI::PointAtButton(const std::string& message)
 {
     mPointTarget.reset();
+    mPointAsked = true;
     YmScene* scene = YmEngine::getInstance()->getCurrentScene();
     YmButtonMessage* button = FindButton(scene, message, mOwner);
     if (!button) YM_LOG_INFO(kLog, "step %d: no button sends %s", GetStepID(), message.c_str());
@@ -336,12 +348,12 @@ void TutorialUI::Layout()
     Rect hole;
     mPointing = target && TargetRect(hole);
     const Rect* onto = mPointing ? &hole : nullptr;
-    SetNextButton(onto);
     LayoutMask(onto);
     LayoutTalk(onto);
+    SetNextButton(onto);
     if (mPointing) {
-        // From below when the target is in the upper half, from above otherwise.
-        const bool down = hole.getMidY() < 0;
+        // From below, as a hand comes to a screen, unless the target sits too low for the hand.
+        const bool down = hole.getMinY() - VisibleRect().getMinY() < kFingerRoom;
         LayoutFinger(Vec2(hole.getMidX(), down ? hole.getMaxY() : hole.getMinY()), down);
     } else if (mHasPicturePoint) {
         LayoutFinger(mPicturePoint, false);
@@ -354,25 +366,40 @@ void TutorialUI::SetNextButton(const Rect* onto)
 {
     if (!mNextButton) return;
     auto* collider = dynamic_cast<YmCollider*>(mNextButton->getComponent("YmCollider"));
+    Node* parent = mNextButton->getParent();
+    auto place = [&](const Vec2& at) {
+        mNextButton->setPosition(parent ? parent->convertToNodeSpace(mOwner->convertToWorldSpaceAR(at)) : at);
+    };
     if (onto) {
         // The real button shows through the hole; the tap lands here and is passed on.
-        Node* parent = mNextButton->getParent();
-        const Vec2 centre(onto->getMidX(), onto->getMidY());
-        mNextButton->setPosition(parent ? parent->convertToNodeSpace(mOwner->convertToWorldSpaceAR(centre))
-                                        : centre);
+        place(Vec2(onto->getMidX(), onto->getMidY()));
         if (collider)
             collider->mRect =
                 Rect(-onto->size.width / 2, -onto->size.height / 2, onto->size.width, onto->size.height);
         SetOpacity(mNextButton, 0);
         return;
     }
-    mNextButton->setPosition(mNextRest);
+    if (FloatsByTheBubble() && mTalkShown) {
+        // Beside the words it answers, on the side away from the NPC.
+        const engine::Size s = mNextButton->getContentSize() * mNextButton->getScale();
+        const float side = mTalkMirrored ? -1.f : 1.f;
+        const float edge = mTalkMirrored ? mTalkBox.getMinX() : mTalkBox.getMaxX();
+        place(Vec2(edge + side * (kButtonGap + s.width / 2), mTalkBox.getMidY()));
+    } else {
+        mNextButton->setPosition(mNextRest);
+    }
     if (collider) {
         const engine::Size& s = mNextButton->getContentSize();
         collider->mRect = collider->hasArg("rect") ? engine::RectFromString(collider->args("rect").asString())
                                                    : Rect(-s.width / 2, -s.height / 2, s.width, s.height);
     }
     SetOpacity(mNextButton, 255);
+}
+
+bool TutorialUI::FloatsByTheBubble() const
+{
+    // A button straight under the picture's root has no place of its own (a card's has).
+    return mNextButton && mStepUI && mNextButton->getParent() == mStepUI.get();
 }
 
 void TutorialUI::LayoutMask(const Rect* hole)
@@ -407,22 +434,42 @@ void TutorialUI::LayoutMask(const Rect* hole)
     }
 }
 
+const std::string& TutorialUI::GetTalkText() const
+{
+    return mPointAsked && !mPointing && !mAloneText.empty() ? mAloneText : mTalkText;
+}
+
 void TutorialUI::LayoutTalk(const Rect* hole)
 {
-    if (mTalkText.empty() || !mTalk) {
+    const std::string& said = GetTalkText();
+    mTalkShown = false;
+    if (said.empty() || !mTalk) {
         SetOpacity(mTalk, 0);
         if (mNPC) mNPC->setOpacity(0);
         return;
     }
-    if (mTalkLabel && mTalkLabel->getString() != mTalkText) mTalkLabel->setString(mTalkText);
+    if (mTalkLabel && mTalkLabel->getString() != said) mTalkLabel->setString(said);
+    mTalkShown = true;
     const engine::Size text = mTalkLabel ? mTalkLabel->getContentSize() : engine::Size();
     const engine::Size bubble(std::max(kBubbleMinWidth, text.width + 2 * kBubblePadX),
                               std::max(kBubbleMinHeight, text.height + 2 * kBubblePadY));
     if (auto* sliced = dynamic_cast<engine::Scale9Sprite*>(mTalkBubble)) sliced->setPreferredSize(bubble);
     const engine::Size npc = mNPC ? mNPC->getContentSize() * mNPC->getScale() : engine::Size(kNPCWidth, 0);
     const Rect v = VisibleRect();
-    const float blockW = npc.width + bubble.width;
+    // The picture's own button goes beside the bubble when the step cannot point.
+    const bool withButton = !hole && FloatsByTheBubble();
+    const float buttonW =
+        withButton ? mNextButton->getContentSize().width * mNextButton->getScale() + kButtonGap : 0.f;
+    const float blockW = npc.width + bubble.width + buttonW;
     const float blockH = std::max(npc.height, bubble.height);
+    std::vector<Rect> keepClear;
+    if (hole) keepClear.push_back(*hole);
+    if (Node* card = mStepUI ? mStepUI->getChildByPath("//Sprite_Card") : nullptr) {
+        const engine::Size cs = card->getContentSize();
+        keepClear.push_back(
+            Union(mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2::ZERO)),
+                  mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2(cs.width, cs.height)))));
+    }
     // Candidate corners for the NPC and its bubble: low left, low right, high left.
     struct Place {
         float x, y;
@@ -433,24 +480,28 @@ void TutorialUI::LayoutTalk(const Rect* hole)
         {v.getMinX() + kTalkMargin, v.getMaxY() - kTalkMargin - blockH - 70.f, false},
     };
     const Place* chosen = &places[0];
-    if (hole) {
-        for (const Place& p : places) {
-            if (!Overlaps(Rect(p.x, p.y, blockW, blockH), *hole)) {
-                chosen = &p;
-                break;
-            }
+    for (const Place& p : places) {
+        const Rect block(p.x, p.y, blockW, blockH);
+        bool clear = true;
+        for (const Rect& r : keepClear)
+            clear = clear && !Overlaps(block, r);
+        if (clear) {
+            chosen = &p;
+            break;
         }
     }
-    const float npcX =
-        chosen->mirrored ? chosen->x + bubble.width + npc.width / 2 : chosen->x + npc.width / 2;
+    const float npcX = chosen->mirrored ? chosen->x + blockW - npc.width / 2 : chosen->x + npc.width / 2;
     const float bubbleX =
-        chosen->mirrored ? chosen->x + bubble.width / 2 : chosen->x + npc.width + bubble.width / 2;
+        chosen->mirrored ? npcX - npc.width / 2 - bubble.width / 2 : chosen->x + npc.width + bubble.width / 2;
     if (mNPC) {
         mNPC->setPosition(npcX, chosen->y + npc.height / 2);
         mNPC->setFlippedX(chosen->mirrored);
         mNPC->setOpacity(255);
     }
-    mTalk->setPosition(bubbleX, chosen->y + blockH - bubble.height / 2 - 6.f);
+    const float bubbleY = chosen->y + blockH - bubble.height / 2 - 6.f;
+    mTalk->setPosition(bubbleX, bubbleY);
+    mTalkMirrored = chosen->mirrored;
+    mTalkBox = Rect(bubbleX - bubble.width / 2, bubbleY - bubble.height / 2, bubble.width, bubble.height);
     if (mTalkTail) {
         // The tail points at the NPC's mouth, on whichever side the NPC stands.
         const float side = chosen->mirrored ? 1.f : -1.f;

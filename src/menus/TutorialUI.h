@@ -69,8 +69,9 @@ public:
     engine::Node* GetPointTarget() const { return mPointTarget.get(); }
     /// True when the pointed node is on the screen and uncovered: the step's button sits on it.
     bool IsPointing() const { return mPointing; }
-    /// The talk text of the shown picture, or "".
-    const std::string& GetTalkText() const { return mTalkText; }
+    /// What the NPC says: the picture's "Label_Text", or its "Label_TextAlone" while the step
+    /// cannot point at what it was asked to (the player goes on with the picture's own button).
+    const std::string& GetTalkText() const;
 
     TutorialStep* GetStep() const { return mStep.get(); }
     int GetStepID() const { return mStep ? mStep->mID : 0; }
@@ -100,6 +101,7 @@ private:
     void LayoutTalk(const engine::Rect* hole);
     void LayoutFinger(const engine::Vec2& at, bool pointDown);
     void SetNextButton(const engine::Rect* onto);
+    bool FloatsByTheBubble() const;
     engine::Rect VisibleRect() const;
 
     std::vector<std::unique_ptr<TutorialStep>> mRetired;
@@ -112,9 +114,14 @@ private:
     engine::Node* mNextButton = nullptr; ///< in mStepUI; not owning
     engine::Vec2 mNextRest;
     std::string mTalkText;
-    engine::Label* mTalkLabel = nullptr;     ///< "Group_Talk/Label_Talk"; not owning
-    engine::Node* mTalkBubble = nullptr;     ///< "Group_Talk/Sprite_Talk"; not owning
-    engine::Node* mTalkTail = nullptr;       ///< "Group_Talk/Sprite_Tail"; not owning
+    std::string mAloneText;
+    bool mPointAsked = false;
+    engine::Label* mTalkLabel = nullptr; ///< "Group_Talk/Label_Talk"; not owning
+    engine::Node* mTalkBubble = nullptr; ///< "Group_Talk/Sprite_Talk"; not owning
+    engine::Node* mTalkTail = nullptr;   ///< "Group_Talk/Sprite_Tail"; not owning
+    bool mTalkShown = false;
+    bool mTalkMirrored = false;
+    engine::Rect mTalkBox;                   ///< the bubble, in this overlay's space, while shown
     std::vector<engine::Sprite*> mMaskParts; ///< children of mMask; not owning
     float mClock = 0.f;
 };

@@ -8,6 +8,7 @@
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
+#include "engine/render/Label.h"
 #include "framework/YmButtonMessage.h"
 #include "framework/YmCollider.h"
 #include "framework/YmNodeReader.h"
@@ -66,6 +67,14 @@ protected:
     engine::Node* NextButton() const
     {
         return Picture() ? Overlay()->mStepUI->getChildByPath("//Btn_Next") : nullptr;
+    }
+    /// A text of the shown step picture ("" when it has none).
+    std::string PictureText(const std::string& name) const
+    {
+        auto* label = Picture()
+                          ? dynamic_cast<engine::Label*>(Overlay()->mStepUI->getChildByPath("//" + name))
+                          : nullptr;
+        return label ? label->getString() : std::string();
     }
     /// Taps the picture's button where it is now (on the pointed button, or in its own place).
     void TapNext()

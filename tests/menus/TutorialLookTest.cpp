@@ -43,7 +43,7 @@ std::vector<engine::Node*> ShownParts(engine::Node* overlay)
     return out;
 }
 
-enum class Where { Battle, Map, Store };
+enum class Where { Battle, Map, MapAlone, Store };
 
 struct Shot {
     const char* name;
@@ -87,6 +87,12 @@ protected:
         case Where::Map:
             OpenMapStep(frame);
             break;
+        case Where::MapAlone:
+            // A step whose button is not on this screen: its own button beside the words.
+            OpenMap(Player(), frame);
+            Dialogs()->ShowTutorial(13);
+            Step(10);
+            break;
         case Where::Store:
             OpenStoreStep(s.step, frame);
             break;
@@ -114,7 +120,8 @@ protected:
         std::vector<engine::Rect> keepClear;
         if (engine::Node* card = Overlay()->mStepUI->getChildByPath("//Sprite_Card"))
             keepClear.push_back(WorldBox(card));
-        if (Overlay()->IsPointing()) keepClear.push_back(WorldBox(NextButton()));
+        // The button the player taps: on the pointed button, or the picture's own.
+        if (NextButton()) keepClear.push_back(WorldBox(NextButton()));
         for (const engine::Rect& r : keepClear) {
             EXPECT_FALSE(Overlap(WorldBox(bubble), r)) << "the bubble covers what the step shows";
             EXPECT_FALSE(Overlap(WorldBox(npc), r)) << "the NPC covers what the step shows";
@@ -128,7 +135,7 @@ TEST_F(TutorialLookTest, StepsFitEveryScreenAndShowAt1136x640And1024x768)
         {"battle_step1", 1, Where::Battle}, {"battle_step3", 3, Where::Battle},
         {"battle_step5", 5, Where::Battle}, {"map_step7", 7, Where::Map},
         {"store_step9", 9, Where::Store},   {"store_step10", 10, Where::Store},
-        {"store_step12", 12, Where::Store},
+        {"store_step12", 12, Where::Store}, {"map_step13_alone", 13, Where::MapAlone},
     };
     const engine::Size frames[] = {{1136, 640}, {1024, 768}, {2340, 1080}};
     std::filesystem::create_directories(ShotPath(""));

@@ -184,6 +184,7 @@ TEST_F(TutorialTest, FirstLevelStepPointsAtTheLevelAndStartsIt)
     EXPECT_TRUE(Blocking());
     EXPECT_TRUE(Overlay()->IsPointing()) << "the first level is on the screen and uncovered";
     EXPECT_EQ(Overlay()->GetPointTarget(), level);
+    EXPECT_EQ(Overlay()->GetTalkText(), PictureText("Label_Text"));
     // The step's button sits on the level's own place, so the player taps the level.
     const engine::Vec2 at = level->convertToWorldSpaceAR(engine::Vec2(0, 0));
     const engine::Vec2 next = NextButton()->convertToWorldSpaceAR(engine::Vec2(0, 0));
@@ -211,6 +212,7 @@ TEST_F(TutorialTest, AStepWhoseButtonIsMissingOrCoveredCanStillBeFinished)
     EXPECT_FALSE(Overlay()->IsPointing());
     ASSERT_NE(NextButton(), nullptr);
     EXPECT_EQ(NextButton()->getDisplayedOpacity(), 255) << "the picture's own button shows instead";
+    EXPECT_EQ(Overlay()->GetTalkText(), PictureText("Label_TextAlone")) << "and the NPC says so";
     TapNext();
     EXPECT_FALSE(Blocking());
     EXPECT_FALSE(Picture());
