@@ -135,6 +135,7 @@ void TutorialStep_5::OnNext()
     mPause.Resume();
     if (BattleHud* hud = Hud()) hud->UseItem(kItem);
     if (mLocker) mLocker->setOpacity(255);
+    mLocker.reset();
 }
 
 void TutorialStep_5::End()
@@ -142,6 +143,7 @@ void TutorialStep_5::End()
     if (!BeginFinish()) return;
     mPause.Resume();
     if (mLocker) mLocker->setOpacity(255);
+    mLocker.reset();
 }
 
 void TutorialStep_6::Start()

@@ -236,6 +236,9 @@ void TutorialUI::HideStepUI()
     mAloneText.clear();
     mHasPicturePoint = false;
     mPointing = false;
+    // Pointing is for a shown picture; the node may belong to a screen about to go.
+    mPointTarget.reset();
+    mPointAsked = false;
     HideAll();
 }
 
