@@ -121,15 +121,23 @@ def summarise_bought(bought):
         "x%d" % n if n > 1 else "") for k, n in counts.items())
 
 
-def chart(rows, path):
+def chart(rows, path, csv_path):
     try:
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
     except ImportError:
+        # Debian's python3-matplotlib lives with Debian's interpreter, which may not be the one running.
+        debian = "/usr/bin/python3"
+        if os.path.exists(debian) and os.path.realpath(sys.executable) != os.path.realpath(debian):
+            done = subprocess.run([debian, os.path.abspath(__file__), "--chart-from", csv_path, "--png", path])
+            if done.returncode == 0:
+                return
         print("no chart: python3-matplotlib is not installed")
         return
-    levels = [r["level"] for r in rows]
+    num = ("level", "attempts", "battle_seconds", "hp_left_pct", "kills", "max_combo", "gold_earned", "gold_spent")
+    rows = [dict(r, **{k: float(r[k]) for k in num}) for r in rows]
+    levels = [int(r["level"]) for r in rows]
     fig, axes = plt.subplots(4, 1, figsize=(11, 13), sharex=True)
     ax = axes[0]
     ax.bar(levels, [r["battle_seconds"] for r in rows], color="#d9822b")
@@ -218,8 +226,16 @@ def main():
     p.add_argument("--levels", default="1-30", help="FIRST-LAST, played in order from a new profile")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--no-chart", action="store_true")
+    p.add_argument("--keep-going", action="store_true",
+                   help="play on past a level lost three times (to see the whole curve while tuning)")
     p.add_argument("--check", action="store_true", help="exit non-zero when a goal of the campaign is missed")
+    p.add_argument("--chart-from", metavar="CSV", help="only draw the chart of a campaign.csv (to --png)")
+    p.add_argument("--png")
     args = p.parse_args()
+    if args.chart_from:
+        with open(args.chart_from) as f:
+            chart(list(csv.DictReader(f)), args.png or os.path.splitext(args.chart_from)[0] + ".png", args.chart_from)
+        return
     first, last = (int(x) for x in args.levels.split("-"))
     c = Campaign(args.build, args.out or os.path.join(args.build, "campaign"), args.seed)
     rows = []
@@ -230,7 +246,7 @@ def main():
         print("%5d %8d %3s %8.1f %4d/%-4d %6d %5d %+7d %-7d %s" % (
             level, r["attempts"], "yes" if r["won"] else "NO", r["battle_seconds"], r["hp_left"], r["hp_max"],
             r["kills"], r["gold"], r["gold_earned"], -r["gold_spent"], r["weapons"]), flush=True)
-        if not r["won"]:
+        if not r["won"] and not args.keep_going:
             break
     with open(os.path.join(c.out, "campaign.csv"), "w", newline="") as f:
         w = csv.DictWriter(f, fieldnames=FIELDS)
@@ -238,7 +254,7 @@ def main():
         w.writerows(rows)
     print("csv:", os.path.join(c.out, "campaign.csv"))
     if not args.no_chart:
-        chart(rows, os.path.join(c.out, "campaign.png"))
+        chart(rows, os.path.join(c.out, "campaign.png"), os.path.join(c.out, "campaign.csv"))
     if args.check:
         problems = check(rows, last)
         for problem in problems:
