@@ -7,9 +7,15 @@ it and judges the log.
   tools/soak.py --judge DIR/soak.csv          judge a log already written
 
 The profile is a player with every good at full level (every level can be won, so every level's content
-is used), or a new one. Pass: after the first 5 minutes resident memory grows by less than 2 MB, and the
-live node count between battles (on the map, settled) is the same every time the same level has been
-played (the map shows the area of the level just played), so nothing the battles make is left behind.
+is used), or a new one. The host plays back to back, about five times faster than a person, so an hour of
+it is some five hours of play.
+
+Pass, after the warm-up (the first 5 minutes, or the first round of the 30 levels if that takes longer:
+what a level shows first is loaded when first seen):
+- resident memory between battles (on the map, settled: the same state each time) grows by less than 2 MB;
+- the live nodes between battles, less those of the shared dialogs (read on first use and kept for the
+  process by design, counted apart as kept_nodes), are the same every time the same level has just been
+  played (the map shows that level's area): nothing a battle makes is left behind.
 """
 import argparse
 import csv
@@ -20,6 +26,7 @@ import subprocess
 import sys
 
 WARM_UP_S = 300
+LEVELS = 30
 MAX_GROWTH_KB = 2048
 
 FULL_PROFILE = {
@@ -71,42 +78,51 @@ def judge(log):
     for r in rows:
         for k in ("wall_s", "game_s"):
             r[k] = float(r[k])
-        for k in ("battle", "level", "rss_kb", "heap_kb", "nodes", "refs", "pooled", "textures", "sprite_frames"):
-            r[k] = int(r[k])
+        for k in ("battle", "level", "rss_kb", "heap_kb", "nodes", "kept_nodes", "refs", "pooled", "textures",
+                  "sprite_frames"):
+            r[k] = int(r.get(k) or 0)
+        r["own_nodes"] = r["nodes"] - r["kept_nodes"]
     ticks = [r for r in rows if r["kind"] == "tick"]
     between = [r for r in rows if r["kind"] == "between"]
     if not ticks or ticks[-1]["wall_s"] < WARM_UP_S + 60:
         sys.exit("the log is too short to judge (%.0f s)" % (ticks[-1]["wall_s"] if ticks else 0))
-    base = next(r for r in ticks if r["wall_s"] >= WARM_UP_S)
-    late = [r for r in rows if r["wall_s"] >= base["wall_s"]]
+    first_round = next((r["wall_s"] for r in between if r["battle"] >= LEVELS), None)
+    warm = max(WARM_UP_S, first_round or 0)
+    base = next(r for r in ticks if r["wall_s"] >= warm)
+    late = [r for r in rows if r["wall_s"] >= warm]
+    late_between = [r for r in between if r["wall_s"] >= warm]
+    if len(late_between) < 2:
+        sys.exit("too few battles after the warm-up to judge")
     end = ticks[-1]
-    rss_growth = max(r["rss_kb"] for r in late) - base["rss_kb"]
-    heap_growth = max(r["heap_kb"] for r in late) - base["heap_kb"]
-    print("%.0f min of wall time, %.0f min of game time, %d battles (%d won)" %
-          (end["wall_s"] / 60, end["game_s"] / 60, len(between), sum(r["result"] == "won" for r in between)))
-    print("resident memory: %d KB at start, %d KB at %.0f s, %d KB at the end, at most %d KB after: %+d KB" %
-          (ticks[0]["rss_kb"], base["rss_kb"], base["wall_s"], end["rss_kb"],
-           max(r["rss_kb"] for r in late), rss_growth))
-    print("heap in use: %d KB at %.0f s, %d KB at the end, at most %d KB after: %+d KB" %
-          (base["heap_kb"], base["wall_s"], end["heap_kb"], max(r["heap_kb"] for r in late), heap_growth))
+    rss_growth = max(r["rss_kb"] for r in late_between) - late_between[0]["rss_kb"]
+    heap_growth = max(r["heap_kb"] for r in late_between) - late_between[0]["heap_kb"]
+    print("%.0f min of wall time, %.0f min of game time, %d battles (%d won); warm-up %.0f s" %
+          (end["wall_s"] / 60, end["game_s"] / 60, len(between), sum(r["result"] == "won" for r in between), warm))
+    print("resident memory: %d KB at start, %d KB at the warm-up's end, %d KB at the end; between battles after "
+          "the warm-up %d..%d KB: %+d KB (any sample: at most %d KB)" %
+          (ticks[0]["rss_kb"], base["rss_kb"], end["rss_kb"], min(r["rss_kb"] for r in late_between),
+           max(r["rss_kb"] for r in late_between), rss_growth, max(r["rss_kb"] for r in late)))
+    print("heap in use between battles after the warm-up: %d..%d KB: %+d KB" %
+          (min(r["heap_kb"] for r in late_between), max(r["heap_kb"] for r in late_between), heap_growth))
     for key in ("textures", "sprite_frames"):
-        print("%s: %d at %.0f s, %d at the end" % (key, base[key], base["wall_s"], end[key]))
-    # Between battles: the same count each time the same level was just played (after the warm-up).
+        print("%s: %d at the warm-up's end, %d at the end" % (key, base[key], end[key]))
+    # Between battles: the same count each time the same level was just played.
     by_level = {}
-    for r in between:
-        if r["wall_s"] >= base["wall_s"]:
-            by_level.setdefault(r["level"], []).append(r)
+    for r in late_between:
+        by_level.setdefault(r["level"], []).append(r)
     drifting = []
     for level, seen in sorted(by_level.items()):
-        for key in ("nodes", "pooled"):
+        for key in ("own_nodes", "pooled"):
             values = sorted(set(r[key] for r in seen))
             if len(values) > 1:
                 drifting.append("level %d %s: %s" % (level, key, values))
-    nodes = [r["nodes"] for r in between if r["wall_s"] >= base["wall_s"]]
-    refs = [r["refs"] for r in between if r["wall_s"] >= base["wall_s"]]
-    print("between battles after the warm-up: nodes %d..%d, objects %d..%d, pooled %d..%d over %d battles" %
-          (min(nodes), max(nodes), min(refs), max(refs), min(r["pooled"] for r in between),
-           max(r["pooled"] for r in between), len(nodes)))
+    def span(key, rs):
+        return "%d..%d" % (min(r[key] for r in rs), max(r[key] for r in rs))
+    print("between battles after the warm-up (%d battles): nodes %s (of which in the kept dialogs %s; the "
+          "rest %s), objects %s, pooled %s" % (len(late_between), span("nodes", late_between),
+          span("kept_nodes", late_between), span("own_nodes", late_between), span("refs", late_between),
+          span("pooled", late_between)))
+    print("during battles (every 30 s): nodes %s, pooled %s" % (span("nodes", ticks), span("pooled", ticks)))
     failed = []
     if rss_growth >= MAX_GROWTH_KB:
         failed.append("resident memory grew by %d KB after the warm-up" % rss_growth)

@@ -18,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "framework/SceneManager.h"
+#include "menus/GlobalDialog.h"
 
 namespace host {
 
@@ -45,6 +46,30 @@ size_t residentKb()
     return got == 2 ? size_t(resident) * size_t(::sysconf(_SC_PAGESIZE)) / 1024 : 0;
 }
 
+size_t subtreeSize(engine::Node* node)
+{
+    if (!node) return 0;
+    size_t n = 1;
+    for (engine::Node* child : node->getChildren())
+        n += subtreeSize(child);
+    return n;
+}
+
+// The shared dialogs are read on first use and kept for the process, so their nodes are counted apart.
+size_t sharedDialogNodes()
+{
+    GlobalDialog* shared = GlobalDialog::getInstance();
+    size_t n = 0;
+    for (engine::Node* panel :
+         {shared->GetShopNode(), shared->GetTitleGemPkgNode(), shared->GetUnlockSlotNode(),
+          shared->GetRollGameNode(), shared->GetTutorialNode(), shared->GetLoginPkgNode(),
+          shared->GetLoginAwardNode()})
+        n += subtreeSize(panel);
+    for (int id = GlobalDialog::kFirstPkgId; id <= GlobalDialog::kLastPkgId; ++id)
+        n += subtreeSize(shared->GetPkgNode(id));
+    return n;
+}
+
 const char* sceneName(ESceneName scene)
 {
     switch (scene) {
@@ -69,6 +94,7 @@ SoakCounters SoakCounters::Now()
     c.rssKb = residentKb();
     c.heapKb = mallinfo2().uordblks / 1024;
     c.nodes = engine::Node::liveCount();
+    c.keptNodes = sharedDialogNodes();
     c.refs = engine::Ref::liveCount();
     for (const auto& kind : GameObjectPool::getInstance()->mPool)
         c.pooled += kind.second.size();
@@ -79,14 +105,14 @@ SoakCounters SoakCounters::Now()
 
 const char* SoakCounters::CsvHeader()
 {
-    return "rss_kb,heap_kb,nodes,refs,pooled,textures,sprite_frames";
+    return "rss_kb,heap_kb,nodes,kept_nodes,refs,pooled,textures,sprite_frames";
 }
 
 std::string SoakCounters::Csv() const
 {
     char line[160];
-    std::snprintf(line, sizeof line, "%zu,%zu,%zu,%zu,%zu,%zu,%zu", rssKb, heapKb, nodes, refs, pooled,
-                  textures, frames);
+    std::snprintf(line, sizeof line, "%zu,%zu,%zu,%zu,%zu,%zu,%zu,%zu", rssKb, heapKb, nodes, keptNodes, refs,
+                  pooled, textures, frames);
     return line;
 }
 

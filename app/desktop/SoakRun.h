@@ -21,13 +21,14 @@ struct HostOptions;
 
 /// What the soak logs: the process and the game's own counts of live objects.
 struct SoakCounters {
-    size_t rssKb = 0;    ///< resident memory of the process
-    size_t heapKb = 0;   ///< bytes the allocator has handed out and not had back
-    size_t nodes = 0;    ///< scene-graph nodes alive (in a scene or not)
-    size_t refs = 0;     ///< reference-counted objects alive (nodes, actions, components, textures...)
-    size_t pooled = 0;   ///< nodes held by the battle's object pool
-    size_t textures = 0; ///< textures in the cache
-    size_t frames = 0;   ///< sprite frames in the cache
+    size_t rssKb = 0;     ///< resident memory of the process
+    size_t heapKb = 0;    ///< bytes the allocator has handed out and not had back
+    size_t nodes = 0;     ///< scene-graph nodes alive (in a scene or not)
+    size_t keptNodes = 0; ///< of which in the shared dialogs, read on first use and kept for the process
+    size_t refs = 0;      ///< reference-counted objects alive (nodes, actions, components, textures...)
+    size_t pooled = 0;    ///< nodes held by the battle's object pool
+    size_t textures = 0;  ///< textures in the cache
+    size_t frames = 0;    ///< sprite frames in the cache
 
     static SoakCounters Now();
     static const char* CsvHeader();
