@@ -146,9 +146,11 @@ def tutorial_rows():
             ("Tutorial", 1.0, 4, "", "", "offer of the fan gun"), ("Enemy", 1.0, 1, 4, ""),
             ("Enemy", 1.0, 4, 1, 0), ("Tutorial", 3.0, 5, "", "", "sky strike"), ("Pause", 1.0),
             ("Tutorial", 1.0, 6, "", "", "offer of the items"), ("Enemy", 2.0, 1, 3, ""), ("Enemy", 1.5, 2, 2, ""),
-            # The tutorial mode has no victory: it ends when this boss, far too strong for a first
-            # battle, brings the ship down, and the player goes on to the map.
-            ("Pause", 1.0), ("BossEffect", 1.0), ("Enemy", 2.0, 24, 1, 0, "too strong for now")]
+            # The tutorial mode has no victory: it ends when these bosses, far too strong for a first
+            # battle, bring the ship down (or, for a player who outlasts them, when the field is
+            # clear), and the player goes on to the map.
+            ("Pause", 1.0), ("BossEffect", 1.0), ("Enemy", 2.0, 24, 1, 0, "too strong for now"),
+            ("Enemy", 1.0, 23, 1, -120)]
 
 
 def main():

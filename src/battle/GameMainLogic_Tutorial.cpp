@@ -22,8 +22,10 @@ void GameMainLogic_Tutorial::Start()
 void GameMainLogic_Tutorial::Update(float)
 {
     if (mEnded || !mManager || mManager->mGameState != 1) return;
+    // The moment a normal battle is won: the script has run out and no counted enemy is left
+    // (those just made and not yet listed count too).
     LevelScriptRunner* script = mManager->mScriptRunner;
-    if (script && script->IsFinished() && mManager->mEnemyList.empty()) OnPlayerDie();
+    if (script && script->IsFinished() && script->mEnemyCount == 0) OnPlayerDie();
 }
 
 void GameMainLogic_Tutorial::OnPlayerDie()

@@ -5,6 +5,7 @@
 // own finish would otherwise cause.
 #include <functional>
 
+#include "battle/EnemyLogic.h"
 #include "battle/LevelCommand.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
@@ -364,8 +365,15 @@ TEST_F(TutorialTest, ATutorialBattleOutlastedEndsAsWhenTheShipFalls)
         delete c;
     script->mCommands.clear();
     script->mStatus = LevelScriptRunner::Finished;
-    ASSERT_TRUE(m->mEnemyList.empty());
+    // An enemy the last command has just made counts before it is on the list.
+    engine::Node* last = m->CreateEnemy(1);
+    ASSERT_NE(last, nullptr);
     Step();
+    EXPECT_FALSE(Profile()->hasPassTutorial(888)) << "the last enemy is still to come";
+    auto* enemy = dynamic_cast<EnemyLogic*>(last->getComponent("EnemyLogic_1"));
+    ASSERT_NE(enemy, nullptr);
+    enemy->AutoDie(); // it flies off, or the ship shoots it: the field is clear
+    Step(2);
     EXPECT_NE(LevelDataCenter::getInstance()->mBattleResult, EBattleResult::Won)
         << "no victory in the tutorial";
     EXPECT_TRUE(Profile()->hasPassTutorial(888));
@@ -373,7 +381,8 @@ TEST_F(TutorialTest, ATutorialBattleOutlastedEndsAsWhenTheShipFalls)
     EXPECT_EQ(Profile()->getUnlockLevel(), 1) << "no level is cleared by the tutorial";
     // The ship falling during the fade ends nothing a second time.
     m->HurtPlayer(1 << 30);
-    StepSeconds(2.5f);
+    StepSeconds(4.f); // the fade, slowed for a moment by the last enemy's zoom
+
     EXPECT_NE(MapManager::getInstance(), nullptr) << "on to the map";
 }
 
