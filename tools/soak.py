@@ -53,7 +53,7 @@ def run(args):
     save = os.path.join(out, "save")
     os.makedirs(save)
     # A copy of the host and its tree: rebuilding or editing res/ during an hour's run must not change it.
-    shutil.copy2(host, os.path.join(out, "kestrafin"))
+    shutil.copy2(host, os.path.join(out, "soak-host"))
     shutil.copytree(root, os.path.join(out, "ROOT"), symlinks=True)
     if args.profile == "full":
         with open(os.path.join(out, "profile.json"), "w") as f:
@@ -62,7 +62,7 @@ def run(args):
                         "--root", root], check=True)
     log = os.path.join(out, "soak.csv")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    cmd = [os.path.join(out, "kestrafin"), "--headless", "--res", os.path.join(out, "ROOT"), "--save-dir", save,
+    cmd = [os.path.join(out, "soak-host"), "--headless", "--res", os.path.join(out, "ROOT"), "--save-dir", save,
            "--soak", str(args.minutes), "--soak-log", log, "--seed", "1"]
     print(" ".join(cmd), flush=True)
     with open(os.path.join(out, "stderr.txt"), "w") as err:
