@@ -1,152 +1,144 @@
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Host.h"
+#include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace host {
 
 namespace {
 
-int mouseButton(Uint8 sdlButton)
+constexpr const char* kWindowTitle = "Kestrafin";
+// The icon is cut from the title logo: the square at its left, which holds the first letter.
+constexpr const char* kIconSheet = "UI/Title.png.plist";
+constexpr const char* kIconFrame = "Title_Logo";
+constexpr int kIconSize = 64;
+
+SDL_Surface* logoIcon()
 {
-    switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        return engine::EventMouse::BUTTON_LEFT;
-    case SDL_BUTTON_RIGHT:
-        return engine::EventMouse::BUTTON_RIGHT;
-    case SDL_BUTTON_MIDDLE:
-        return engine::EventMouse::BUTTON_MIDDLE;
-    default:
-        return int(sdlButton) - 1;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* frame = frames->getSpriteFrameByName(kIconFrame);
+    if (!frame && frames->addSpriteFramesWithFile(kIconSheet))
+        frame = frames->getSpriteFrameByName(kIconFrame);
+    SDL_Surface* pixels = frame && frame->getTexture() ? frame->getTexture()->getSurface() : nullptr;
+    if (!pixels) return nullptr;
+    const engine::Rect& r = frame->getRect();
+    const int side = int(std::min(r.size.width, r.size.height));
+    SDL_Rect source{int(r.origin.x), int(r.origin.y), side, side};
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(pixels, &mode);
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    const bool ok = side > 0 && SDL_SoftStretchLinear(pixels, &source, icon, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(pixels, mode);
+    if (!ok) {
+        SDL_FreeSurface(icon);
+        return nullptr;
     }
+    return icon;
 }
 
-// Mouse presses act as finger 0; real fingers get ids from 1 up.
-constexpr intptr_t kMouseTouchId = 0;
+#ifndef __ANDROID__
+// Software GL (Mesa's llvmpipe and its kin) rasterises on the CPU much more slowly than SDL's own
+// blitters, costs threads and a copy per frame, and maps a compiler into memory.
+bool isSoftwareGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string n = name;
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("Software Rasterizer") != std::string::npos || n.find("SWR") != std::string::npos;
+}
 
-class Window {
-public:
-    Window(engine::Application& app, engine::View& view) : mApp(app), mView(view) {}
+bool exists(const char* path)
+{
+    struct stat st {};
+    return ::stat(path, &st) == 0;
+}
+#endif
 
-    void setBackground(bool background)
-    {
-        if (background == mBackground) return;
-        mBackground = background;
-        if (background) {
-            engine::AudioEngine::getInstance()->pauseAll();
-            mApp.applicationDidEnterBackground();
-        } else {
-            mApp.applicationWillEnterForeground();
-            engine::AudioEngine::getInstance()->resumeAll();
+SDL_Window* openWindow(int w, int h)
+{
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    return SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
+
+/// The window and its renderer: a GPU's when there is one, else SDL's software renderer drawing
+/// straight into the window (SDL would otherwise put that picture through software GL too).
+bool openWindowAndRenderer(int w, int h, SDL_Window*& window, SDL_Renderer*& renderer)
+{
+    renderer = nullptr;
+    window = nullptr;
+    bool software = false;
+#ifndef __ANDROID__
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    // No GPU device at all: do not even load GL.
+    software = !chosen && !exists("/dev/dri") && !exists("/dev/nvidiactl");
+    if (!software) {
+        window = openWindow(w, h);
+        if (!window) return false;
+        renderer = SDL_CreateRenderer(window, -1, chosen ? 0 : SDL_RENDERER_ACCELERATED);
+        if (renderer && !chosen && isSoftwareGl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(window);
+            renderer = nullptr;
+            window = nullptr;
+            software = true;
         }
     }
+    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
+    if (!window) window = openWindow(w, h);
+    if (!window) return false;
+    if (!renderer && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer != nullptr;
+}
 
-    void touch(int phase, intptr_t id, float x, float y)
-    {
-        intptr_t ids[1] = {id};
-        float xs[1] = {x}, ys[1] = {y};
-        if (phase == 0)
-            mView.handleTouchesBegin(1, ids, xs, ys);
-        else if (phase == 1)
-            mView.handleTouchesMove(1, ids, xs, ys);
-        else
-            mView.handleTouchesEnd(1, ids, xs, ys);
-    }
-
-    /// False when the window was closed.
-    bool handle(const SDL_Event& e)
-    {
-        const engine::Size frame = mView.getFrameSize();
-        switch (e.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_APP_WILLENTERBACKGROUND:
-            setBackground(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            setBackground(false);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                setBackground(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                setBackground(false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger events carry it
-            const float x = float(e.button.x), y = float(e.button.y);
-            const int b = mouseButton(e.button.button);
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                mView.handleMouseDown(b, x, y);
-                if (b == engine::EventMouse::BUTTON_LEFT) touch(0, kMouseTouchId, x, y);
-            } else {
-                mView.handleMouseUp(b, x, y);
-                if (b == engine::EventMouse::BUTTON_LEFT) touch(2, kMouseTouchId, x, y);
-            }
-            break;
-        }
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const float x = float(e.motion.x), y = float(e.motion.y);
-            const bool left = (e.motion.state & SDL_BUTTON_LMASK) != 0;
-            mView.handleMouseMove(left ? engine::EventMouse::BUTTON_LEFT : engine::EventMouse::BUTTON_UNSET,
-                                  x, y);
-            if (left) touch(1, kMouseTouchId, x, y);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            mView.handleMouseScroll(float(mx), float(my), float(e.wheel.x), float(e.wheel.y));
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const intptr_t id = intptr_t(e.tfinger.fingerId) + 1;
-            const float x = e.tfinger.x * frame.width, y = e.tfinger.y * frame.height;
-            touch(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id, x, y);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                mView.handleKey(engine::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
-            else if (k == SDLK_RETURN)
-                mView.handleKey(engine::KeyCode::KEY_ENTER, e.type == SDL_KEYDOWN);
-            else if (k == SDLK_SPACE)
-                mView.handleKey(engine::KeyCode::KEY_SPACE, e.type == SDL_KEYDOWN);
-            break;
-        }
-        default:
-            break;
-        }
-        return true;
-    }
-
-private:
-    engine::Application& mApp;
-    engine::View& mView;
-    bool mBackground = false;
-};
+/// The frame size is the renderer's output in pixels; the letterbox is what the view leaves out.
+void fitFrame(SDL_Renderer* renderer, engine::View& view, engine::SdlRenderBackend& backend,
+              WindowInput& input, SDL_Window* window)
+{
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    SDL_GetWindowSize(window, &ww, &wh);
+    input.setPointScale(ww > 0 ? float(pw) / float(ww) : 1.f, wh > 0 ? float(ph) / float(wh) : 1.f);
+    view.setFrameSize(float(pw), float(ph));
+    const engine::Rect v = view.getViewportRect();
+    const int x0 = int(std::lround(v.getMinX())), y0 = int(std::lround(v.getMinY()));
+    const int x1 = int(std::lround(v.getMaxX())), y1 = int(std::lround(v.getMaxY()));
+    const SDL_Rect viewport{x0, y0, x1 - x0, y1 - y0};
+    if (x0 <= 0 && y0 <= 0 && x1 >= pw && y1 >= ph)
+        backend.setViewport(nullptr); // no bars
+    else
+        backend.setViewport(&viewport);
+    backend.invalidate();
+}
 
 } // namespace
 
-int runWindow(engine::Application& app, const HostOptions& options, FrameDriver& frameDriver)
+int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDriver& frameDriver)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
     // Probe the display before the game starts, so a failure can still fall back.
@@ -159,6 +151,14 @@ int runWindow(engine::Application& app, const HostOptions& options, FrameDriver&
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return -1;
     }
+    HostOptions options = givenOptions;
+#ifdef __ANDROID__
+    // The game takes its design height from the frame it starts with: a phone's whole screen, landscape.
+    if (options.width <= 0 || options.height <= 0) {
+        options.width = std::max(mode.w, mode.h);
+        options.height = std::min(mode.w, mode.h);
+    }
+#endif
     engine::AudioEngine::getInstance()->useSdlMixer();
     if (!launch(app, options)) {
         std::fprintf(stderr, "kestrafin: the game did not start\n");
@@ -168,37 +168,65 @@ int runWindow(engine::Application& app, const HostOptions& options, FrameDriver&
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const engine::Size frame = view->getFrameSize();
-    SDL_Window* window =
-        SDL_CreateWindow(view->getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, int(frame.width)), std::max(1, int(frame.height)), SDL_WINDOW_SHOWN);
-    if (!window) {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!openWindowAndRenderer(std::max(1, int(frame.width)), std::max(1, int(frame.height)), window,
+                               renderer)) {
         std::fprintf(stderr, "kestrafin: no window: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "kestrafin: no renderer: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        return 1;
+    if (SDL_Surface* icon = logoIcon()) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
     }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    const bool softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    YM_LOG_INFO("window", "renderer %s", info.name);
     int exitCode = 0;
     {
         engine::SdlRenderBackend backend(renderer);
-        Window host(app, *view);
+        // SDL's software renderer keeps the window's pixels between frames: only what changed is redrawn.
+        backend.setPartialRedraw(softwareRenderer);
+        WindowInput input(app, *view);
+        fitFrame(renderer, *view, backend, input, window);
         // Logic advances in the same fixed steps as a headless run, so a script
         // replayed by frame number does the same here; real time only decides
         // how many steps are due.
         engine::FixedStepClock clock;
         const float dt = float(clock.step());
         const double freq = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
+        const Uint64 started = SDL_GetPerformanceCounter();
+        Uint64 last = started;
         int frameNo = 0;
+        long drawnFrames = 0, catchUpSteps = 0;
         bool running = true;
         while (running && (options.frames < 0 || frameNo < options.frames)) {
             SDL_Event e;
-            while (SDL_PollEvent(&e))
-                if (!host.handle(e)) running = false;
+            while (SDL_PollEvent(&e)) {
+                switch (input.handle(e)) {
+                case WindowAction::Quit:
+                    running = false;
+                    break;
+                case WindowAction::ToggleFullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    fitFrame(renderer, *view, backend, input, window);
+                    break;
+                }
+                case WindowAction::Resized:
+                    fitFrame(renderer, *view, backend, input, window);
+                    break;
+                case WindowAction::Redraw:
+                    backend.invalidate();
+                    // Stopped, nothing draws: show the picture the software renderer still holds.
+                    if (!director->isAnimating() && softwareRenderer) SDL_RenderPresent(renderer);
+                    break;
+                case WindowAction::None:
+                    break;
+                }
+            }
             if (!running || !view->isOpen()) break;
             if (!director->isAnimating()) {
                 // Stopped (in the background): keep the network polled, wait for events.
@@ -221,12 +249,34 @@ int runWindow(engine::Application& app, const HostOptions& options, FrameDriver&
                 ++frameNo;
                 if (frameDriver.finished()) running = false;
             }
+            if (steps > 0) {
+                ++drawnFrames;
+                catchUpSteps += steps - 1;
+            }
             // Sleep, rounded up, until the next step is due rather than spinning.
             const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
             const double wait = clock.untilNextStep() - spent;
             if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
         }
         director->setRenderBackend(nullptr);
+        const double seconds = double(SDL_GetPerformanceCounter() - started) / freq;
+        const engine::SdlRenderBackend::Stats& s = backend.stats();
+        YM_LOG_INFO("window",
+                    "%.1f s, %d steps (%.1f a second), %ld frames (%.1f a second; %ld steps caught up), "
+                    "drawn whole %llu, in part %llu, unchanged %llu",
+                    seconds, frameNo, seconds > 0 ? frameNo / seconds : 0.0, drawnFrames,
+                    seconds > 0 ? drawnFrames / seconds : 0.0, catchUpSteps, (unsigned long long)s.full,
+                    (unsigned long long)s.partial, (unsigned long long)s.unchanged);
+        const double framePixels =
+            std::max(1.0, double(view->getFrameSize().width * view->getFrameSize().height));
+        const double drawn = double(std::max<uint64_t>(1, s.frames - s.unchanged));
+        YM_LOG_INFO(
+            "window",
+            "redrawn %.0f%% of the frame a drawn frame; quads a drawn frame: %.1f stretched, %.1f copied, "
+            "%.1f filled, %.1f as triangles; %zu stretched copies in %.1f MB",
+            100.0 * s.redrawnPixels / framePixels / drawn, double(s.stretched) / drawn,
+            double(s.copies) / drawn, double(s.fills) / drawn, double(s.triangleQuads) / drawn,
+            backend.stretchCache().count(), double(backend.stretchCache().bytes()) / 1048576.0);
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

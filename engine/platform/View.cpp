@@ -195,6 +195,18 @@ void View::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[])
     handleTouches(EventTouch::EventCode::CANCELLED, num, ids, xs, ys);
 }
 
+void View::cancelAllTouches()
+{
+    std::vector<intptr_t> ids;
+    std::vector<Vec2> designs;
+    for (const auto& entry : mTouches) {
+        ids.push_back(entry.first);
+        designs.push_back(entry.second->getLocation());
+    }
+    if (!ids.empty())
+        dispatchTouches(EventTouch::EventCode::CANCELLED, int(ids.size()), ids.data(), designs.data());
+}
+
 void View::injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design)
 {
     dispatchTouches(code, 1, &id, &design);

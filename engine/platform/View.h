@@ -59,6 +59,9 @@ public:
     void injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
     /// Touches currently down.
     size_t getActiveTouchCount() const { return mTouches.size(); }
+    /// Cancels every touch still down, where it last was (the host lost its input: the window lost
+    /// focus with a finger or the mouse button down).
+    void cancelAllTouches();
 
     // --- host window --------------------------------------------------------
     virtual bool isOpen() const { return mOpen; }

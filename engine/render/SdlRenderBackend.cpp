@@ -4,79 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
-namespace {
-// Version of the parameters last uploaded, packed beside the SDL texture.
-struct Handle {
-    SDL_Texture* texture;
-    unsigned version;
+// Our per-texture state: the device texture (made when something draws it as triangles or a
+// direct copy) and a serial that a texture reborn at the same address never shares.
+struct SdlRenderBackend::Handle {
+    SDL_Texture* texture = nullptr;
+    unsigned version = 0;
+    uint64_t serial = 0;
+    uint64_t lastUsed = 0; ///< frame the device texture last drew in
 };
-} // namespace
-
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
-
-SdlRenderBackend::~SdlRenderBackend()
-{
-    releaseAllHandles();
-}
-
-void SdlRenderBackend::releaseAllHandles()
-{
-    for (Texture2D* t : mTextures) {
-        if (auto* h = static_cast<Handle*>(t->getBackendHandle(this))) {
-            SDL_DestroyTexture(h->texture);
-            delete h;
-        }
-        t->dropBackendHandle(this);
-    }
-    mTextures.clear();
-}
-
-void SdlRenderBackend::destroyTextureHandle(Texture2D* texture, void* handle)
-{
-    auto* h = static_cast<Handle*>(handle);
-    if (!h) return;
-    SDL_DestroyTexture(h->texture);
-    delete h;
-    mTextures.erase(texture);
-}
-
-SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)
-{
-    if (!texture || !texture->getSurface()) return nullptr;
-    auto* h = static_cast<Handle*>(texture->getBackendHandle(this));
-    if (!h) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, texture->getSurface());
-        if (!t) return nullptr;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        h = new Handle{t, texture->getVersion() + 1};
-        texture->setBackendHandle(this, h);
-        mTextures.insert(texture);
-    }
-    if (h->version != texture->getVersion()) {
-        const TexParams& p = texture->getTexParameters();
-        SDL_SetTextureScaleMode(h->texture, p.magFilter == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                                 : SDL_ScaleModeNearest);
-        h->version = texture->getVersion();
-    }
-    return h->texture;
-}
-
-void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
-                                  const Color4B& clear)
-{
-    mFrameSize = frameSize;
-    mDesignToPixel = designToPixel;
-    mDrawCalls = 0;
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(mRenderer);
-}
 
 namespace {
+
+SDL_BlendMode sdlBlend(BlendMode blend)
+{
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect r{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t)
 {
     SDL_Vertex r;
@@ -94,7 +53,226 @@ float edgeLength(const SDL_Vertex& a, const SDL_Vertex& b)
 {
     return std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
 }
+
+// Device textures of the software renderer that have not drawn for two seconds are dropped.
+constexpr uint64_t kDeviceMaxAge = 90;
+constexpr uint64_t kDeviceSweepFrames = 45;
+
+uint32_t packColor(const SDL_Color& c)
+{
+    return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+SDL_Color unpackColor(uint32_t c)
+{
+    return SDL_Color{Uint8(c), Uint8(c >> 8), Uint8(c >> 16), Uint8(c >> 24)};
+}
+
+SDL_Vertex vertexOf(const DrawKey::Corner& c)
+{
+    SDL_Vertex v;
+    v.position = SDL_FPoint{c.x, c.y};
+    v.color = unpackColor(c.rgba);
+    v.tex_coord = SDL_FPoint{c.u, c.v};
+    return v;
+}
 } // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
+
+SdlRenderBackend::~SdlRenderBackend()
+{
+    releaseAllHandles();
+}
+
+void SdlRenderBackend::releaseAllHandles()
+{
+    for (Texture2D* t : mTextures) {
+        if (auto* h = static_cast<Handle*>(t->getBackendHandle(this))) {
+            if (h->texture) SDL_DestroyTexture(h->texture);
+            delete h;
+        }
+        t->dropBackendHandle(this);
+    }
+    mTextures.clear();
+    mStretch.clear();
+    // What the last frame drew names handles that are gone.
+    mLastItems.clear();
+    mHaveLast = false;
+    mInvalid = true;
+}
+
+void SdlRenderBackend::destroyTextureHandle(Texture2D* texture, void* handle)
+{
+    auto* h = static_cast<Handle*>(handle);
+    if (!h) return;
+    if (h->texture) SDL_DestroyTexture(h->texture);
+    mStretch.dropTexture(h->serial);
+    delete h;
+    mTextures.erase(texture);
+}
+
+SdlRenderBackend::Handle* SdlRenderBackend::handleFor(Texture2D* texture)
+{
+    if (!texture || !texture->getSurface()) return nullptr;
+    auto* h = static_cast<Handle*>(texture->getBackendHandle(this));
+    if (!h) {
+        h = new Handle();
+        h->serial = mNextSerial++;
+        texture->setBackendHandle(this, h);
+        mTextures.insert(texture);
+    }
+    return h;
+}
+
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)
+{
+    Handle* h = handleFor(texture);
+    if (!h || !mRenderer) return nullptr;
+    h->lastUsed = mStats.frames;
+    if (!h->texture) {
+        h->texture = SDL_CreateTextureFromSurface(mRenderer, texture->getSurface());
+        if (!h->texture) return nullptr;
+        SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
+        h->version = texture->getVersion() + 1;
+    }
+    if (h->version != texture->getVersion()) {
+        const TexParams& p = texture->getTexParameters();
+        SDL_SetTextureScaleMode(h->texture, p.magFilter == TextureFilter::Linear ? SDL_ScaleModeLinear
+                                                                                 : SDL_ScaleModeNearest);
+        h->version = texture->getVersion();
+    }
+    return h->texture;
+}
+
+void SdlRenderBackend::setFastCopies(bool on)
+{
+    if (on != mFast) mInvalid = true;
+    mFast = on;
+}
+
+void SdlRenderBackend::setPartialRedraw(bool on)
+{
+    if (on != mPartial) mInvalid = true;
+    mPartial = on;
+}
+
+void SdlRenderBackend::setViewport(const SDL_Rect* pixels)
+{
+    mHasViewport = pixels != nullptr;
+    mViewport = pixels ? *pixels : SDL_Rect{0, 0, 0, 0};
+}
+
+void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
+                                  const Color4B& clear)
+{
+    mFrameSize = frameSize;
+    mDesignToPixel = designToPixel;
+    mClear = clear;
+    SDL_RendererInfo info;
+    mSoftware =
+        mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    mFrame = SDL_Rect{0, 0, std::max(0, int(std::lround(frameSize.width))),
+                      std::max(0, int(std::lround(frameSize.height)))};
+    mItems.clear();
+}
+
+void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
+{
+    if (batch.count == 0 || !mRenderer) return;
+    DrawItem item;
+    if (batch.scissored) {
+        Rect r = mDesignToPixel.apply(batch.scissor);
+        int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
+        int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
+        if (x1 <= x0 || y1 <= y0) return; // clipped away entirely
+        item.clipped = true;
+        item.clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (mHasViewport) {
+        item.clip = item.clipped ? intersect(item.clip, mViewport) : mViewport;
+        item.clipped = true;
+        if (item.clip.w <= 0 || item.clip.h <= 0) return;
+    }
+    Texture2D* texture = batch.texture;
+    Handle* h = handleFor(texture);
+    if (!h) texture = nullptr; // no pixels: drawn untextured, as it always was
+    const int texW = texture ? texture->getPixelsWide() : 0, texH = texture ? texture->getPixelsHigh() : 0;
+    const bool linear = !texture || texture->getTexParameters().magFilter == TextureFilter::Linear;
+    item.texture = texture;
+    item.blend = batch.blend;
+    if (h) {
+        item.key.texture[0] = uint32_t(h->serial);
+        item.key.texture[1] = uint32_t(h->serial >> 32);
+        item.key.textureVersion = texture->getVersion();
+    }
+    const AffineTransform& m = mDesignToPixel;
+    for (size_t i = 0; i < batch.count; ++i) {
+        const Quad& q = quads[i]; // the renderer hands over the batch's own quads
+        SDL_Vertex corner[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vertex& v = q.v[k];
+            corner[k].position.x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
+            corner[k].position.y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
+            corner[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            corner[k].tex_coord.x = v.u;
+            corner[k].tex_coord.y = v.v;
+            DrawKey::Corner& c = item.key.corner[k];
+            c.x = corner[k].position.x;
+            c.y = corner[k].position.y;
+            c.rgba = packColor(corner[k].color);
+            c.u = v.u;
+            c.v = v.v;
+        }
+        item.kind = DrawKind::Triangles;
+        // Repeating textures arrive split into one quad per period (Sprite does it), so their texel
+        // rectangles lie inside the texture like any other's.
+        if (mFast && quadAsRectangle(corner, texW, texH, item.source, item.target, item.flip)) {
+            item.color = corner[0].color;
+            if (!texture) {
+                item.kind = DrawKind::Fill;
+            } else {
+                item.kind = DrawKind::Copy;
+                if (mPartial) {
+                    const SDL_Rect px = snappedPixels(item.target);
+                    StretchKey key;
+                    key.texture = h->serial;
+                    key.source = item.source;
+                    key.w = px.w;
+                    key.h = px.h;
+                    key.flip = item.flip;
+                    key.linear = linear;
+                    key.color = packColor(item.color);
+                    if (mStretch.want(key)) item.kind = DrawKind::Stretched;
+                }
+            }
+        }
+        finishItem(item, mFrame);
+        mItems.push_back(item);
+    }
+}
+
+void SdlRenderBackend::setClip(const SDL_Rect* clip)
+{
+    SDL_RenderSetClipRect(mRenderer, clip);
+}
+
+void SdlRenderBackend::fillClear(const SDL_Rect& r)
+{
+    // Around the viewport lies the letterbox: black.
+    setClip(nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    if (mHasViewport) {
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(mRenderer, &r);
+        ++mDrawCalls;
+    }
+    const SDL_Rect inside = mHasViewport ? intersect(r, mViewport) : r;
+    if (inside.w <= 0 || inside.h <= 0) return;
+    SDL_SetRenderDrawColor(mRenderer, mClear.r, mClear.g, mClear.b, mClear.a);
+    SDL_RenderFillRect(mRenderer, &inside);
+    ++mDrawCalls;
+}
 
 void SdlRenderBackend::appendQuad(const SDL_Vertex (&c)[4])
 {
@@ -124,51 +302,200 @@ void SdlRenderBackend::appendQuad(const SDL_Vertex (&c)[4])
     }
 }
 
-void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
+void SdlRenderBackend::flushTriangles()
 {
-    if (batch.count == 0 || !mRenderer) return;
-    if (batch.scissored) {
-        Rect r = mDesignToPixel.apply(batch.scissor);
-        int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
-        int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
-        if (x1 <= x0 || y1 <= y0) return; // clipped away entirely
-        SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderSetClipRect(mRenderer, &clip);
-    } else {
-        SDL_RenderSetClipRect(mRenderer, nullptr);
-    }
-    SDL_Texture* tex = textureFor(batch.texture);
-    const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (tex)
-        SDL_SetTextureBlendMode(tex, mode);
+    if (mIndices.empty()) return;
+    if (mPendingTexture)
+        SDL_SetTextureBlendMode(mPendingTexture, mPendingBlend);
     else
-        SDL_SetRenderDrawBlendMode(mRenderer, mode);
-
-    mVertices.clear();
-    mIndices.clear();
-    const AffineTransform& m = mDesignToPixel;
-    for (size_t i = 0; i < batch.count; ++i) {
-        const Quad& q = quads[i]; // the renderer hands over the batch's own quads
-        SDL_Vertex corner[4];
-        for (int k = 0; k < 4; ++k) {
-            const Vertex& v = q.v[k];
-            corner[k].position.x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
-            corner[k].position.y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
-            corner[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-            corner[k].tex_coord.x = v.u;
-            corner[k].tex_coord.y = v.v;
-        }
-        appendQuad(corner);
-    }
-    SDL_RenderGeometry(mRenderer, tex, mVertices.data(), int(mVertices.size()), mIndices.data(),
+        SDL_SetRenderDrawBlendMode(mRenderer, mPendingBlend);
+    SDL_RenderGeometry(mRenderer, mPendingTexture, mVertices.data(), int(mVertices.size()), mIndices.data(),
                        int(mIndices.size()));
     ++mDrawCalls;
+    mVertices.clear();
+    mIndices.clear();
+}
+
+void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
+{
+    if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
+    SDL_Rect clip;
+    const SDL_Rect* clipPtr = nullptr;
+    if (within) {
+        clip = item.clipped ? intersect(item.clip, *within) : *within;
+        if (clip.w <= 0 || clip.h <= 0) return;
+        clipPtr = &clip;
+    } else if (item.clipped) {
+        clip = item.clip;
+        clipPtr = &clip;
+    }
+    const SDL_BlendMode mode = sdlBlend(item.blend);
+    SDL_Texture* tex = nullptr;
+    bool opaque = false;
+    DrawKind kind = item.kind;
+    if (kind == DrawKind::Stretched) {
+        StretchKey key;
+        const SDL_Rect px = snappedPixels(item.target);
+        auto* h = static_cast<Handle*>(item.texture->getBackendHandle(this));
+        key.texture = h ? h->serial : 0;
+        key.source = item.source;
+        key.w = px.w;
+        key.h = px.h;
+        key.flip = item.flip;
+        key.linear = item.texture->getTexParameters().magFilter == TextureFilter::Linear;
+        key.color = packColor(item.color);
+        tex = h ? mStretch.get(mRenderer, key, item.texture->getSurface(), opaque) : nullptr;
+        if (!tex) kind = DrawKind::Copy; // out of memory: the plain copy is the next best
+    }
+    if (kind == DrawKind::Copy || kind == DrawKind::Triangles) tex = textureFor(item.texture);
+    if (kind == DrawKind::Triangles) {
+        // Consecutive triangles with one texture, blend and clip go down in one call.
+        static const SDL_Rect kNone{0, 0, 0, 0};
+        const SDL_Rect& want = clipPtr ? *clipPtr : kNone;
+        SDL_Rect have{0, 0, 0, 0};
+        const bool haveClip = SDL_RenderIsClipEnabled(mRenderer) == SDL_TRUE;
+        if (haveClip) SDL_RenderGetClipRect(mRenderer, &have);
+        if (!mIndices.empty() && (tex != mPendingTexture || mode != mPendingBlend ||
+                                  haveClip != (clipPtr != nullptr) || !sameRect(have, want)))
+            flushTriangles();
+        if (mIndices.empty()) setClip(clipPtr);
+        mPendingTexture = tex;
+        mPendingBlend = mode;
+        SDL_Vertex corner[4];
+        for (int k = 0; k < 4; ++k)
+            corner[k] = vertexOf(item.key.corner[k]);
+        appendQuad(corner);
+        ++mStats.triangleQuads;
+        return;
+    }
+    flushTriangles();
+    setClip(clipPtr);
+    const SDL_Color& c = item.color;
+    switch (kind) {
+    case DrawKind::Fill:
+        SDL_SetRenderDrawBlendMode(mRenderer, mode);
+        SDL_SetRenderDrawColor(mRenderer, c.r, c.g, c.b, c.a);
+        if (mSoftware) {
+            const SDL_Rect px = snappedPixels(item.target);
+            SDL_RenderFillRect(mRenderer, &px);
+        } else {
+            SDL_RenderFillRectF(mRenderer, &item.target);
+        }
+        ++mStats.fills;
+        break;
+    case DrawKind::Copy:
+        if (!tex) break;
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (mSoftware) {
+            // Snapped here: SDL would truncate the float rectangle, shifting it by up to a pixel.
+            const SDL_Rect px = snappedPixels(item.target);
+            if (item.flip == SDL_FLIP_NONE)
+                SDL_RenderCopy(mRenderer, tex, &item.source, &px);
+            else
+                SDL_RenderCopyEx(mRenderer, tex, &item.source, &px, 0.0, nullptr,
+                                 SDL_RendererFlip(item.flip));
+        } else if (item.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(mRenderer, tex, &item.source, &item.target);
+        } else {
+            SDL_RenderCopyExF(mRenderer, tex, &item.source, &item.target, 0.0, nullptr,
+                              SDL_RendererFlip(item.flip));
+        }
+        // The device texture is shared with the triangles, which want no modulation.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        ++mStats.copies;
+        break;
+    case DrawKind::Stretched: {
+        // The tint is in the pixels already. A fully opaque copy blended is a plain copy, which
+        // SDL does far faster.
+        const bool plain = opaque && item.blend == BlendMode::Alpha;
+        SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : mode);
+        const SDL_Rect px = snappedPixels(item.target);
+        SDL_RenderCopy(mRenderer, tex, nullptr, &px);
+        ++mStats.stretched;
+        break;
+    }
+    case DrawKind::Triangles:
+        break;
+    }
+    ++mDrawCalls;
+}
+
+void SdlRenderBackend::drawAll(const SDL_Rect* within)
+{
+    for (const DrawItem& item : mItems) {
+        if (within && !SDL_HasIntersection(&item.bounds, within)) continue;
+        drawItem(item, within);
+    }
+    flushTriangles();
 }
 
 void SdlRenderBackend::endFrame()
 {
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    if (mPresent) SDL_RenderPresent(mRenderer);
+    if (!mRenderer) return;
+    ++mStats.frames;
+    mDrawCalls = 0;
+    const bool sameTarget = mHaveLast && !mInvalid && sameRect(mFrame, mLastFrame) &&
+                            std::memcmp(&mClear, &mLastClear, sizeof(Color4B)) == 0 &&
+                            mHasViewport == mLastHasViewport &&
+                            (!mHasViewport || sameRect(mViewport, mLastViewport));
+    bool full = !sameTarget;
+    std::vector<SDL_Rect> damage;
+    if (!full) {
+        if (mPartial) {
+            damage = findDamage(mLastItems, mItems, mFrame);
+            long long pixels = 0;
+            for (const SDL_Rect& r : damage)
+                pixels += (long long)r.w * r.h;
+            // Most of the frame changed: one whole redraw is cheaper than clipped pieces.
+            if (pixels * 10 > (long long)mFrame.w * mFrame.h * 7) full = true;
+        } else if (!sameFrame(mLastItems, mItems)) {
+            full = true;
+        }
+    }
+    if (!full && damage.empty()) {
+        ++mStats.unchanged;
+    } else if (full) {
+        fillClear(mFrame);
+        drawAll(nullptr);
+        ++mStats.full;
+        mStats.redrawnPixels += double(mFrame.w) * mFrame.h;
+    } else {
+        for (const SDL_Rect& r : damage) {
+            fillClear(r);
+            drawAll(&r);
+            mStats.redrawnPixels += double(r.w) * r.h;
+        }
+        ++mStats.partial;
+    }
+    if (full || !damage.empty()) {
+        setClip(nullptr);
+        if (mPresent) SDL_RenderPresent(mRenderer);
+    }
+    mLastItems.swap(mItems);
+    mItems.clear();
+    mLastFrame = mFrame;
+    mLastClear = mClear;
+    mLastHasViewport = mHasViewport;
+    mLastViewport = mViewport;
+    mHaveLast = true;
+    mInvalid = false;
+    mStretch.endFrame();
+    if (mSoftware && mStats.frames % kDeviceSweepFrames == 0) dropIdleDeviceTextures();
+}
+
+void SdlRenderBackend::dropIdleDeviceTextures()
+{
+    // On the software renderer a device texture is a second copy of the texture's pixels in memory.
+    for (Texture2D* t : mTextures) {
+        auto* h = static_cast<Handle*>(t->getBackendHandle(this));
+        if (h && h->texture && h->lastUsed + kDeviceMaxAge < mStats.frames) {
+            SDL_DestroyTexture(h->texture);
+            h->texture = nullptr;
+        }
+    }
 }
 
 // --- software ---------------------------------------------------------------
@@ -204,14 +531,13 @@ void SoftwareRenderBackend::beginFrame(const Size& frameSize, const AffineTransf
     int w = std::max(1, int(std::lround(frameSize.width))),
         h = std::max(1, int(std::lround(frameSize.height)));
     resize(w, h);
-    if (!mRenderer) return;
     SdlRenderBackend::beginFrame(frameSize, designToPixel, clear);
 }
 
 void SoftwareRenderBackend::endFrame()
 {
     if (!mRenderer) return;
-    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SdlRenderBackend::endFrame();
     // SDL queues draw commands; presenting runs them into the surface.
     SDL_RenderPresent(mRenderer);
 }

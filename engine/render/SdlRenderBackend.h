@@ -1,13 +1,18 @@
 #pragma once
-// Draws batches with SDL_RenderGeometry on an SDL_Renderer: the window's, or
-// (SoftwareRenderBackend) a software renderer over a surface for screenshots.
+// Draws frames on an SDL_Renderer: the window's, or (SoftwareRenderBackend) a
+// software renderer over a surface for screenshots. A frame is recorded first
+// and drawn in endFrame: axis-aligned quads as rectangle copies or fills, the
+// rest as triangles; a frame the same as the last one is neither drawn nor
+// presented, and on a target that keeps its pixels only what changed is redrawn.
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/render/DrawRecord.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StretchCache.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -20,29 +25,86 @@ public:
 
     void beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
                     const Color4B& clear) override;
+    /// Records the batch; it is drawn in endFrame.
     void drawBatch(const RenderBatch& batch, const Quad* quads) override;
-    /// Presents when drawing to a window.
+    /// Draws what changed since the last frame (nothing when nothing did) and presents it when drawing
+    /// to a window.
     void endFrame() override;
 
     void destroyTextureHandle(Texture2D* texture, void* handle) override;
     SDL_Renderer* getSdlRenderer() const { return mRenderer; }
     /// Device texture for a texture, uploaded on first use.
     SDL_Texture* textureFor(Texture2D* texture);
+    /// SDL draw calls of the last frame drawn.
     size_t drawCalls() const { return mDrawCalls; }
     void setPresent(bool present) { mPresent = present; }
 
+    /// Axis-aligned quads of one colour go down as rectangle copies and fills (on by default); off,
+    /// every quad is drawn as two triangles.
+    void setFastCopies(bool on);
+    /// Redraws only the rectangles that changed since the last frame, for a target that keeps its
+    /// pixels between frames (SDL's software renderer; not a GL back buffer). Copies are then drawn
+    /// stretched to size once and copied 1:1, so that they draw the same pixels however clipped.
+    void setPartialRedraw(bool on);
+    bool partialRedraw() const { return mPartial; }
+    /// The next frame is drawn whole: the target lost its pixels (resized, exposed) or was drawn on.
+    void invalidate() { mInvalid = true; }
+    /// Nothing is drawn outside this rectangle (pixels), and what lies around it is black: the
+    /// letterbox. Null: the whole frame.
+    void setViewport(const SDL_Rect* pixels);
+
+    struct Stats {
+        uint64_t frames = 0;      ///< frames ended
+        uint64_t unchanged = 0;   ///< of which nothing was drawn or presented
+        uint64_t partial = 0;     ///< of which some rectangles were redrawn
+        uint64_t full = 0;        ///< of which everything was drawn
+        double redrawnPixels = 0; ///< pixels cleared and drawn again, over all frames
+        uint64_t copies = 0, stretched = 0, fills = 0, triangleQuads = 0; ///< quads drawn each way
+    };
+    const Stats& stats() const { return mStats; }
+    const StretchCache& stretchCache() const { return mStretch; }
+    /// Bytes the stretched copies may take; beyond it copies are drawn scaled, as without partial redraws.
+    void setStretchBudget(size_t bytes) { mStretch.setBudget(bytes); }
+
 protected:
+    struct Handle;
     void releaseAllHandles();
+    Handle* handleFor(Texture2D* texture);
+
     SDL_Renderer* mRenderer = nullptr;
     AffineTransform mDesignToPixel;
     Size mFrameSize;
     bool mPresent = true;
     size_t mDrawCalls = 0;
+
+private:
+    void drawAll(const SDL_Rect* within);
+    void dropIdleDeviceTextures();
+    void drawItem(const DrawItem& item, const SDL_Rect* within);
+    void flushTriangles();
+    void setClip(const SDL_Rect* clip);
+    void fillClear(const SDL_Rect& r);
     /// Adds one quad's corners (bl, br, tr, tl) in pixels, split when large.
     void appendQuad(const SDL_Vertex (&corners)[4]);
+
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
+    // The triangles gathered for one SDL_RenderGeometry call, and the state they share.
+    SDL_Texture* mPendingTexture = nullptr;
+    SDL_BlendMode mPendingBlend = SDL_BLENDMODE_BLEND;
     std::unordered_set<Texture2D*> mTextures; ///< textures holding one of our handles
+    uint64_t mNextSerial = 1;
+
+    std::vector<DrawItem> mItems, mLastItems; ///< this frame's record and the last drawn one's
+    Color4B mClear, mLastClear;
+    SDL_Rect mFrame{0, 0, 0, 0}, mLastFrame{0, 0, 0, 0};
+    bool mHasViewport = false, mLastHasViewport = false;
+    SDL_Rect mViewport{0, 0, 0, 0}, mLastViewport{0, 0, 0, 0};
+    bool mHaveLast = false, mInvalid = true;
+    bool mFast = true, mPartial = false;
+    bool mSoftware = false; ///< SDL's software renderer: copies and fills go down snapped to whole pixels
+    StretchCache mStretch;
+    Stats mStats;
 };
 
 class SoftwareRenderBackend : public SdlRenderBackend {

@@ -1,0 +1,195 @@
+#pragma once
+// The window's SDL events turned into what the game expects of a phone: the
+// mouse is finger 0 and real fingers are touches 1 and up (multi-touch), Escape
+// is the back key, losing focus or being minimised goes to the background and
+// coming back resumes. Header-only so the tests can feed it events without a
+// window.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+
+namespace host {
+
+/// What the window loop must do after an event, beyond what the game was told.
+enum class WindowAction {
+    None,
+    Quit,             ///< the window was closed
+    ToggleFullscreen, ///< F11 or Alt+Enter
+    Resized,          ///< the drawable size changed: set the frame size, redraw whole
+    Redraw,           ///< the window was uncovered: its picture must be shown again
+};
+
+/// The mouse acts as this touch; finger ids are shifted past it.
+constexpr intptr_t kMouseTouchId = 0;
+
+class WindowInput {
+public:
+    WindowInput(engine::Application& app, engine::View& view) : mApp(app), mView(view) {}
+
+    /// Renderer pixels per window point, for mouse positions (1 unless the window is high-DPI).
+    void setPointScale(float sx, float sy)
+    {
+        mPointX = sx;
+        mPointY = sy;
+    }
+
+    bool inBackground() const { return mBackground; }
+
+    /// The game's own background path: the frame loop stops and the music pauses, as on a phone.
+    void setBackground(bool background)
+    {
+        if (background == mBackground) return;
+        mBackground = background;
+        if (background) {
+            // A finger (or the held mouse button) is not coming back up while we are away.
+            mView.cancelAllTouches();
+            engine::AudioEngine::getInstance()->pauseAll();
+            mApp.applicationDidEnterBackground();
+        } else {
+            mApp.applicationWillEnterForeground();
+            engine::AudioEngine::getInstance()->resumeAll();
+        }
+    }
+
+    WindowAction handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_QUIT:
+            return WindowAction::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackground(false);
+            break;
+        case SDL_WINDOWEVENT:
+            return windowEvent(e.window.event);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger events carry it
+            const float x = float(e.button.x) * mPointX, y = float(e.button.y) * mPointY;
+            const int b = mouseButton(e.button.button);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down)
+                mView.handleMouseDown(b, x, y);
+            else
+                mView.handleMouseUp(b, x, y);
+            if (b == engine::EventMouse::BUTTON_LEFT) touch(down ? 0 : 2, kMouseTouchId, x, y);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const float x = float(e.motion.x) * mPointX, y = float(e.motion.y) * mPointY;
+            const bool left = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+            mView.handleMouseMove(left ? engine::EventMouse::BUTTON_LEFT : engine::EventMouse::BUTTON_UNSET,
+                                  x, y);
+            if (left) touch(1, kMouseTouchId, x, y);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            mView.handleMouseScroll(float(mx) * mPointX, float(my) * mPointY, float(e.wheel.x),
+                                    float(e.wheel.y));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Normalised to the window; each finger keeps its own id while it is down.
+            const engine::Size frame = mView.getFrameSize();
+            const intptr_t id = intptr_t(e.tfinger.fingerId) + 1;
+            const float x = e.tfinger.x * frame.width, y = e.tfinger.y * frame.height;
+            touch(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id, x, y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return key(e.key);
+        default:
+            break;
+        }
+        return WindowAction::None;
+    }
+
+private:
+    static int mouseButton(Uint8 sdlButton)
+    {
+        switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return engine::EventMouse::BUTTON_LEFT;
+        case SDL_BUTTON_RIGHT:
+            return engine::EventMouse::BUTTON_RIGHT;
+        case SDL_BUTTON_MIDDLE:
+            return engine::EventMouse::BUTTON_MIDDLE;
+        default:
+            return int(sdlButton) - 1;
+        }
+    }
+
+    WindowAction windowEvent(Uint8 event)
+    {
+        switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setBackground(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            setBackground(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return WindowAction::Resized;
+        case SDL_WINDOWEVENT_EXPOSED:
+            return WindowAction::Redraw;
+        default:
+            break;
+        }
+        return WindowAction::None;
+    }
+
+    WindowAction key(const SDL_KeyboardEvent& k)
+    {
+        if (k.repeat) return WindowAction::None;
+        const bool down = k.type == SDL_KEYDOWN;
+        const SDL_Keycode sym = k.keysym.sym;
+        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        if (sym == SDLK_F11 || (enter && (k.keysym.mod & KMOD_ALT))) {
+            // Alt+Enter is the window's, not the game's Enter.
+            return down ? WindowAction::ToggleFullscreen : WindowAction::None;
+        }
+        if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
+            mView.handleKey(engine::KeyCode::KEY_BACK, down);
+        else if (enter)
+            mView.handleKey(engine::KeyCode::KEY_ENTER, down);
+        else if (sym == SDLK_SPACE)
+            mView.handleKey(engine::KeyCode::KEY_SPACE, down);
+        return WindowAction::None;
+    }
+
+    void touch(int phase, intptr_t id, float x, float y)
+    {
+        intptr_t ids[1] = {id};
+        float xs[1] = {x}, ys[1] = {y};
+        if (phase == 0)
+            mView.handleTouchesBegin(1, ids, xs, ys);
+        else if (phase == 1)
+            mView.handleTouchesMove(1, ids, xs, ys);
+        else
+            mView.handleTouchesEnd(1, ids, xs, ys);
+    }
+
+    engine::Application& mApp;
+    engine::View& mView;
+    bool mBackground = false;
+    float mPointX = 1.f, mPointY = 1.f;
+};
+
+} // namespace host
