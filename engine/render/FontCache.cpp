@@ -30,6 +30,26 @@ std::map<Key, std::unique_ptr<TtfFace>>& faces()
     return f;
 }
 
+// A font file is some hundred kilobytes and a game opens it at a dozen sizes.
+std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>>& files()
+{
+    static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> f;
+    return f;
+}
+
+std::shared_ptr<const std::vector<unsigned char>> fileBytes(const std::string& file)
+{
+    auto& map = files();
+    auto it = map.find(file);
+    if (it != map.end()) return it->second;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!FileUtils::isAbsolutePath(file) || !FileUtils::readWholeFile(file, *bytes))
+        *bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
+    if (bytes->empty()) return nullptr;
+    map[file] = bytes;
+    return bytes;
+}
+
 std::string lower(std::string s)
 {
     for (char& c : s)
@@ -77,14 +97,9 @@ TtfFace* FontCache::getFace(const std::string& file, int size, int outline)
     if (it != map.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     auto face = std::make_unique<TtfFace>();
-    if (FileUtils::isAbsolutePath(file)) {
-        if (!FileUtils::readWholeFile(file, face->bytes))
-            face->bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
-    } else {
-        face->bytes = FileUtils::getInstance()->getDataFromFile(file).bytes();
-    }
-    if (face->bytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), int(face->bytes.size()));
+    face->bytes = fileBytes(file);
+    if (!face->bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes->data(), int(face->bytes->size()));
     face->font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!face->font) return nullptr;
     if (outline > 0) TTF_SetFontOutline(face->font, outline);
@@ -104,6 +119,7 @@ TtfFace::~TtfFace()
 void FontCache::purge()
 {
     faces().clear();
+    files().clear();
 }
 
 } // namespace engine

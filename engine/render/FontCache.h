@@ -1,7 +1,8 @@
 #pragma once
 // TrueType faces by (file, size, outline), opened once from bytes read
-// through FileUtils and kept for the process. System font names map to a
+// through FileUtils (once per file, whatever the sizes) and kept for the process. System font names map to a
 // face bundled in the resources ("Font/..." or "fonts/...") or an installed DejaVu face.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct TtfFace {
     /// Closes the font (also when the cache itself goes away at exit).
     ~TtfFace();
     TTF_Font* font = nullptr;
-    std::vector<unsigned char> bytes; ///< SDL_ttf reads glyphs from this buffer lazily
+    /// The font file: SDL_ttf reads glyphs from it lazily. One copy per file, shared by its faces.
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
     int size = 0, outline = 0;
     int lineSkip = 0;
     float measure(const std::string& utf8) const;

@@ -224,6 +224,23 @@ TEST_F(MediaTest, TrueTypeFileLabel)
     EXPECT_EQ(l->getStringNumLines(), 1u);
 }
 
+TEST_F(MediaTest, FacesOfOneFontFileShareItsBytes)
+{
+    // A dozen sizes and outlines of one face must not hold a dozen copies of the file.
+    const std::string file = FontCache::systemFontFile("DejaVu Sans");
+    TtfFace* small = FontCache::getFace(file, 14);
+    TtfFace* big = FontCache::getFace(file, 40);
+    TtfFace* outlined = FontCache::getFace(file, 40, 2);
+    TtfFace* bold = FontCache::getFace(FontCache::systemFontFile("Bold"), 14);
+    ASSERT_TRUE(small && big && outlined && bold);
+    EXPECT_EQ(small->bytes.get(), big->bytes.get());
+    EXPECT_EQ(small->bytes.get(), outlined->bytes.get());
+    EXPECT_NE(small->bytes.get(), bold->bytes.get());
+    EXPECT_NE(small->font, big->font);
+    // The faces still draw: glyphs are read from the shared bytes.
+    EXPECT_GT(big->measure("Wide"), small->measure("Wide") * 2);
+}
+
 TEST(TextLayout, Utf8RoundTripAndInvalidBytes)
 {
     const std::string s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
