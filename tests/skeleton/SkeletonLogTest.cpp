@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "SkeletonTestUtil.h"
 #include "engine/platform/FileUtils.h"
@@ -18,7 +20,10 @@ class SkeletonLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mRoot = (std::filesystem::temp_directory_path() / "kestrafin_skeleton_log").string();
+        // One folder per process: ctest runs these cases side by side.
+        mRoot =
+            (std::filesystem::temp_directory_path() / ("kestrafin_skeleton_log_" + std::to_string(getpid())))
+                .string();
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(mRoot + "/Broken");
         std::ofstream(mRoot + "/Broken/skeleton.xml") << "<skeleton name=\"B\"><armature name=\"A\">";
