@@ -41,6 +41,9 @@ struct DrawItem {
     uint64_t hash = 0;
     SDL_Rect bounds{0, 0, 0, 0}; ///< every pixel it may touch (clip included); empty: draws nothing
     bool clipSafe = true;        ///< drawn under a clip rectangle, its pixels inside stay the same
+    /// Overwrites every pixel of `cover` whatever lay there: what was drawn before it there is hidden.
+    bool hides = false;
+    SDL_Rect cover{0, 0, 0, 0};
     DrawKind kind = DrawKind::Triangles;
     BlendMode blend = BlendMode::Alpha;
     bool clipped = false;

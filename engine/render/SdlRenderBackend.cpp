@@ -12,6 +12,7 @@ namespace engine {
 // direct copy) and a serial that a texture reborn at the same address never shares.
 struct SdlRenderBackend::Handle {
     SDL_Texture* texture = nullptr;
+    size_t bytes = 0; ///< of the device texture
     unsigned version = 0;
     uint64_t serial = 0;
     uint64_t lastUsed = 0; ///< frame the device texture last drew in
@@ -89,7 +90,7 @@ void SdlRenderBackend::releaseAllHandles()
 {
     for (Texture2D* t : mTextures) {
         if (auto* h = static_cast<Handle*>(t->getBackendHandle(this))) {
-            if (h->texture) SDL_DestroyTexture(h->texture);
+            dropDeviceTexture(*h);
             delete h;
         }
         t->dropBackendHandle(this);
@@ -106,10 +107,19 @@ void SdlRenderBackend::destroyTextureHandle(Texture2D* texture, void* handle)
 {
     auto* h = static_cast<Handle*>(handle);
     if (!h) return;
-    if (h->texture) SDL_DestroyTexture(h->texture);
+    dropDeviceTexture(*h);
     mStretch.dropTexture(h->serial);
     delete h;
     mTextures.erase(texture);
+}
+
+void SdlRenderBackend::dropDeviceTexture(Handle& h)
+{
+    if (!h.texture) return;
+    SDL_DestroyTexture(h.texture);
+    h.texture = nullptr;
+    mDeviceBytes -= h.bytes;
+    h.bytes = 0;
 }
 
 SdlRenderBackend::Handle* SdlRenderBackend::handleFor(Texture2D* texture)
@@ -133,6 +143,8 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture)
     if (!h->texture) {
         h->texture = SDL_CreateTextureFromSurface(mRenderer, texture->getSurface());
         if (!h->texture) return nullptr;
+        h->bytes = size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+        mDeviceBytes += h->bytes;
         SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
         h->version = texture->getVersion() + 1;
     }
@@ -225,6 +237,7 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
             c.v = v.v;
         }
         item.kind = DrawKind::Triangles;
+        item.hides = false;
         // Repeating textures arrive split into one quad per period (Sprite does it), so their texel
         // rectangles lie inside the texture like any other's.
         if (mFast && quadAsRectangle(corner, texW, texH, item.source, item.target, item.flip)) {
@@ -243,7 +256,14 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
                     key.flip = item.flip;
                     key.linear = linear;
                     key.color = packColor(item.color);
-                    if (mStretch.want(key)) item.kind = DrawKind::Stretched;
+                    bool opaque = false;
+                    if (mStretch.want(key, &opaque)) item.kind = DrawKind::Stretched;
+                    // An opaque copy blended normally is drawn as a plain copy: it hides what lies under it.
+                    if (item.kind == DrawKind::Stretched && opaque && item.blend == BlendMode::Alpha) {
+                        item.hides = true;
+                        item.cover = item.clipped ? intersect(px, item.clip) : px;
+                        item.cover = intersect(item.cover, mFrame);
+                    }
                 }
             }
         }
@@ -423,13 +443,63 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
     ++mDrawCalls;
 }
 
-void SdlRenderBackend::drawAll(const SDL_Rect* within)
+void SdlRenderBackend::drawAll(const SDL_Rect* within, size_t first)
 {
-    for (const DrawItem& item : mItems) {
+    for (size_t i = first; i < mItems.size(); ++i) {
+        const DrawItem& item = mItems[i];
         if (within && !SDL_HasIntersection(&item.bounds, within)) continue;
         drawItem(item, within);
     }
     flushTriangles();
+}
+
+void SdlRenderBackend::redrawPart(const SDL_Rect& damaged)
+{
+    // Where an opaque copy covers part of the rectangle, drawing there starts with it: what lies
+    // under it is never seen. Cutting the rectangle clips quads anew, so only where every quad
+    // it touches is clip-safe.
+    bool cuttable = true;
+    for (const DrawItem& item : mItems)
+        if (!item.clipSafe && SDL_HasIntersection(&item.bounds, &damaged)) {
+            cuttable = false;
+            break;
+        }
+    struct Piece {
+        SDL_Rect r;
+        size_t end; ///< quads from here on were looked at as covers
+    };
+    constexpr size_t kMaxPieces = 24;
+    std::vector<Piece> todo{{damaged, mItems.size()}};
+    size_t pieces = 0;
+    while (!todo.empty()) {
+        const Piece p = todo.back();
+        todo.pop_back();
+        size_t j = p.end;
+        if (cuttable && pieces + todo.size() + 4 < kMaxPieces)
+            while (j > 0 && !(mItems[j - 1].hides && SDL_HasIntersection(&mItems[j - 1].cover, &p.r)))
+                --j;
+        else
+            j = 0;
+        ++pieces;
+        if (j == 0) {
+            fillClear(p.r);
+            drawAll(&p.r, 0);
+            continue;
+        }
+        const size_t cover = j - 1;
+        const SDL_Rect hidden = intersect(p.r, mItems[cover].cover);
+        drawAll(&hidden, cover);
+        // The rest of the piece: up to four rectangles around the covered one.
+        const SDL_Rect& r = p.r;
+        const SDL_Rect parts[4] = {
+            {r.x, r.y, r.w, hidden.y - r.y},                                            // above
+            {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h},           // below
+            {r.x, hidden.y, hidden.x - r.x, hidden.h},                                  // left
+            {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h}, // right
+        };
+        for (const SDL_Rect& part : parts)
+            if (part.w > 0 && part.h > 0) todo.push_back({part, cover});
+    }
 }
 
 void SdlRenderBackend::endFrame()
@@ -459,13 +529,12 @@ void SdlRenderBackend::endFrame()
         ++mStats.unchanged;
     } else if (full) {
         fillClear(mFrame);
-        drawAll(nullptr);
+        drawAll(nullptr, 0);
         ++mStats.full;
         mStats.redrawnPixels += double(mFrame.w) * mFrame.h;
     } else {
         for (const SDL_Rect& r : damage) {
-            fillClear(r);
-            drawAll(&r);
+            redrawPart(r);
             mStats.redrawnPixels += double(r.w) * r.h;
         }
         ++mStats.partial;
@@ -491,10 +560,7 @@ void SdlRenderBackend::dropIdleDeviceTextures()
     // On the software renderer a device texture is a second copy of the texture's pixels in memory.
     for (Texture2D* t : mTextures) {
         auto* h = static_cast<Handle*>(t->getBackendHandle(this));
-        if (h && h->texture && h->lastUsed + kDeviceMaxAge < mStats.frames) {
-            SDL_DestroyTexture(h->texture);
-            h->texture = nullptr;
-        }
+        if (h && h->texture && h->lastUsed + kDeviceMaxAge < mStats.frames) dropDeviceTexture(*h);
     }
 }
 

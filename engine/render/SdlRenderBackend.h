@@ -63,6 +63,9 @@ public:
     };
     const Stats& stats() const { return mStats; }
     const StretchCache& stretchCache() const { return mStretch; }
+    /// Bytes of the device textures made so far and not dropped (on the software renderer, a second
+    /// copy of each texture drawn as triangles or scaled copies).
+    size_t deviceBytes() const { return mDeviceBytes; }
     /// Bytes the stretched copies may take; beyond it copies are drawn scaled, as without partial redraws.
     void setStretchBudget(size_t bytes) { mStretch.setBudget(bytes); }
 
@@ -70,6 +73,7 @@ protected:
     struct Handle;
     void releaseAllHandles();
     Handle* handleFor(Texture2D* texture);
+    void dropDeviceTexture(Handle& h);
 
     SDL_Renderer* mRenderer = nullptr;
     AffineTransform mDesignToPixel;
@@ -78,7 +82,9 @@ protected:
     size_t mDrawCalls = 0;
 
 private:
-    void drawAll(const SDL_Rect* within);
+    /// Draws the quads from `first` on that touch `within` (all when null), clipped to it.
+    void drawAll(const SDL_Rect* within, size_t first);
+    void redrawPart(const SDL_Rect& damaged);
     void dropIdleDeviceTextures();
     void drawItem(const DrawItem& item, const SDL_Rect* within);
     void flushTriangles();
@@ -94,6 +100,7 @@ private:
     SDL_BlendMode mPendingBlend = SDL_BLENDMODE_BLEND;
     std::unordered_set<Texture2D*> mTextures; ///< textures holding one of our handles
     uint64_t mNextSerial = 1;
+    size_t mDeviceBytes = 0;
 
     std::vector<DrawItem> mItems, mLastItems; ///< this frame's record and the last drawn one's
     Color4B mClear, mLastClear;

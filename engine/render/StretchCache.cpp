@@ -74,8 +74,9 @@ size_t StretchCache::Hash::operator()(const StretchKey& k) const
     return size_t(h);
 }
 
-bool StretchCache::want(const StretchKey& key)
+bool StretchCache::want(const StretchKey& key, bool* opaque)
 {
+    if (opaque) *opaque = false;
     if (key.w <= 0 || key.h <= 0 || long(key.w) * key.h > kMaxPixels) return false;
     auto it = mEntries.find(key);
     if (it == mEntries.end()) {
@@ -83,6 +84,7 @@ bool StretchCache::want(const StretchKey& key)
         it = mEntries.emplace(key, Entry()).first;
     }
     touch(it->second);
+    if (opaque) *opaque = it->second.texture && it->second.opaque;
     return true;
 }
 

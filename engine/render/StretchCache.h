@@ -39,8 +39,8 @@ public:
     StretchCache& operator=(const StretchCache&) = delete;
 
     /// Whether to draw this rectangle stretched in the frame being recorded: it is cached, or it
-    /// fits the budget. Marks it used in this frame.
-    bool want(const StretchKey& key);
+    /// fits the budget. Marks it used in this frame. `opaque`: made already, and every pixel opaque.
+    bool want(const StretchKey& key, bool* opaque = nullptr);
     /// The stretched texture, made now when missing, and whether all its pixels are opaque.
     /// Null when it cannot be made. `pixels` is the texture's RGBA surface.
     SDL_Texture* get(SDL_Renderer* renderer, const StretchKey& key, SDL_Surface* pixels, bool& opaque);
