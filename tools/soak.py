@@ -12,7 +12,9 @@ it is some five hours of play.
 
 Pass, after the warm-up (the first 5 minutes, or the first round of the 30 levels if that takes longer:
 what a level shows first is loaded when first seen):
-- resident memory between battles (on the map, settled: the same state each time) grows by less than 2 MB;
+- resident memory between battles (on the map, settled) grows by less than 2 MB: compared after the same
+  level from its first round to its last (what a level leaves loaded until the next battle differs by
+  level), the median of the levels' rises (a leak raises them all);
 - the live nodes between battles, less those of the shared dialogs (read on first use and kept for the
   process by design, counted apart as kept_nodes), are the same every time the same level has just been
   played (the map shows that level's area): nothing a battle makes is left behind.
@@ -94,16 +96,31 @@ def judge(log):
     if len(late_between) < 2:
         sys.exit("too few battles after the warm-up to judge")
     end = ticks[-1]
-    rss_growth = max(r["rss_kb"] for r in late_between) - late_between[0]["rss_kb"]
-    heap_growth = max(r["heap_kb"] for r in late_between) - late_between[0]["heap_kb"]
+    # What a level leaves in memory until the next battle differs by level (a boss's art): memory is
+    # compared level by level, from the level's first round after the warm-up to its last.
+    # A leak raises every later sample, whatever the level; one level's own ups and downs do not move the
+    # median of the differences.
+    def growth(key):
+        by_level = {}
+        for r in late_between:
+            by_level.setdefault(r["level"], []).append(r[key])
+        rises = sorted(v[-1] - v[0] for v in by_level.values() if len(v) > 1)
+        level, v = max(by_level.items(), key=lambda kv: kv[1][-1] - kv[1][0])
+        return rises[len(rises) // 2], v[-1] - v[0], level, max(len(v) for v in by_level.values())
+    rss_growth, rss_worst, rss_level, rounds = growth("rss_kb")
+    heap_growth, heap_worst, heap_level, _ = growth("heap_kb")
     print("%.0f min of wall time, %.0f min of game time, %d battles (%d won); warm-up %.0f s" %
           (end["wall_s"] / 60, end["game_s"] / 60, len(between), sum(r["result"] == "won" for r in between), warm))
-    print("resident memory: %d KB at start, %d KB at the warm-up's end, %d KB at the end; between battles after "
-          "the warm-up %d..%d KB: %+d KB (any sample: at most %d KB)" %
-          (ticks[0]["rss_kb"], base["rss_kb"], end["rss_kb"], min(r["rss_kb"] for r in late_between),
-           max(r["rss_kb"] for r in late_between), rss_growth, max(r["rss_kb"] for r in late)))
-    print("heap in use between battles after the warm-up: %d..%d KB: %+d KB" %
-          (min(r["heap_kb"] for r in late_between), max(r["heap_kb"] for r in late_between), heap_growth))
+    print("resident memory: %d KB at start, %d KB at the warm-up's end, %d KB at the end (any sample after the "
+          "warm-up: at most %d KB); between battles after the warm-up %d..%d KB; the same level from its first "
+          "round to its last (%d rounds): %+d KB (median of the levels; at most %+d KB, level %d)" %
+          (ticks[0]["rss_kb"], base["rss_kb"], end["rss_kb"], max(r["rss_kb"] for r in late),
+           min(r["rss_kb"] for r in late_between), max(r["rss_kb"] for r in late_between), rounds, rss_growth,
+           rss_worst, rss_level))
+    print("heap in use between battles after the warm-up: %d..%d KB; the same level from its first round to its "
+          "last: %+d KB (median; at most %+d KB, level %d)" % (min(r["heap_kb"] for r in late_between),
+                                                            max(r["heap_kb"] for r in late_between), heap_growth,
+                                                            heap_worst, heap_level))
     for key in ("textures", "sprite_frames"):
         print("%s: %d at the warm-up's end, %d at the end" % (key, base[key], end[key]))
     # Between battles: the same count each time the same level was just played.

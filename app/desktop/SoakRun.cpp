@@ -92,7 +92,8 @@ SoakCounters SoakCounters::Now()
 {
     SoakCounters c;
     c.rssKb = residentKb();
-    c.heapKb = mallinfo2().uordblks / 1024;
+    const struct mallinfo2 heap = mallinfo2();
+    c.heapKb = (heap.uordblks + heap.hblkhd) / 1024; // big blocks (pictures) are mapped apart
     c.nodes = engine::Node::liveCount();
     c.keptNodes = sharedDialogNodes();
     c.refs = engine::Ref::liveCount();

@@ -22,7 +22,7 @@ struct HostOptions;
 /// What the soak logs: the process and the game's own counts of live objects.
 struct SoakCounters {
     size_t rssKb = 0;     ///< resident memory of the process
-    size_t heapKb = 0;    ///< bytes the allocator has handed out and not had back
+    size_t heapKb = 0;    ///< bytes the allocator has handed out and not had back, mapped blocks included
     size_t nodes = 0;     ///< scene-graph nodes alive (in a scene or not)
     size_t keptNodes = 0; ///< of which in the shared dialogs, read on first use and kept for the process
     size_t refs = 0;      ///< reference-counted objects alive (nodes, actions, components, textures...)
