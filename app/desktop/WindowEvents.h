@@ -2,11 +2,15 @@
 // The window's SDL events turned into what the game expects of a phone: the
 // mouse is finger 0 and real fingers are touches 1 and up (multi-touch), Escape
 // is the back key, losing focus or being minimised goes to the background and
-// coming back resumes. Header-only so the tests can feed it events without a
-// window.
+// coming back resumes. A touch lasts at least one frame: the game reads touches
+// as per-frame flags, so a tap whose press and release arrive between the same
+// two frames (a touchpad's tap-to-click) is released after the next frame.
+// Header-only so the tests can feed it events without a window.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
@@ -46,6 +50,7 @@ public:
         mBackground = background;
         if (background) {
             // A finger (or the held mouse button) is not coming back up while we are away.
+            releaseHeld();
             mView.cancelAllTouches();
             engine::AudioEngine::getInstance()->pauseAll();
             mApp.applicationDidEnterBackground();
@@ -53,6 +58,13 @@ public:
             mApp.applicationWillEnterForeground();
             engine::AudioEngine::getInstance()->resumeAll();
         }
+    }
+
+    /// A frame has run: the touches that began before it may end, and ends held back are delivered.
+    void frameDone()
+    {
+        mFresh.clear();
+        releaseHeld();
     }
 
     WindowAction handle(const SDL_Event& e)
@@ -74,11 +86,18 @@ public:
             const float x = float(e.button.x) * mPointX, y = float(e.button.y) * mPointY;
             const int b = mouseButton(e.button.button);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down)
+            const bool left = b == engine::EventMouse::BUTTON_LEFT;
+            if (left && !down && fresh(kMouseTouchId)) {
+                mHeld.push_back({kMouseTouchId, x, y, true});
+                break;
+            }
+            if (down) {
+                if (left) endHeld(kMouseTouchId);
                 mView.handleMouseDown(b, x, y);
-            else
+            } else {
                 mView.handleMouseUp(b, x, y);
-            if (b == engine::EventMouse::BUTTON_LEFT) touch(down ? 0 : 2, kMouseTouchId, x, y);
+            }
+            if (left) touch(down ? 0 : 2, kMouseTouchId, x, y);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -104,6 +123,11 @@ public:
             const engine::Size frame = mView.getFrameSize();
             const intptr_t id = intptr_t(e.tfinger.fingerId) + 1;
             const float x = e.tfinger.x * frame.width, y = e.tfinger.y * frame.height;
+            if (e.type == SDL_FINGERUP && fresh(id)) {
+                mHeld.push_back({id, x, y, false});
+                break;
+            }
+            if (e.type == SDL_FINGERDOWN) endHeld(id);
             touch(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id, x, y);
             break;
         }
@@ -174,8 +198,43 @@ private:
         return WindowAction::None;
     }
 
+    struct HeldEnd {
+        intptr_t id;
+        float x, y;
+        bool mouse; ///< the left button's release comes with it
+    };
+
+    bool fresh(intptr_t id) const { return std::find(mFresh.begin(), mFresh.end(), id) != mFresh.end(); }
+
+    void deliver(const HeldEnd& h)
+    {
+        if (h.mouse) mView.handleMouseUp(engine::EventMouse::BUTTON_LEFT, h.x, h.y);
+        touch(2, h.id, h.x, h.y);
+    }
+
+    void releaseHeld()
+    {
+        std::vector<HeldEnd> held;
+        held.swap(mHeld);
+        for (const HeldEnd& h : held)
+            deliver(h);
+    }
+
+    /// The same finger comes down again before its held end went out: that end goes first.
+    void endHeld(intptr_t id)
+    {
+        for (size_t i = 0; i < mHeld.size(); ++i)
+            if (mHeld[i].id == id) {
+                const HeldEnd h = mHeld[i];
+                mHeld.erase(mHeld.begin() + long(i));
+                deliver(h);
+                return;
+            }
+    }
+
     void touch(int phase, intptr_t id, float x, float y)
     {
+        if (phase == 0) mFresh.push_back(id);
         intptr_t ids[1] = {id};
         float xs[1] = {x}, ys[1] = {y};
         if (phase == 0)
@@ -190,6 +249,8 @@ private:
     engine::View& mView;
     bool mBackground = false;
     float mPointX = 1.f, mPointY = 1.f;
+    std::vector<intptr_t> mFresh; ///< touches that began since the last frame
+    std::vector<HeldEnd> mHeld;   ///< their ends, held back until a frame has seen them down
 };
 
 } // namespace host

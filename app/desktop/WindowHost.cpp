@@ -211,7 +211,10 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
                     break;
                 case WindowAction::ToggleFullscreen: {
                     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+                        YM_LOG_INFO("window", "fullscreen %s", full ? "off" : "on");
+                    else
+                        YM_LOG_WARN("window", "fullscreen: %s", SDL_GetError());
                     fitFrame(renderer, *view, backend, input, window);
                     break;
                 }
@@ -250,6 +253,7 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
                 if (frameDriver.finished()) running = false;
             }
             if (steps > 0) {
+                input.frameDone();
                 ++drawnFrames;
                 catchUpSteps += steps - 1;
             }

@@ -140,6 +140,7 @@ protected:
 TEST_F(WindowEventsTest, TheMouseIsFingerZeroAtDesignCoordinates)
 {
     send(mouse(SDL_MOUSEBUTTONDOWN, 568, 320));
+    mInput->frameDone(); // the host runs a frame between the press and the release
     send(mouse(SDL_MOUSEMOTION, 600, 300));
     send(mouse(SDL_MOUSEBUTTONUP, 600, 300));
     ASSERT_EQ(mSeen.size(), 3u);
@@ -167,6 +168,7 @@ TEST_F(WindowEventsTest, RealFingersAreSeparateTouches)
     send(finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
     send(finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f));
     EXPECT_EQ(mHarness->GetView()->getActiveTouchCount(), 2u);
+    mInput->frameDone();
     send(finger(SDL_FINGERMOTION, 9, 0.8f, 0.25f));
     send(finger(SDL_FINGERUP, 5, 0.25f, 0.5f));
     send(finger(SDL_FINGERUP, 9, 0.8f, 0.25f));
@@ -182,6 +184,48 @@ TEST_F(WindowEventsTest, RealFingersAreSeparateTouches)
     send(finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f));
     send(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
     EXPECT_EQ(mHarness->GetView()->getActiveTouchCount(), 2u);
+}
+
+TEST_F(WindowEventsTest, ATapBetweenTwoFramesLastsOneFrame)
+{
+    // A touchpad's tap-to-click: press and release before any frame could see the press.
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+    };
+    const Case cases[] = {
+        {"mouse", mouse(SDL_MOUSEBUTTONDOWN, 300, 300), mouse(SDL_MOUSEBUTTONUP, 300, 300)},
+        {"finger", finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mSeen.clear();
+        send(c.down);
+        send(c.up);
+        ASSERT_EQ(mSeen.size(), 1u); // down only: the next frame sees it held
+        EXPECT_EQ(mHarness->GetView()->getActiveTouchCount(), 1u);
+        mInput->frameDone();
+        ASSERT_EQ(mSeen.size(), 2u);
+        EXPECT_EQ(mSeen[1].what, 'u');
+        EXPECT_EQ(mHarness->GetView()->getActiveTouchCount(), 0u);
+        // Pressed again before that frame: the held release goes first, then the new press.
+        send(c.down);
+        send(c.up);
+        send(c.down);
+        ASSERT_EQ(mSeen.size(), 5u);
+        EXPECT_EQ(std::string({mSeen[2].what, mSeen[3].what, mSeen[4].what}), "dud");
+        mInput->frameDone();
+        send(c.up);
+        EXPECT_EQ(mSeen.back().what, 'u');
+        EXPECT_EQ(mHarness->GetView()->getActiveTouchCount(), 0u);
+    }
+    // Going to the background delivers a held release rather than cancelling the touch.
+    mSeen.clear();
+    send(mouse(SDL_MOUSEBUTTONDOWN, 300, 300));
+    send(mouse(SDL_MOUSEBUTTONUP, 300, 300));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_EQ(mSeen.size(), 2u);
+    EXPECT_EQ(mSeen[1].what, 'u');
 }
 
 TEST_F(WindowEventsTest, KeysAreTheBackKeyAndTheWindowsOwn)
