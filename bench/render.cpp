@@ -63,7 +63,9 @@ struct Raw {
         SDL_Color color;
         std::vector<SDL_Vertex> corners; ///< when not a rectangle
     };
-    std::vector<Copy> copies; ///< the frame as copies where it can be
+    std::vector<Copy> copies;        ///< the frame as copies where it can be
+    std::vector<SDL_Vertex> pending; ///< scratch of rawCopies
+    std::vector<int> pendingIndices;
     ~Raw()
     {
         SDL_DestroyRenderer(renderer);
@@ -112,6 +114,9 @@ struct Scene {
         root->visit(renderer, AffineTransform::IDENTITY);
         SDL_Texture* rawBackground = SDL_CreateTextureFromSurface(raw.renderer, background->getSurface());
         SDL_Texture* rawSheet = SDL_CreateTextureFromSurface(raw.renderer, sheet->getSurface());
+        // Filtered as the textures ask (linear), as the backend does.
+        SDL_SetTextureScaleMode(rawBackground, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(rawSheet, SDL_ScaleModeLinear);
         for (const RenderBatch& b : renderer.batches()) {
             SDL_Texture* t = b.texture == background ? rawBackground : rawSheet;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -177,12 +182,28 @@ struct Scene {
     {
         SDL_SetRenderDrawColor(raw.renderer, 0, 0, 0, 255);
         SDL_RenderClear(raw.renderer);
-        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        // Turned quads in a row go down in one call, as the backend sends them.
+        std::vector<SDL_Vertex>& run = raw.pending;
+        std::vector<int>& indices = raw.pendingIndices;
+        SDL_Texture* runTexture = nullptr;
+        auto flush = [&] {
+            if (!run.empty())
+                SDL_RenderGeometry(raw.renderer, runTexture, run.data(), int(run.size()), indices.data(),
+                                   int(indices.size()));
+            run.clear();
+            indices.clear();
+        };
         for (const Raw::Copy& c : raw.copies) {
             if (!c.corners.empty()) {
-                SDL_RenderGeometry(raw.renderer, c.texture, c.corners.data(), 4, quad, 6);
+                if (c.texture != runTexture) flush();
+                runTexture = c.texture;
+                const int base = int(run.size());
+                run.insert(run.end(), c.corners.begin(), c.corners.end());
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices.push_back(base + k);
                 continue;
             }
+            flush();
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             if (c.flip)
@@ -193,6 +214,7 @@ struct Scene {
             SDL_SetTextureColorMod(c.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(c.texture, 255);
         }
+        flush();
         SDL_RenderPresent(raw.renderer);
     }
 };
