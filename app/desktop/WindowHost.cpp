@@ -24,7 +24,8 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Kestrafin";
-// The icon is cut from the title logo: the square at its left, which holds the first letter.
+// The icon is the title logo's first letter: its "K" lies in the left 74/620 of the frame, rows 50 to 140 of
+// 190.
 constexpr const char* kIconSheet = "UI/Title.png.plist";
 constexpr const char* kIconFrame = "Title_Logo";
 constexpr int kIconSize = 64;
@@ -38,18 +39,27 @@ SDL_Surface* logoIcon()
     SDL_Surface* pixels = frame && frame->getTexture() ? frame->getTexture()->getSurface() : nullptr;
     if (!pixels) return nullptr;
     const engine::Rect& r = frame->getRect();
-    const int side = int(std::min(r.size.width, r.size.height));
-    SDL_Rect source{int(r.origin.x), int(r.origin.y), side, side};
+    SDL_Rect letter{int(r.origin.x), int(r.origin.y + r.size.height * 50.f / 190.f),
+                    int(r.size.width * 74.f / 620.f), int(r.size.height * 91.f / 190.f)};
+    const int side = std::max(letter.w, letter.h);
+    if (side <= 0) return nullptr;
+    // Centred on a transparent square, then scaled down.
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return nullptr;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(pixels, &mode);
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-    const bool ok = side > 0 && SDL_SoftStretchLinear(pixels, &source, icon, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(pixels, mode);
-    if (!ok) {
+    bool ok = square && icon;
+    if (ok) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(pixels, &mode);
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_Rect at{(side - letter.w) / 2, (side - letter.h) / 2, letter.w, letter.h};
+        ok = SDL_BlitSurface(pixels, &letter, square, &at) == 0 &&
+             SDL_SoftStretchLinear(square, nullptr, icon, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(pixels, mode);
+    }
+    if (square) SDL_FreeSurface(square);
+    if (!ok && icon) {
         SDL_FreeSurface(icon);
-        return nullptr;
+        icon = nullptr;
     }
     return icon;
 }
