@@ -102,9 +102,11 @@ bool openWindowAndRenderer(int w, int h, SDL_Window*& window, SDL_Renderer*& ren
     window = nullptr;
     bool software = false;
 #ifndef __ANDROID__
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = driver != nullptr;
     // No GPU device at all: do not even load GL.
-    software = !chosen && !exists("/dev/dri") && !exists("/dev/nvidiactl");
+    software =
+        chosen ? std::strcmp(driver, "software") == 0 : !exists("/dev/dri") && !exists("/dev/nvidiactl");
     if (!software) {
         window = openWindow(w, h);
         if (!window) return false;
