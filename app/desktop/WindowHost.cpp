@@ -1,6 +1,9 @@
 #include <SDL.h>
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +166,13 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return -1;
     }
+#ifdef __GLIBC__
+    // Textures, text and stretched copies come and go in blocks of tens of kilobytes upwards; from
+    // the heap, freed ones stay resident between the live ones (a busy battle held some 15 MB more).
+    // Mapped on their own they go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024);
+#endif
     HostOptions options = givenOptions;
 #ifdef __ANDROID__
     // The game takes its design height from the frame it starts with: a phone's whole screen, landscape.
