@@ -91,6 +91,7 @@ struct Scene {
         root->retain();
         backend.setPartialRedraw(mode == Partial);
         backend.setFastCopies(mode != Triangles);
+        backend.setRaster(mode != Triangles);
         Sprite* bg =
             Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(background, Rect(0, 0, 1024, 768)));
         bg->setAnchorPoint(Vec2(0, 0));

@@ -299,11 +299,12 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
         YM_LOG_INFO(
             "window",
             "redrawn %.0f%% of the frame a drawn frame; quads a drawn frame: %.1f stretched, %.1f copied, "
-            "%.1f filled, %.1f as triangles; %zu stretched copies in %.1f MB, device textures %.1f MB",
+            "%.1f filled, %.1f rasterised, %.1f as triangles; %zu stretched copies in %.1f MB, device "
+            "textures %.1f MB",
             100.0 * s.redrawnPixels / framePixels / drawn, double(s.stretched) / drawn,
-            double(s.copies) / drawn, double(s.fills) / drawn, double(s.triangleQuads) / drawn,
-            backend.stretchCache().count(), double(backend.stretchCache().bytes()) / 1048576.0,
-            double(backend.deviceBytes()) / 1048576.0);
+            double(s.copies) / drawn, double(s.fills) / drawn, double(s.rastered) / drawn,
+            double(s.triangleQuads) / drawn, backend.stretchCache().count(),
+            double(backend.stretchCache().bytes()) / 1048576.0, double(backend.deviceBytes()) / 1048576.0);
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -220,7 +220,7 @@ void finishItem(DrawItem& item, const SDL_Rect& frame)
     }
     // A pixel of margin: the bounds must hold whatever either rasteriser rounds to.
     float x0, y0, x1, y1;
-    if (item.kind == DrawKind::Triangles) {
+    if (item.kind == DrawKind::Triangles || item.kind == DrawKind::Raster) {
         x0 = y0 = kLimit;
         x1 = y1 = -kLimit;
         for (const DrawKey::Corner& c : key.corner) {
@@ -259,6 +259,7 @@ void finishItem(DrawItem& item, const SDL_Rect& frame)
     }
     case DrawKind::Stretched:
     case DrawKind::Fill:
+    case DrawKind::Raster: // each pixel from its own centre
         item.clipSafe = true;
         break;
     }

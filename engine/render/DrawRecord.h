@@ -19,6 +19,7 @@ enum class DrawKind : uint8_t {
     Copy,      ///< SDL_RenderCopy(Ex)F of a texel rectangle onto a float rectangle
     Stretched, ///< the texel rectangle stretched once to its pixel size, copied 1:1
     Fill,      ///< SDL_RenderFillRectF
+    Raster,    ///< a textured parallelogram drawn by our own rasteriser (software targets)
 };
 
 /// Everything that decides a quad's pixels, in 4-byte fields only, so that two compare bytewise.

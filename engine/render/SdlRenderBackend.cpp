@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderBackend.h"
 
+#include "engine/render/QuadRaster.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -184,6 +186,8 @@ void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& 
     SDL_RendererInfo info;
     mSoftware =
         mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    mRasterTarget = mSoftware && mRaster ? softwareTarget() : nullptr;
+    if (mRasterTarget && !canRasterOnto(mRasterTarget)) mRasterTarget = nullptr;
     mFrame = SDL_Rect{0, 0, std::max(0, int(std::lround(frameSize.width))),
                       std::max(0, int(std::lround(frameSize.height)))};
     mItems.clear();
@@ -266,6 +270,12 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
                     }
                 }
             }
+        }
+        // SDL's software triangles are slow and unfiltered; turned quads go through our rasteriser.
+        if (item.kind == DrawKind::Triangles && texture && mRasterTarget &&
+            isParallelogram(corner, texW, texH)) {
+            item.kind = DrawKind::Raster;
+            item.color = corner[0].color;
         }
         finishItem(item, mFrame);
         mItems.push_back(item);
@@ -367,6 +377,28 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         tex = h ? mStretch.get(mRenderer, key, item.texture->getSurface(), opaque) : nullptr;
         if (!tex) kind = DrawKind::Copy; // out of memory: the plain copy is the next best
     }
+    if (kind == DrawKind::Raster) {
+        flushTriangles();
+        // What SDL has queued lands in the surface first.
+        SDL_RenderFlush(mRenderer);
+        SDL_Surface* target = softwareTarget();
+        SDL_Surface* pixels = item.texture ? item.texture->getSurface() : nullptr;
+        if (!target || !pixels || !canRasterOnto(target)) return;
+        RasterQuad q;
+        for (int k = 0; k < 4; ++k) {
+            q.position[k] = SDL_FPoint{item.key.corner[k].x, item.key.corner[k].y};
+            q.texCoord[k] = SDL_FPoint{item.key.corner[k].u, item.key.corner[k].v};
+        }
+        q.tint = item.color;
+        q.blend = item.blend == BlendMode::Additive ? RasterBlend::Additive : RasterBlend::Alpha;
+        q.linear = item.texture->getTexParameters().magFilter == TextureFilter::Linear;
+        const bool lock = SDL_MUSTLOCK(target);
+        if (lock && SDL_LockSurface(target) != 0) return;
+        rasterQuad(target, clipPtr ? *clipPtr : SDL_Rect{0, 0, target->w, target->h}, pixels, q);
+        if (lock) SDL_UnlockSurface(target);
+        ++mStats.rastered;
+        return;
+    }
     if (kind == DrawKind::Copy || kind == DrawKind::Triangles) tex = textureFor(item.texture);
     if (kind == DrawKind::Triangles) {
         // Consecutive triangles with one texture, blend and clip go down in one call.
@@ -438,6 +470,7 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         break;
     }
     case DrawKind::Triangles:
+    case DrawKind::Raster:
         break;
     }
     ++mDrawCalls;
@@ -555,6 +588,19 @@ void SdlRenderBackend::endFrame()
     if (mSoftware && mStats.frames % kDeviceSweepFrames == 0) dropIdleDeviceTextures();
 }
 
+SDL_Surface* SdlRenderBackend::softwareTarget()
+{
+    // SDL's software renderer on a window draws into the window's surface.
+    SDL_Window* window = mRenderer ? SDL_RenderGetWindow(mRenderer) : nullptr;
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+void SdlRenderBackend::setRaster(bool on)
+{
+    if (on != mRaster) mInvalid = true;
+    mRaster = on;
+}
+
 void SdlRenderBackend::dropIdleDeviceTextures()
 {
     // On the software renderer a device texture is a second copy of the texture's pixels in memory.
@@ -598,6 +644,11 @@ void SoftwareRenderBackend::beginFrame(const Size& frameSize, const AffineTransf
         h = std::max(1, int(std::lround(frameSize.height)));
     resize(w, h);
     SdlRenderBackend::beginFrame(frameSize, designToPixel, clear);
+}
+
+SDL_Surface* SoftwareRenderBackend::softwareTarget()
+{
+    return mSurface;
 }
 
 void SoftwareRenderBackend::endFrame()

@@ -42,6 +42,9 @@ public:
     /// Axis-aligned quads of one colour go down as rectangle copies and fills (on by default); off,
     /// every quad is drawn as two triangles.
     void setFastCopies(bool on);
+    /// On SDL's software renderer, textured quads that are turned or skewed are drawn by our own
+    /// rasteriser (on by default); off, as SDL's triangles.
+    void setRaster(bool on);
     /// Redraws only the rectangles that changed since the last frame, for a target that keeps its
     /// pixels between frames (SDL's software renderer; not a GL back buffer). Copies are then drawn
     /// stretched to size once and copied 1:1, so that they draw the same pixels however clipped.
@@ -59,7 +62,8 @@ public:
         uint64_t partial = 0;     ///< of which some rectangles were redrawn
         uint64_t full = 0;        ///< of which everything was drawn
         double redrawnPixels = 0; ///< pixels cleared and drawn again, over all frames
-        uint64_t copies = 0, stretched = 0, fills = 0, triangleQuads = 0; ///< quads drawn each way
+        uint64_t copies = 0, stretched = 0, fills = 0, triangleQuads = 0,
+                 rastered = 0; ///< quads drawn each way
     };
     const Stats& stats() const { return mStats; }
     const StretchCache& stretchCache() const { return mStretch; }
@@ -74,6 +78,8 @@ protected:
     void releaseAllHandles();
     Handle* handleFor(Texture2D* texture);
     void dropDeviceTexture(Handle& h);
+    /// The surface SDL's software renderer draws into; null when there is none to draw on directly.
+    virtual SDL_Surface* softwareTarget();
 
     SDL_Renderer* mRenderer = nullptr;
     AffineTransform mDesignToPixel;
@@ -108,7 +114,8 @@ private:
     bool mHasViewport = false, mLastHasViewport = false;
     SDL_Rect mViewport{0, 0, 0, 0}, mLastViewport{0, 0, 0, 0};
     bool mHaveLast = false, mInvalid = true;
-    bool mFast = true, mPartial = false;
+    bool mFast = true, mPartial = false, mRaster = true;
+    SDL_Surface* mRasterTarget = nullptr; ///< this frame's, when turned quads are rasterised
     bool mSoftware = false; ///< SDL's software renderer: copies and fills go down snapped to whole pixels
     StretchCache mStretch;
     Stats mStats;
@@ -131,6 +138,7 @@ public:
     bool savePNG(const std::string& path) const;
 
 private:
+    SDL_Surface* softwareTarget() override;
     void resize(int width, int height);
     SDL_Surface* mSurface = nullptr;
 };

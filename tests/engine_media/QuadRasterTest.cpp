@@ -1,0 +1,417 @@
+// Turned and skewed quads on SDL's software renderer go through our own
+// rasteriser. It must draw what a GL renderer's two triangles draw (the pixels
+// whose centres lie inside, the texture filtered as it asks, blended as SDL
+// blends), the same onto either channel order, and never touch memory outside
+// the target or the texture, whatever the corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RenderTestQuads.h"
+#include "engine/core/Ref.h"
+#include "engine/render/QuadRaster.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KF_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KF_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef KF_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace engine;
+using quads::Sprite;
+
+namespace {
+
+constexpr int kTexW = 16, kTexH = 8, kFrameW = 96, kFrameH = 72;
+
+Color4B texel(int x, int y)
+{
+    return Color4B(uint8_t(20 + x * 13), uint8_t(30 + y * 25), uint8_t(200 - x * 5), 255);
+}
+
+Color4B translucentTexel(int x, int y)
+{
+    return Color4B(texel(x, y).r, texel(x, y).g, 90, uint8_t(x == 3 ? 0 : 60 + x * 12));
+}
+
+struct Case {
+    float degrees, offset, scale;
+    Color4B tint;
+    BlendMode blend;
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    const float angles[] = {17.f, 45.f, 90.f, 133.f, 200.f, 301.5f};
+    const float offsets[] = {0.f, 0.37f, 0.5f};
+    const float scales[] = {1.f, 2.3f, 0.8f};
+    int n = 0;
+    for (float a : angles)
+        for (float o : offsets)
+            for (float s : scales) {
+                const Color4B tint = n % 3 == 0   ? Color4B(255, 255, 255, 255)
+                                     : n % 3 == 1 ? Color4B(255, 255, 255, 140)
+                                                  : Color4B(200, 150, 100, 220);
+                all.push_back({a, o, s, tint, n % 4 == 3 ? BlendMode::Additive : BlendMode::Alpha});
+                ++n;
+            }
+    return all;
+}
+
+std::string describe(const Case& c)
+{
+    return std::to_string(c.degrees) + " degrees, offset " + std::to_string(c.offset) + ", scale " +
+           std::to_string(c.scale) + ", tint alpha " + std::to_string(c.tint.a) +
+           (c.blend == BlendMode::Additive ? ", additive" : "");
+}
+
+Sprite spriteFor(const Case& c, Texture2D* tex)
+{
+    Sprite s;
+    s.texture = tex;
+    s.w = kTexW * c.scale * 2.f;
+    s.h = kTexH * c.scale * 2.f;
+    s.x = 48.f + c.offset - s.w / 2;
+    s.y = 36.f + c.offset * 0.7f - s.h / 2;
+    s.source = Rect(0, 0, kTexW, kTexH);
+    s.color = c.tint;
+    s.blend = c.blend;
+    s.degrees = c.degrees;
+    return s;
+}
+
+// A pixel centre in the sprite's own frame: x along its width, y along its height, from its centre.
+SDL_FPoint local(const Sprite& s, int px, int py)
+{
+    const float a = -s.degrees * 3.14159265f / 180.f;
+    const float dx = px + 0.5f - (s.x + s.w / 2), dy = py + 0.5f - (s.y + s.h / 2);
+    return SDL_FPoint{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
+
+// Distance of a pixel centre from the sprite's outline: where the two rasterisers may round a
+// pixel either way.
+float edgeDistance(const Sprite& s, int px, int py)
+{
+    const SDL_FPoint l = local(s, px, py);
+    return std::min(std::fabs(std::fabs(l.x) - s.w / 2), std::fabs(std::fabs(l.y) - s.h / 2));
+}
+
+// Whether a pixel centre lies on a line between two texels, where nearest sampling may take
+// either, as the last bits of each rasteriser's arithmetic fall.
+bool onTexelEdge(const Sprite& s, int px, int py)
+{
+    const SDL_FPoint l = local(s, px, py);
+    const float tx = (l.x + s.w / 2) / s.w * kTexW, ty = (l.y + s.h / 2) / s.h * kTexH;
+    return std::fabs(tx - std::round(tx)) < 0.01f || std::fabs(ty - std::round(ty)) < 0.01f;
+}
+
+struct IgnoreDriverLeaks {
+#ifdef KF_LEAK_CHECKER
+    IgnoreDriverLeaks()
+    {
+        __lsan_disable();
+    }
+    ~IgnoreDriverLeaks()
+    {
+        __lsan_enable();
+    }
+#endif
+};
+
+std::vector<uint8_t> surfaceBytes(SDL_Surface* s)
+{
+    std::vector<uint8_t> out(size_t(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 4);
+    return out;
+}
+
+} // namespace
+
+TEST(QuadRaster, TurnedQuadsDrawWhatGlTrianglesDraw)
+{
+    [[maybe_unused]] IgnoreDriverLeaks driver;
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    SDL_Window* window =
+        SDL_CreateWindow("gl", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* gl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!gl || SDL_GetRendererInfo(gl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
+        if (gl) SDL_DestroyRenderer(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_VideoQuit();
+        GTEST_SKIP() << "no GL renderer";
+    }
+    quads::Frame frame;
+    frame.width = kFrameW;
+    frame.height = kFrameH;
+    frame.clear = Color4B(40, 90, 140, 255);
+    SDL_Texture* target =
+        SDL_CreateTexture(gl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, frame.width, frame.height);
+    ASSERT_NE(target, nullptr);
+    Texture2D* nearest = quads::texture(kTexW, kTexH, texel, true);
+    Texture2D* linear = quads::texture(kTexW, kTexH, translucentTexel, false);
+    {
+        SdlRenderBackend triangles(gl);
+        triangles.setPresent(false);
+        for (const Case& c : cases()) {
+            for (Texture2D* tex : {nearest, linear}) {
+                const Sprite s = spriteFor(c, tex);
+                SCOPED_TRACE(describe(c) + (tex == linear ? ", linear, translucent" : ", nearest"));
+                SoftwareRenderBackend ours(frame.width, frame.height);
+                quads::draw(ours, frame, {s});
+                ASSERT_EQ(ours.stats().rastered, 1u);
+                ASSERT_EQ(ours.stats().triangleQuads, 0u);
+                SDL_SetRenderTarget(gl, target);
+                triangles.invalidate();
+                quads::draw(triangles, frame, {s});
+                std::vector<uint8_t> want(size_t(frame.width) * frame.height * 4);
+                ASSERT_EQ(
+                    SDL_RenderReadPixels(gl, nullptr, SDL_PIXELFORMAT_RGBA32, want.data(), frame.width * 4),
+                    0);
+                const std::vector<uint8_t> got = surfaceBytes(ours.getSurface());
+                int far = 0, worst = 0;
+                for (int py = 0; py < frame.height; ++py)
+                    for (int px = 0; px < frame.width; ++px) {
+                        const size_t i = (size_t(py) * frame.width + px) * 4;
+                        int diff = 0;
+                        for (int k = 0; k < 3; ++k)
+                            diff = std::max(diff, std::abs(int(got[i + k]) - int(want[i + k])));
+                        if (diff == 0) continue;
+                        // On the outline either may take the pixel; nearest sampling exactly on a texel
+                        // edge may show the neighbour: both only near those lines.
+                        if (edgeDistance(s, px, py) < 0.02f) continue;
+                        // Tint and blend round alike to a unit or two; another texel differs by more.
+                        if (tex == nearest && onTexelEdge(s, px, py)) continue;
+                        if (tex == nearest && diff > 3)
+                            ++far;
+                        else
+                            worst = std::max(worst, diff);
+                    }
+                EXPECT_EQ(far, 0) << far << " pixels show another texel";
+                // Bilinear weights, tints and blends are rounded to 8 bits by both.
+                EXPECT_LE(worst, 3);
+            }
+        }
+    }
+    nearest->release();
+    linear->release();
+    AutoreleasePool::shared().drain();
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(gl);
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+}
+
+TEST(QuadRaster, EitherChannelOrderGivesTheSameColours)
+{
+    Texture2D* tex = quads::texture(kTexW, kTexH, translucentTexel, false);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* xrgb = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(canRasterOnto(rgba));
+    ASSERT_TRUE(canRasterOnto(xrgb));
+    for (RasterBlend blend : {RasterBlend::Alpha, RasterBlend::Additive}) {
+        SDL_FillRect(rgba, nullptr, SDL_MapRGBA(rgba->format, 30, 140, 220, 255));
+        SDL_FillRect(xrgb, nullptr, SDL_MapRGB(xrgb->format, 30, 140, 220));
+        RasterQuad q;
+        const SDL_FPoint corners[4] = {{20.3f, 60.f}, {80.f, 50.5f}, {70.f, 10.f}, {10.3f, 19.5f}};
+        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            q.position[k] = corners[k];
+            q.texCoord[k] = uv[k];
+        }
+        q.tint = SDL_Color{230, 200, 255, 200};
+        q.blend = blend;
+        const SDL_Rect all{0, 0, kFrameW, kFrameH};
+        const long a = rasterQuad(rgba, all, tex->getSurface(), q);
+        const long b = rasterQuad(xrgb, all, tex->getSurface(), q);
+        EXPECT_GT(a, 1000);
+        EXPECT_EQ(a, b);
+        int differ = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = 0; x < kFrameW; ++x) {
+                Uint8 r1, g1, b1, a1, r2, g2, b2;
+                uint32_t p1, p2;
+                std::memcpy(&p1, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
+                std::memcpy(&p2, static_cast<uint8_t*>(xrgb->pixels) + y * xrgb->pitch + x * 4, 4);
+                SDL_GetRGBA(p1, rgba->format, &r1, &g1, &b1, &a1);
+                SDL_GetRGB(p2, xrgb->format, &r2, &g2, &b2);
+                if (r1 != r2 || g1 != g2 || b1 != b2) ++differ;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+    // Sixteen-bit targets are left to SDL.
+    SDL_Surface* rgb565 = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
+    EXPECT_FALSE(canRasterOnto(rgb565));
+    SDL_FreeSurface(rgb565);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(xrgb);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}
+
+// Our translucent alpha blend, checked against the formula: 50 % white over black gives 128, and
+// the target's alpha becomes sa + da * (1 - sa).
+TEST(QuadRaster, BlendsAsSdlBlends)
+{
+    Texture2D* white = quads::texture(
+        4, 4, [](int, int) { return Color4B(255, 255, 255, 255); }, true);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    struct Want {
+        RasterBlend blend;
+        Color4B under, tint, result;
+    } table[] = {
+        {RasterBlend::Alpha, Color4B(0, 0, 0, 255), Color4B(255, 255, 255, 128), Color4B(128, 128, 128, 255)},
+        {RasterBlend::Alpha, Color4B(0, 0, 0, 0), Color4B(255, 255, 255, 128), Color4B(128, 128, 128, 128)},
+        {RasterBlend::Alpha, Color4B(10, 20, 30, 255), Color4B(100, 150, 200, 255),
+         Color4B(100, 150, 200, 255)},
+        {RasterBlend::Additive, Color4B(200, 20, 30, 77), Color4B(255, 255, 255, 128),
+         Color4B(255, 148, 158, 77)},
+    };
+    for (const Want& w : table) {
+        SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, w.under.r, w.under.g, w.under.b, w.under.a));
+        RasterQuad q;
+        // Turned by 45 degrees about (8, 8).
+        const SDL_FPoint corners[4] = {{8, 15}, {15, 8}, {8, 1}, {1, 8}};
+        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            q.position[k] = corners[k];
+            q.texCoord[k] = uv[k];
+        }
+        q.tint = SDL_Color{w.tint.r, w.tint.g, w.tint.b, w.tint.a};
+        q.blend = w.blend;
+        q.linear = false;
+        rasterQuad(dst, SDL_Rect{0, 0, 16, 16}, white->getSurface(), q);
+        const uint8_t* centre = static_cast<uint8_t*>(dst->pixels) + 8 * dst->pitch + 8 * 4;
+        EXPECT_EQ(Color4B(centre[0], centre[1], centre[2], centre[3]), w.result);
+        const uint8_t* corner = static_cast<uint8_t*>(dst->pixels);
+        EXPECT_EQ(Color4B(corner[0], corner[1], corner[2], corner[3]), w.under) << "outside the quad";
+    }
+    SDL_FreeSurface(dst);
+    white->release();
+    AutoreleasePool::shared().drain();
+}
+
+// Corners no caller should send, and clips beyond the target: nothing outside is touched (the
+// sanitizer builds check the memory), and degenerate quads draw nothing.
+TEST(QuadRaster, StrayCornersAndClipsStayInside)
+{
+    Texture2D* tex = quads::texture(kTexW, kTexH, texel, false);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_RGBA32);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Stray {
+        const char* what;
+        SDL_FPoint p[4];
+        SDL_FPoint uv[4];
+        SDL_Rect clip;
+        bool drawsSomething;
+    } table[] = {
+        {"a line",
+         {{0, 0}, {30, 20}, {30, 20}, {0, 0}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {0, 0, 32, 24},
+         false},
+        {"a NaN corner",
+         {{nan, 0}, {30, 2}, {28, 20}, {0, 18}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {0, 0, 32, 24},
+         false},
+        {"an infinite corner",
+         {{0, 0}, {inf, 2}, {28, 20}, {0, 18}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {0, 0, 32, 24},
+         false},
+        {"far larger than the target",
+         {{-5e6f, 4e6f}, {5e6f, 3e6f}, {4e6f, -5e6f}, {-6e6f, -4e6f}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {0, 0, 32, 24},
+         true},
+        {"texture coordinates far outside",
+         {{2, 20}, {30, 22}, {28, 2}, {0, 0}},
+         {{-50, 80}, {90, 70}, {100, -60}, {-40, -50}},
+         {0, 0, 32, 24},
+         true},
+        {"a clip beyond the target",
+         {{2, 20}, {30, 22}, {28, 2}, {0, 0}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {-100, -100, 1000, 1000},
+         true},
+        {"a clip outside the target",
+         {{2, 20}, {30, 22}, {28, 2}, {0, 0}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         {40, 0, 10, 10},
+         false},
+    };
+    for (const Stray& s : table) {
+        SCOPED_TRACE(s.what);
+        for (bool linear : {false, true}) {
+            RasterQuad q;
+            for (int k = 0; k < 4; ++k) {
+                q.position[k] = s.p[k];
+                q.texCoord[k] = s.uv[k];
+            }
+            q.linear = linear;
+            SDL_FillRect(dst, nullptr, 0);
+            const long drawn = rasterQuad(dst, s.clip, tex->getSurface(), q);
+            EXPECT_EQ(drawn > 0, s.drawsSomething) << drawn;
+        }
+    }
+    SDL_FreeSurface(dst);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}
+
+// Only what the rasteriser can draw goes to it: a quad whose corners differ in colour, or that is
+// not a parallelogram, stays with SDL's triangles; an untextured one too.
+TEST(QuadRaster, OtherQuadsStayTriangles)
+{
+    Texture2D* tex = quads::texture(kTexW, kTexH, texel, false);
+    SDL_Vertex c[4];
+    const SDL_FPoint p[4] = {{10, 40}, {40, 30}, {30, 5}, {0, 15}};
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k)
+        c[k] = SDL_Vertex{p[k], {255, 255, 255, 255}, uv[k]};
+    EXPECT_TRUE(isParallelogram(c, kTexW, kTexH));
+    SDL_Vertex coloured[4] = {c[0], c[1], c[2], c[3]};
+    coloured[2].color.g = 10;
+    EXPECT_FALSE(isParallelogram(coloured, kTexW, kTexH));
+    SDL_Vertex bent[4] = {c[0], c[1], c[2], c[3]};
+    bent[2].position.x += 0.5f;
+    EXPECT_FALSE(isParallelogram(bent, kTexW, kTexH));
+    SDL_Vertex stretchedTexture[4] = {c[0], c[1], c[2], c[3]};
+    stretchedTexture[2].tex_coord.x = 0.5f;
+    EXPECT_FALSE(isParallelogram(stretchedTexture, kTexW, kTexH));
+
+    quads::Frame frame;
+    SoftwareRenderBackend backend(frame.width, frame.height);
+    Sprite turned;
+    turned.texture = tex;
+    turned.x = 20;
+    turned.y = 20;
+    turned.w = 32;
+    turned.h = 16;
+    turned.source = Rect(0, 0, kTexW, kTexH);
+    turned.degrees = 30;
+    Sprite solid = turned;
+    solid.texture = nullptr;
+    quads::draw(backend, frame, {turned, solid});
+    EXPECT_EQ(backend.stats().rastered, 1u);
+    EXPECT_EQ(backend.stats().triangleQuads, 1u);
+    backend.setRaster(false);
+    quads::draw(backend, frame, {turned, solid});
+    EXPECT_EQ(backend.stats().rastered, 1u);
+    EXPECT_EQ(backend.stats().triangleQuads, 3u);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}
