@@ -26,6 +26,7 @@ struct Bench {
     SDL_Texture* texture = nullptr;
     float angle = 0;
     long drawn = 0;
+    std::vector<uint8_t> blocks;
 
     Bench()
     {
@@ -42,6 +43,7 @@ struct Bench {
                 px[2] = 150;
                 px[3] = ray ? uint8_t(255 * (1.f - r)) : 0;
             }
+        markVisibleBlocks(pixels, blocks);
         texture = SDL_CreateTextureFromSurface(sdl, pixels);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
@@ -81,6 +83,7 @@ struct Bench {
             }
             q.tint = c[0].color;
             q.linear = linear;
+            q.visibleBlocks = blocks.data();
             drawn += rasterQuad(target, SDL_Rect{0, 0, kW, kH}, pixels, q);
         }
     }

@@ -103,10 +103,16 @@ def subjects(args, work):
     inspect = os.path.join(args.build, "tools", "kestrafin_save_inspect")
     title_save = os.path.join(work, "title-save")
     battle_save = os.path.join(work, "battle-save")
-    os.makedirs(battle_save, exist_ok=True)
     fixture = os.path.join(ROOT, "tests", "fixtures", "saves", "full_level.json")
-    subprocess.run([inspect, "encode", fixture, os.path.join(battle_save, "save.dat")], check=True,
-                   stdout=subprocess.DEVNULL)
+
+    def fresh_battle():
+        # Every round plays the same battle: the same save, and no settings file (the first start
+        # draws the player's id from the shared random sequence).
+        shutil.rmtree(battle_save, ignore_errors=True)
+        os.makedirs(battle_save)
+        subprocess.run([inspect, "encode", fixture, os.path.join(battle_save, "save.dat")], check=True,
+                       stdout=subprocess.DEVNULL)
+
     common = [game, "--res", res, "--size", "1136x640", "--log", "info", "--seed", "1"]
 
     def fresh_title():
@@ -115,7 +121,7 @@ def subjects(args, work):
 
     return [
         ("title", common + ["--save-dir", title_save], fresh_title),
-        ("level10", common + ["--save-dir", battle_save, "--level", "10", "--autoplay"], None),
+        ("level10", common + ["--save-dir", battle_save, "--level", "10", "--autoplay"], fresh_battle),
         ("kobodeluxe", ["/usr/games/kobodl"], None),
         ("starfighter", ["/usr/games/starfighter"], None),
     ]

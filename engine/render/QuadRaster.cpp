@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -36,6 +40,8 @@ struct Target {
 struct Source {
     const uint8_t* pixels;
     int pitch, w, h;
+    const uint8_t* blocks; ///< visible 8x8 blocks, or null
+    int blocksWide;
     inline uint32_t at(int x, int y) const
     {
         uint32_t p;
@@ -112,13 +118,103 @@ long drawSpan(const Target& t, const Source& src, int x0, int x1, int64_t u, int
     return drawn;
 }
 
+#if defined(__SSE2__)
+// The same arithmetic four channels at a time (16-bit lanes), to the bit.
+inline __m128i div255x8(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+template <bool Linear, Tint T, RasterBlend Blend>
+long drawSpanSse2(const Target& t, const Source& src, int x0, int x1, int64_t u, int64_t v, int64_t du,
+                  int64_t dv, const SDL_Color& tint)
+{
+    long drawn = 0;
+    const int maxX = src.w - 1, maxY = src.h - 1;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 =
+        _mm_setr_epi16(short(tint.r), short(tint.g), short(tint.b), short(tint.a), 0, 0, 0, 0);
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        __m128i c; // the texel's four channels in the low lanes, red first
+        if (Linear) {
+            const int64_t uq = u - (int64_t(1) << (kFracBits - 1)), vq = v - (int64_t(1) << (kFracBits - 1));
+            const int iu = int(uq >> kFracBits), iv = int(vq >> kFracBits);
+            uint32_t p00, p10, p01, p11;
+            if (unsigned(iu) < unsigned(maxX) && unsigned(iv) < unsigned(maxY)) {
+                if (src.blocks && !src.blocks[(iv >> 3) * src.blocksWide + (iu >> 3)]) continue;
+                // Inside: the four texels are two pairs side by side.
+                const uint8_t* row0 = src.pixels + size_t(iv) * size_t(src.pitch) + size_t(iu) * 4;
+                std::memcpy(&p00, row0, 4);
+                std::memcpy(&p10, row0 + 4, 4);
+                std::memcpy(&p01, row0 + src.pitch, 4);
+                std::memcpy(&p11, row0 + src.pitch + 4, 4);
+            } else {
+                const int u0 = std::clamp(iu, 0, maxX), u1 = std::clamp(iu + 1, 0, maxX);
+                const int v0 = std::clamp(iv, 0, maxY), v1 = std::clamp(iv + 1, 0, maxY);
+                p00 = src.at(u0, v0);
+                p10 = src.at(u1, v0);
+                p01 = src.at(u0, v1);
+                p11 = src.at(u1, v1);
+            }
+            if (((p00 | p10 | p01 | p11) >> 24) == 0) continue; // all four clear
+            const int fu = int(uint32_t(uq >> (kFracBits - 8)) & 255u),
+                      fv = int(uint32_t(vq >> (kFracBits - 8)) & 255u);
+            // Across first, both rows at once: [p00 p01] and [p10 p11].
+            const __m128i left = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p01))), zero);
+            const __m128i right = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p10)), _mm_cvtsi32_si128(int(p11))), zero);
+            const __m128i rows =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - fu))),
+                                             _mm_mullo_epi16(right, _mm_set1_epi16(short(fu)))),
+                               8);
+            // Then down: the top row weighs 256 - fv, the bottom fv.
+            const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fv)), _mm_set1_epi16(short(fv)));
+            const __m128i both = _mm_mullo_epi16(rows, w);
+            c = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        } else {
+            const uint32_t p =
+                src.at(std::clamp(int(u >> kFracBits), 0, maxX), std::clamp(int(v >> kFracBits), 0, maxY));
+            c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero);
+        }
+        if (T != Tint::None) c = div255x8(_mm_mullo_epi16(c, tint16));
+        const int sa = _mm_extract_epi16(c, 3);
+        if (sa == 0) continue;
+        ++drawn;
+        if (t.swap) c = _mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i d = _mm_cvtsi32_si128(int(t.row[x]));
+        __m128i out;
+        if (Blend == RasterBlend::Alpha) {
+            // Alpha: sa + da * (1 - sa), with 255 standing for the source's alpha.
+            const __m128i s255 = _mm_insert_epi16(c, 255, 3);
+            const __m128i mixed =
+                _mm_add_epi16(_mm_mullo_epi16(s255, _mm_set1_epi16(short(sa))),
+                              _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_set1_epi16(short(255 - sa))));
+            out = _mm_packus_epi16(div255x8(mixed), zero);
+        } else {
+            const __m128i added =
+                _mm_insert_epi16(div255x8(_mm_mullo_epi16(c, _mm_set1_epi16(short(sa)))), 0, 3);
+            out = _mm_adds_epu8(d, _mm_packus_epi16(added, zero));
+        }
+        t.row[x] = uint32_t(_mm_cvtsi128_si32(out));
+    }
+    return drawn;
+}
+#endif
+
 using SpanFn = long (*)(const Target&, const Source&, int, int, int64_t, int64_t, int64_t, int64_t,
                         const SDL_Color&);
 
 template <bool Linear, Tint T> SpanFn pickBlend(RasterBlend blend)
 {
+#if defined(__SSE2__)
+    return blend == RasterBlend::Additive ? &drawSpanSse2<Linear, T, RasterBlend::Additive>
+                                          : &drawSpanSse2<Linear, T, RasterBlend::Alpha>;
+#else
     return blend == RasterBlend::Additive ? &drawSpan<Linear, T, RasterBlend::Additive>
                                           : &drawSpan<Linear, T, RasterBlend::Alpha>;
+#endif
 }
 
 template <bool Linear> SpanFn pickTint(Tint tint, RasterBlend blend)
@@ -173,6 +269,27 @@ bool isParallelogram(const SDL_Vertex (&c)[4], int texW, int texH)
     return px < 0.01f && py < 0.01f && tu < 0.01f && tv < 0.01f;
 }
 
+void markVisibleBlocks(const SDL_Surface* texture, std::vector<uint8_t>& blocks)
+{
+    blocks.clear();
+    if (!texture || !texture->pixels || texture->format->BytesPerPixel != 4) return;
+    const int bw = (texture->w + 7) / 8, bh = (texture->h + 7) / 8;
+    blocks.assign(size_t(bw) * size_t(bh), 0);
+    const uint32_t amask = texture->format->Amask ? texture->format->Amask : 0xFFFFFFFFu;
+    for (int y = 0; y < texture->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(texture->pixels) + size_t(y) * size_t(texture->pitch);
+        for (int x = 0; x < texture->w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            if (!(p & amask)) continue;
+            // This texel counts for its own block and for those whose last row or column reads it.
+            for (int by = (y - 1) >> 3; by <= y >> 3; ++by)
+                for (int bx = (x - 1) >> 3; bx <= x >> 3; ++bx)
+                    if (bx >= 0 && by >= 0 && bx < bw && by < bh) blocks[size_t(by) * bw + bx] = 1;
+        }
+    }
+}
+
 bool canRasterOnto(const SDL_Surface* target)
 {
     if (!target || !target->pixels || !target->format || target->format->BytesPerPixel != 4) return false;
@@ -216,7 +333,12 @@ long rasterQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* te
 
     Target t;
     t.swap = target->format->Rmask == 0x00FF0000u;
-    Source src{static_cast<const uint8_t*>(texture->pixels), texture->pitch, texture->w, texture->h};
+    Source src{static_cast<const uint8_t*>(texture->pixels),
+               texture->pitch,
+               texture->w,
+               texture->h,
+               q.visibleBlocks,
+               (texture->w + 7) / 8};
     const bool white = q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255;
     const Tint tint = !white ? Tint::Full : q.tint.a != 255 ? Tint::AlphaOnly : Tint::None;
     const SpanFn span = pick(q.linear, tint, q.blend);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +24,14 @@ struct RasterQuad {
     SDL_Color tint{255, 255, 255, 255};
     RasterBlend blend = RasterBlend::Alpha;
     bool linear = true;
+    /// Optional, from markVisibleBlocks for this texture: lets clear stretches be skipped quickly.
+    const uint8_t* visibleBlocks = nullptr;
 };
+
+/// One byte per 8x8 block of texels (rows of (w + 7) / 8): non-zero when a texel of the block, or of
+/// the row and column after it, has some alpha. A texel pair a bilinear sample reads from a block
+/// marked zero is wholly clear.
+void markVisibleBlocks(const SDL_Surface* texture, std::vector<uint8_t>& blocks);
 
 /// Whether the corners and their texture coordinates form parallelograms (to a small fraction of
 /// a pixel and of a texel), and all four corners have one colour: what rasterQuad can draw.

@@ -17,7 +17,9 @@ struct SdlRenderBackend::Handle {
     size_t bytes = 0; ///< of the device texture
     unsigned version = 0;
     uint64_t serial = 0;
-    uint64_t lastUsed = 0; ///< frame the device texture last drew in
+    uint64_t lastUsed = 0;              ///< frame the device texture last drew in
+    std::vector<uint8_t> visibleBlocks; ///< for the rasteriser, made on its first use (pixels never change)
+    bool blocksMade = false;
 };
 
 namespace {
@@ -261,7 +263,12 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
                     key.linear = linear;
                     key.color = packColor(item.color);
                     bool opaque = false;
-                    if (mStretch.want(key, &opaque)) item.kind = DrawKind::Stretched;
+                    // What does not fit the budget is drawn by our rasteriser when it can: that
+                    // needs no device copy of the whole sheet.
+                    if (mStretch.want(key, &opaque))
+                        item.kind = DrawKind::Stretched;
+                    else if (mRasterTarget)
+                        item.kind = DrawKind::Raster;
                     // An opaque copy blended normally is drawn as a plain copy: it hides what lies under it.
                     if (item.kind == DrawKind::Stretched && opaque && item.blend == BlendMode::Alpha) {
                         item.hides = true;
@@ -392,6 +399,11 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         q.tint = item.color;
         q.blend = item.blend == BlendMode::Additive ? RasterBlend::Additive : RasterBlend::Alpha;
         q.linear = item.texture->getTexParameters().magFilter == TextureFilter::Linear;
+        if (auto* h = static_cast<Handle*>(item.texture->getBackendHandle(this))) {
+            if (!h->blocksMade) markVisibleBlocks(pixels, h->visibleBlocks);
+            h->blocksMade = true;
+            q.visibleBlocks = h->visibleBlocks.empty() ? nullptr : h->visibleBlocks.data();
+        }
         const bool lock = SDL_MUSTLOCK(target);
         if (lock && SDL_LockSurface(target) != 0) return;
         rasterQuad(target, clipPtr ? *clipPtr : SDL_Rect{0, 0, target->w, target->h}, pixels, q);

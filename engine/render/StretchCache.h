@@ -29,7 +29,7 @@ struct StretchKey {
 
 class StretchCache {
 public:
-    static constexpr size_t kDefaultBudget = size_t(32) << 20;
+    static constexpr size_t kDefaultBudget = size_t(16) << 20;
     /// One stretched copy is at most this many pixels (a frame of 2048x1152).
     static constexpr long kMaxPixels = 2048L * 1152L;
 

@@ -137,13 +137,19 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
          Change::Either},
     };
     uint64_t partialScaled = 0;
-    // Without room for stretched copies the copies are scaled blits, which clipping changes: the
-    // redrawn rectangles must then hold each of them whole.
-    for (size_t budget : {StretchCache::kDefaultBudget, size_t(0)})
+    // Without room for stretched copies the copies are drawn by our rasteriser, or, without it,
+    // as scaled blits, which clipping changes: the redrawn rectangles must then hold each whole.
+    struct Setup {
+        size_t budget;
+        bool raster;
+    };
+    for (const Setup setup : {Setup{StretchCache::kDefaultBudget, true}, Setup{0, false}, Setup{0, true}})
         for (unsigned seed : {1u, 2u, 3u}) {
+            const size_t budget = setup.budget;
             for (const Change& c : changes) {
                 SCOPED_TRACE(std::string(c.what) + ", scene " + std::to_string(seed) +
-                             (budget ? "" : ", no stretched copies"));
+                             (budget ? "" : ", no stretched copies") +
+                             (setup.raster ? "" : ", no rasteriser"));
                 // Without stretched copies a scaled background would make every redraw whole.
                 const std::vector<Sprite> before = scene(t, seed, frame, budget > 0);
                 std::vector<Sprite> after = before;
@@ -153,6 +159,8 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
                 whole.setPartialRedraw(true);
                 over.setStretchBudget(budget);
                 whole.setStretchBudget(budget);
+                over.setRaster(setup.raster);
+                whole.setRaster(setup.raster);
                 quads::draw(over, frame, before);
                 quads::draw(over, frame, after);
                 quads::draw(whole, frame, after);
@@ -163,7 +171,7 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
                 if (budget > 0 && c.drawn != Change::Either) {
                     EXPECT_EQ(over.stats().full, c.drawn == Change::Part ? 1u : 2u);
                 }
-                partialScaled += budget == 0 ? over.stats().partial : 0;
+                partialScaled += setup.raster ? 0 : over.stats().partial;
             }
         }
     EXPECT_GE(partialScaled, 10u); // the grown rectangles were exercised, not only whole redraws

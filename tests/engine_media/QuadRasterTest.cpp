@@ -5,6 +5,7 @@
 // the target or the texture, whatever the corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -412,6 +413,47 @@ TEST(QuadRaster, OtherQuadsStayTriangles)
     quads::draw(backend, frame, {turned, solid});
     EXPECT_EQ(backend.stats().rastered, 1u);
     EXPECT_EQ(backend.stats().triangleQuads, 3u);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}
+
+// The block mask only skips what is clear: texels alone in a clear texture, on and beside block
+// edges, are drawn exactly as without it, at any turn.
+TEST(QuadRaster, SkippingClearBlocksDrawsTheSame)
+{
+    auto sparse = [](int x, int y) {
+        const bool on = (x == 7 && y == 8) || (x == 8 && y == 15) || (x == 23 && y == 0) ||
+                        (x == 31 && y == 31) || (x == 16 && y == 23);
+        return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, on ? 255 : 0);
+    };
+    Texture2D* tex = quads::texture(32, 32, sparse, false);
+    std::vector<uint8_t> blocks;
+    markVisibleBlocks(tex->getSurface(), blocks);
+    ASSERT_EQ(blocks.size(), 16u);
+    EXPECT_LT(std::count(blocks.begin(), blocks.end(), 1), 16);
+    SDL_Surface* with = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* without = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_RGBA32);
+    for (float degrees : {0.f, 13.f, 45.f, 90.f, 222.f}) {
+        SCOPED_TRACE(degrees);
+        const float a = degrees * 3.14159265f / 180.f, c = std::cos(a), s = std::sin(a), half = 40.f;
+        const float px[4] = {-half, half, half, -half}, py[4] = {half, half, -half, -half};
+        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        RasterQuad q;
+        for (int k = 0; k < 4; ++k) {
+            q.position[k] = SDL_FPoint{48.3f + px[k] * c - py[k] * s, 47.6f + px[k] * s + py[k] * c};
+            q.texCoord[k] = uv[k];
+        }
+        SDL_FillRect(with, nullptr, 0);
+        SDL_FillRect(without, nullptr, 0);
+        const long drawnWithout = rasterQuad(without, SDL_Rect{0, 0, 96, 96}, tex->getSurface(), q);
+        q.visibleBlocks = blocks.data();
+        const long drawnWith = rasterQuad(with, SDL_Rect{0, 0, 96, 96}, tex->getSurface(), q);
+        EXPECT_GT(drawnWithout, 0);
+        EXPECT_EQ(drawnWith, drawnWithout);
+        EXPECT_TRUE(surfaceBytes(with) == surfaceBytes(without));
+    }
+    SDL_FreeSurface(with);
+    SDL_FreeSurface(without);
     tex->release();
     AutoreleasePool::shared().drain();
 }
