@@ -18,7 +18,6 @@
 #include <map>
 #include <poll.h>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -122,15 +121,31 @@ protected:
     /// (temporaries), or under -1 (anything else).
     std::map<long, std::vector<std::string>> Extras() const
     {
-        static const std::regex temp(R"(save\.dat(\.bak)?\.tmp\.(\d+)\.\d+)");
         std::map<long, std::vector<std::string>> extras;
         for (const auto& e : fs::directory_iterator(mScratch)) {
             const std::string name = e.path().filename().string();
             if (name == "save.dat" || name == "save.dat.bak" || name == "save.dat.lock") continue;
-            std::smatch m;
-            extras[std::regex_match(name, m, temp) ? std::stol(m[2]) : -1].push_back(name);
+            extras[TemporaryOf(name)].push_back(name);
         }
         return extras;
+    }
+
+    /// The writer's pid in a temporary's name, "save.dat[.bak].tmp.<pid>.<n>", or -1.
+    static long TemporaryOf(const std::string& name)
+    {
+        for (const char* prefix : {"save.dat.tmp.", "save.dat.bak.tmp."}) {
+            const std::string p = prefix;
+            if (name.compare(0, p.size(), p) != 0) continue;
+            const std::string rest = name.substr(p.size());
+            const size_t dot = rest.find('.');
+            auto digits = [](const std::string& t) {
+                return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1)))
+                return -1;
+            return std::stol(rest.substr(0, dot));
+        }
+        return -1;
     }
 };
 
