@@ -12,20 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenGl.h"
 #include "RenderTestQuads.h"
 #include "engine/core/Ref.h"
 #include "engine/render/QuadRaster.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KF_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KF_LEAK_CHECKER 1
-#endif
-#endif
-#ifdef KF_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace engine;
 using quads::Sprite;
@@ -116,19 +106,6 @@ bool onTexelEdge(const Sprite& s, int px, int py)
     return std::fabs(tx - std::round(tx)) < 0.01f || std::fabs(ty - std::round(ty)) < 0.01f;
 }
 
-struct IgnoreDriverLeaks {
-#ifdef KF_LEAK_CHECKER
-    IgnoreDriverLeaks()
-    {
-        __lsan_disable();
-    }
-    ~IgnoreDriverLeaks()
-    {
-        __lsan_enable();
-    }
-#endif
-};
-
 std::vector<uint8_t> surfaceBytes(SDL_Surface* s)
 {
     std::vector<uint8_t> out(size_t(s->w) * s->h * 4);
@@ -142,18 +119,9 @@ std::vector<uint8_t> surfaceBytes(SDL_Surface* s)
 
 TEST(QuadRaster, TurnedQuadsDrawWhatGlTrianglesDraw)
 {
-    [[maybe_unused]] IgnoreDriverLeaks driver;
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-    SDL_Window* window =
-        SDL_CreateWindow("gl", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* gl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (!gl || SDL_GetRendererInfo(gl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
-        if (gl) SDL_DestroyRenderer(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_VideoQuit();
-        GTEST_SKIP() << "no GL renderer";
-    }
+    quads::OffscreenGl offscreen(kFrameW, kFrameH);
+    SDL_Renderer* gl = offscreen.renderer();
+    if (!gl) GTEST_SKIP() << offscreen.why();
     quads::Frame frame;
     frame.width = kFrameW;
     frame.height = kFrameH;
@@ -210,9 +178,6 @@ TEST(QuadRaster, TurnedQuadsDrawWhatGlTrianglesDraw)
     linear->release();
     AutoreleasePool::shared().drain();
     SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(gl);
-    SDL_DestroyWindow(window);
-    SDL_VideoQuit();
 }
 
 TEST(QuadRaster, EitherChannelOrderGivesTheSameColours)

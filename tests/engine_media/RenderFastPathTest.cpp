@@ -9,19 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenGl.h"
 #include "RenderTestQuads.h"
 #include "engine/core/Ref.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KF_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KF_LEAK_CHECKER 1
-#endif
-#endif
-#ifdef KF_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace engine;
 using quads::Sprite;
@@ -155,36 +145,13 @@ TEST(RenderFastPath, SoftwareCopiesCoverThePixelCentresAndShowTheTexelUnderEach)
     AutoreleasePool::shared().drain();
 }
 
-// Mesa's GL driver, loaded and unloaded at run time, leaves allocations the leak checker cannot
-// even name; ours are checked by the software tests.
-struct IgnoreDriverLeaks {
-#ifdef KF_LEAK_CHECKER
-    IgnoreDriverLeaks()
-    {
-        __lsan_disable();
-    }
-    ~IgnoreDriverLeaks()
-    {
-        __lsan_enable();
-    }
-#endif
-};
-
 // SDL's offscreen video driver gives a GL renderer through EGL where Mesa is installed; without
 // one there is nothing to compare against.
 TEST(RenderFastPath, GlCopiesDrawWhatTheTrianglesDrew)
 {
-    [[maybe_unused]] IgnoreDriverLeaks driver;
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("gl", 0, 0, 96, 72, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* gl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (!gl || SDL_GetRendererInfo(gl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
-        if (gl) SDL_DestroyRenderer(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_VideoQuit();
-        GTEST_SKIP() << "no GL renderer";
-    }
+    quads::OffscreenGl offscreen(96, 72);
+    SDL_Renderer* gl = offscreen.renderer();
+    if (!gl) GTEST_SKIP() << offscreen.why();
     quads::Frame frame;
     frame.width = 96;
     frame.height = 72;
@@ -243,7 +210,4 @@ TEST(RenderFastPath, GlCopiesDrawWhatTheTrianglesDrew)
     linear->release();
     AutoreleasePool::shared().drain();
     SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(gl);
-    SDL_DestroyWindow(window);
-    SDL_VideoQuit();
 }
