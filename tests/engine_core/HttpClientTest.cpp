@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,77 +9,36 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
 
 using namespace engine;
 
 namespace {
-// A one-connection-at-a-time HTTP server on 127.0.0.1 for the client to talk to.
+// The client's counterpart: /echo answers with the request's body, /slow never answers, /big
+// sends more than the client accepts, anything else is 404.
 class LoopbackServer {
 public:
-    LoopbackServer()
-    {
-        mListen = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
-        mPort = ntohs(addr.sin_port);
-        listen(mListen, 8);
-        mThread = std::thread([this] { run(); });
-    }
-    ~LoopbackServer()
-    {
-        mStop = true;
-        mThread.join();
-        close(mListen);
-    }
     std::string url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(mPort) + path;
+        return "http://127.0.0.1:" + std::to_string(mServer.Port()) + path;
     }
-    std::string lastRequest() const { return mLast; }
+    std::string lastRequest() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLast;
+    }
 
 private:
-    void run()
+    void serve(int c, const std::string& req)
     {
-        while (!mStop) {
-            pollfd p{mListen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int c = accept(mListen, nullptr, nullptr);
-            if (c < 0) continue;
-            serve(c);
-            close(c);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mLast = req;
         }
-    }
-    void serve(int c)
-    {
-        std::string req;
-        char buf[4096];
-        size_t need = std::string::npos;
-        while (!mStop) {
-            pollfd p{c, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            ssize_t n = read(c, buf, sizeof buf);
-            if (n <= 0) return;
-            req.append(buf, static_cast<size_t>(n));
-            size_t head = req.find("\r\n\r\n");
-            if (head != std::string::npos && need == std::string::npos) {
-                size_t cl = req.find("Content-Length: ");
-                size_t body = cl == std::string::npos ? 0 : std::stoul(req.substr(cl + 16));
-                need = head + 4 + body;
-            }
-            if (need != std::string::npos && req.size() >= need) break;
-        }
-        mLast = req;
         std::string path = req.substr(req.find(' ') + 1);
         path = path.substr(0, path.find(' '));
         if (path == "/slow") {
-            while (!mStop)
+            while (!mServer.Stopping())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10)); // never answers
             return;
         }
@@ -95,7 +48,7 @@ private:
             std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n";
             send(c, head.data(), head.size(), MSG_NOSIGNAL);
             std::string chunk(1 << 16, 'x');
-            for (size_t sent = 0; sent < total && !mStop; sent += chunk.size())
+            for (size_t sent = 0; sent < total && !mServer.Stopping(); sent += chunk.size())
                 if (send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;
             return;
         }
@@ -106,11 +59,10 @@ private:
         (void)!write(c, resp.data(), resp.size());
     }
 
-    int mListen = -1;
-    int mPort = 0;
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
+    mutable std::mutex mMutex;
     std::string mLast;
+    kftest::LoopbackHttpServer mServer{
+        [this](int c, const std::string& req) { serve(c, req); }}; // last: stops first
 };
 
 struct Result {
