@@ -178,7 +178,7 @@ void TutorialUI::ShowStep(int id)
     CallStep([step] { step->Start(); });
 }
 
-bool TutorialUI::ShowStepUI(int id)
+void TutorialUI::DropPicture()
 {
     if (mStepUI) {
         mStepUI->removeFromParent();
@@ -188,6 +188,11 @@ bool TutorialUI::ShowStepUI(int id)
     mTalkText.clear();
     mAloneText.clear();
     mHasPicturePoint = false;
+}
+
+bool TutorialUI::ShowStepUI(int id)
+{
+    DropPicture();
     if (!mOwner) return false;
     const std::string file = engine::format(kPictureFile, id);
     Node* picture = YmNodeReader::ReadNodeFromJson(file);
@@ -227,14 +232,7 @@ bool TutorialUI::ShowStepUI(int id)
 
 void TutorialUI::HideStepUI()
 {
-    if (mStepUI) {
-        mStepUI->removeFromParent();
-        mStepUI.reset();
-    }
-    mNextButton = nullptr;
-    mTalkText.clear();
-    mAloneText.clear();
-    mHasPicturePoint = false;
+    DropPicture();
     mPointing = false;
     // Pointing is for a shown picture; the node may belong to a screen about to go.
     mPointTarget.reset();

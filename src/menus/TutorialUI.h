@@ -89,6 +89,8 @@ protected:
     TutorialUI() = default;
 
 private:
+    /// Takes the step picture away with what was read from it (its texts, point and button).
+    void DropPicture();
     /// Calls into the running step go through here, so a step replaced from inside its own
     /// Start, Update or OnNext is freed only after that call has returned.
     template <class F> void CallStep(F&& call);
