@@ -171,7 +171,7 @@ def main(argv):
         sys.exit(__doc__)
     s = Session(argv[1], argv[2], argv[3], argv[4], "--shots" in argv)
     pkg = "Jsons/Pkg/%s.json"
-    mapui, store = "Jsons/MapUI.json", "Jsons/StoreUI.json"
+    mapui = "Jsons/MapUI.json"
 
     def tap_at(rel, name, frame):
         return tap(s.at(rel, name), frame) + " %d" % FINGER
@@ -235,16 +235,18 @@ def main(argv):
     if s.failures:
         return s.report()
 
-    # 3. The store from the map: weapon 102 bought (it goes into the first empty slot), home to the map.
+    # 3. The store from the map: weapon 102 bought (it goes into the first empty slot), home to the map by
+    #    the back key.
     gold_before = num(save, "gold")
     lines = title_again + [
         "wait MapManager", tap_at(mapui, "Btn_Store", 60),
         "wait StoreManager", tap_node("Select_1_2", 40), tap_node("BtnType_1", 80),
-        tap_at(store, "Btn_Home", 140),
+        "140 key back",  # home to the map, as the store's home button
         "wait MapManager",
     ]
-    s.launch("3-store", lines, 30)
+    r = s.launch("3-store", lines, 30, ["--log", "debug"])
     save = s.saved()
+    s.expect("3-store", "the back key took the store home", "back key presses Btn_Home" in r.stderr)
     price = 800
     s.expect("3-store", "weapon 102 is owned", num(save, "Weapon_102_Lv") == 1)
     s.expect("3-store", "its price was paid once (%d -> %d)" % (gold_before, num(save, "gold")),

@@ -67,13 +67,19 @@ int runHeadless(engine::Application& app, const HostOptions& options, FrameDrive
         director->setRenderBackend(shoot ? software : nullptr);
         director->mainLoop(dt);
         driver.after();
-        if (!shoot) continue;
-        auto range = shots.equal_range(frame);
-        for (auto it = range.first; it != range.second; ++it)
-            save(frame, it->second);
-        if (last)
-            for (const std::string& file : lastShots)
-                save(frame, file);
+        // The game closed its view (the back key on the title): a window would close here.
+        const bool closed = view && !view->isOpen();
+        if (closed)
+            std::printf("kestrafin: the game closed its window after frame %d; the run ends\n", frame);
+        if (shoot) {
+            auto range = shots.equal_range(frame);
+            for (auto it = range.first; it != range.second; ++it)
+                save(frame, it->second);
+            if (last)
+                for (const std::string& file : lastShots)
+                    save(frame, file);
+        }
+        if (closed) break;
     }
     // A run that ended early (its battle decided) draws its final picture without advancing time.
     if (!lastShots.empty() && frame < frames && software) {

@@ -26,6 +26,13 @@ void GameDialogBase::Update(float dt)
     mGate.Advance(dt);
 }
 
+YmBackAction GameDialogBase::GetBackAction()
+{
+    if (mBackButton.empty() || !mGate.IsSettled() || mGate.IsFinished() || !getOwner())
+        return YmBackAction::Ignore();
+    return YmBackAction::Press(getOwner()->getChildByPath("//" + mBackButton));
+}
+
 GameMainManager* GameDialogBase::GetBattle() const
 {
     return mDialogs ? mDialogs->GetBattle() : nullptr;

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "battle_ui/DialogButtonGate.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 class GameDialogManager;
 class GameMainManager;
 
-class GameDialogBase : public YmComponent {
+class GameDialogBase : public YmComponent, public YmBackHandler {
 public:
     /// Binds "YmButtonMessage" to OnButton.
     bool init() override;
@@ -19,6 +20,10 @@ public:
     void OnOwnerExit() override;
     /// Advances the gate; subclasses call it from their own Update.
     void Update(float dt) override;
+
+    /// Presses mBackButton once the dialog has settled; takes the key and does nothing while
+    /// it pops in, after it has done its work, or when it has no such button.
+    YmBackAction GetBackAction() override;
 
     /// A button's message, once the gate lets it through.
     virtual void OnButtonMessage(const std::string& message) {}
@@ -33,6 +38,8 @@ public:
     GameDialogManager* mDialogs = nullptr; ///< set by the manager that read the dialog; not owned
     DialogButtonGate mGate;
     float mSettleSeconds = 0.f; ///< how long the buttons wait after the dialog is shown
+    /// The button the back key presses (the dialog's close, or the way on); "" for none.
+    std::string mBackButton;
 
     static constexpr float kPopInSeconds = 0.25f;
 

@@ -24,7 +24,11 @@ public:
     bool mStoreHidden = false;
 
 protected:
-    GameLoseUI() { mSettleSeconds = kPopInSeconds; }
+    GameLoseUI()
+    {
+        mSettleSeconds = kPopInSeconds;
+        mBackButton = "Btn_Continue";
+    }
 
 private:
     void OnPkgGrantedMessage(va_list args);

@@ -11,5 +11,9 @@ public:
     void OnButtonMessage(const std::string& message) override;
 
 protected:
-    GamePauseUI() { mSettleSeconds = kPopInSeconds; }
+    GamePauseUI()
+    {
+        mSettleSeconds = kPopInSeconds;
+        mBackButton = "Btn_Continue"; // RESUME
+    }
 };

@@ -18,7 +18,11 @@ public:
     void OnClose();
 
 protected:
-    GameReviveUI() { mSettleSeconds = kPopInSeconds; }
+    GameReviveUI()
+    {
+        mSettleSeconds = kPopInSeconds;
+        mBackButton = "Btn_Close";
+    }
 
 private:
     void ShowGems();

@@ -7,6 +7,7 @@
 #include <cstdarg>
 
 #include "battle/BattleHud.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 class GameUIWeaponSlot;
@@ -20,7 +21,7 @@ namespace skeleton {
 class Armature;
 }
 
-class GameUIManager : public YmComponent, public BattleHud {
+class GameUIManager : public YmComponent, public BattleHud, public YmBackHandler {
 public:
     YM_CREATE_FUNC(GameUIManager)
     bool init() override;
@@ -39,6 +40,8 @@ public:
     void OnOwnerExit() override;
     void Start() override;
     void Update(float dt) override;
+    /// With no dialog over the battle: the pause button.
+    YmBackAction GetBackAction() override { return YmBackAction::Press(findChildNode("Btn_Pause")); }
 
     // BattleHud
     void FillWidgets() override;

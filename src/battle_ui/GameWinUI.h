@@ -36,7 +36,7 @@ public:
     bool mButtonsHidden = false;
 
 protected:
-    GameWinUI() = default;
+    GameWinUI() { mBackButton = "Btn_Continue"; }
 
 private:
     void StartCounting();

@@ -18,5 +18,9 @@ public:
 
 protected:
     /// The card grows in over 0.25 s (the manager's scale tween).
-    UnlockObjectUI() { mSettleSeconds = 0.25f; }
+    UnlockObjectUI()
+    {
+        mSettleSeconds = 0.25f;
+        mBackButton = "Btn_Close";
+    }
 };

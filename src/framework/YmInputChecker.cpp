@@ -6,7 +6,14 @@
 void YmInputChecker::onAdd()
 {
     mPressing = false;
+    mTap = ETap::None;
     YmComponent::onAdd();
+}
+
+void YmInputChecker::QueueTap()
+{
+    mTap = ETap::Queued;
+    mTapFrame = engine::Director::getInstance()->getTotalFrames();
 }
 
 void YmInputChecker::Update(float)
@@ -21,6 +28,24 @@ void YmInputChecker::Update(float)
     if (stale) {
         mPressing = false;
         OnCancelClick();
+    }
+    if (mTap != ETap::None) {
+        const ETap stage = mTap;
+        const bool due = frame <= mTapFrame + 1;
+        mTap = ETap::None;
+        mTapFrame = frame;
+        if (stage == ETap::Queued && due) {
+            mTap = ETap::Pressed;
+            OnPress();
+            return;
+        }
+        if (stage == ETap::Pressed) {
+            if (due) {
+                OnClick();
+                return;
+            }
+            OnCancelClick();
+        }
     }
 
     YmInput* input = YmInput::getInstance();

@@ -20,6 +20,11 @@ public:
     virtual void OnCancelClick() {}
     virtual void OnDrag(const engine::Vec2& delta) {}
 
+    /// A tap made by code, as a finger's: pressed in this checker's next Update, clicked in the
+    /// one after. A tap whose Update does not come on the next frame (the node left the scene
+    /// or was paused) is forgotten (a press under way ends as a cancelled click).
+    void QueueTap();
+
     bool mPressing = false;
     engine::Vec2 mPressPos;
 
@@ -28,4 +33,7 @@ protected:
 
 private:
     uint64_t mLastUpdateFrame = 0; ///< director frame of the last Update
+    enum class ETap { None, Queued, Pressed };
+    ETap mTap = ETap::None;
+    uint64_t mTapFrame = 0; ///< director frame of the tap's last stage
 };

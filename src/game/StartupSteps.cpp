@@ -5,8 +5,10 @@
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
 #include "framework/SceneManager.h"
+#include "framework/YmBackKey.h"
 #include "menus/MenuDialogSeam.h"
 #include "platform/EventManager.h"
+#include "platform/PlatformManager.h"
 
 namespace StartupSteps {
 
@@ -38,6 +40,8 @@ void ConnectSubsystems()
 {
     SceneManager::getInstance()->mOnBattleLeft = [] { ClearBattlePool(); };
     MenuDialogSeam::Install();
+    YmBackKey::mLeaveApp = [] { PlatformManager::LeaveApp(); };
+    YmBackKey::Install();
 }
 
 bool ClearBattlePool()

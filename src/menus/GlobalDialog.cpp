@@ -139,6 +139,11 @@ bool GlobalDialog::IsHiding(Node* node) const
     return p && p->hiding && node->getParent();
 }
 
+bool GlobalDialog::IsMoving(Node* node) const
+{
+    return node && node->getActionByTag(kPopTag) != nullptr;
+}
+
 void GlobalDialog::PopIn(Panel& panel)
 {
     Node* node = panel.node.get();

@@ -82,6 +82,8 @@ public:
     bool IsShowing(engine::Node* node) const;
     /// True while node is shrinking before its removal.
     bool IsHiding(engine::Node* node) const;
+    /// True while node pops in or shrinks out.
+    bool IsMoving(engine::Node* node) const;
     /// Closes whichever kept dialog node is, the way that dialog is shown (a package
     /// offer, the title gem package, the login package, the unlock-slot dialog, ...).
     void HideDialog(engine::Node* node);

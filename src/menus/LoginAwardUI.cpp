@@ -173,6 +173,12 @@ void LoginAwardUI::OnOwnerExit()
     UnListenMessage();
 }
 
+YmBackAction LoginAwardUI::GetBackAction()
+{
+    if (mCloseRequested) return YmBackAction::Ignore(); // closing on the next frame
+    return YmBackAction::Press(findChildNode("Btn_Close"));
+}
+
 void LoginAwardUI::Update(float)
 {
     if (!mCloseRequested) return;

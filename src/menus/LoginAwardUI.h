@@ -8,15 +8,18 @@
 #include <cstdarg>
 #include <string>
 
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
 class Node;
 }
 
-class LoginAwardUI : public YmComponent {
+class LoginAwardUI : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(LoginAwardUI)
+    /// The close button (which takes today's award, as a tap on it does).
+    YmBackAction GetBackAction() override;
     bool init() override;
 
     static constexpr int kDays = 7;

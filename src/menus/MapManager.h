@@ -6,11 +6,14 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
-class MapManager : public YmComponent {
+class MapManager : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(MapManager)
+    /// Back to the title, as the map's back button.
+    YmBackAction GetBackAction() override { return YmBackAction::Press(findChildNode("Btn_Back")); }
     ~MapManager() override;
 
     /// The map manager created last; cleared when it is destroyed, so a dialog that

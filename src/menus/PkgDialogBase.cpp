@@ -19,6 +19,12 @@ bool PkgDialogBase::init()
     return true;
 }
 
+YmBackAction PkgDialogBase::GetBackAction()
+{
+    if (mDone || GlobalDialog::getInstance()->IsMoving(getOwner())) return YmBackAction::Ignore();
+    return YmBackAction::Press(findChildNode("Btn_Close"));
+}
+
 int PkgDialogBase::getID() const
 {
     engine::Value id = args("mID");

@@ -4,11 +4,14 @@
 // by GlobalDialog and reused, so this component lives across showings.
 #include <cstdarg>
 
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
-class PkgDialogBase : public YmComponent {
+class PkgDialogBase : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(PkgDialogBase)
+    /// The close button: a refusal. Nothing while the offer pops in or out.
+    YmBackAction GetBackAction() override;
     bool init() override;
 
     /// How the last package dialog closed: 1 refused (closed by the player, or its

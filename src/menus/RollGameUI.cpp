@@ -134,6 +134,12 @@ void RollGameUI::OnOwnerExit()
     UnListenMessage();
 }
 
+YmBackAction RollGameUI::GetBackAction()
+{
+    if (mRolling || GlobalDialog::getInstance()->IsMoving(getOwner())) return YmBackAction::Ignore();
+    return YmBackAction::Press(findChildNode("Btn_Close"));
+}
+
 void RollGameUI::Update(float dt)
 {
     mLightTimer -= dt;

@@ -11,6 +11,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrame.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
@@ -21,9 +22,11 @@ class Sprite;
 
 class RollGameItem;
 
-class RollGameUI : public YmComponent {
+class RollGameUI : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(RollGameUI)
+    /// The close button, unless the wheel turns or the dialog pops in or out.
+    YmBackAction GetBackAction() override;
     bool init() override;
 
     static constexpr int kItemCount = 8;

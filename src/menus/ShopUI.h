@@ -3,13 +3,16 @@
 // a close button. Shown and hidden by GlobalDialog::ShowShop / HideShop.
 #include <cstdarg>
 
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 class ShopUIDrager;
 
-class ShopUI : public YmComponent {
+class ShopUI : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(ShopUI)
+    /// The shop's close button.
+    YmBackAction GetBackAction() override { return YmBackAction::Press(findChildNode("Btn_Close")); }
     bool init() override;
 
     static constexpr int kGoldTab = 1;

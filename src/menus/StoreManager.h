@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 namespace engine {
@@ -15,9 +16,11 @@ class Label;
 class Sprite;
 } // namespace engine
 
-class StoreManager : public YmComponent {
+class StoreManager : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(StoreManager)
+    /// Home, as the store's home button.
+    YmBackAction GetBackAction() override { return YmBackAction::Press(findChildNode("Btn_Home")); }
     ~StoreManager() override;
 
     /// Three rows of five goods, one row per tab; 0 marks an empty place.

@@ -200,6 +200,11 @@ void TitleManager::ShowGreeting()
     }
 }
 
+YmBackAction TitleManager::GetBackAction()
+{
+    return mStartRequested ? YmBackAction::Ignore() : YmBackAction::LeaveApp();
+}
+
 void TitleManager::Update(float dt)
 {
     if (mGiftCooldown > 0.f) mGiftCooldown -= dt;

@@ -5,13 +5,16 @@
 #include <cstdarg>
 #include <string>
 
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
 class GameDataCenter;
 
-class TitleManager : public YmComponent {
+class TitleManager : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(TitleManager)
+    /// Leaves the game (the phone's home, or the window closes); nothing while the game starts.
+    YmBackAction GetBackAction() override;
     bool init() override;
 
     static constexpr int kTutorialBattle = 888;

@@ -136,6 +136,12 @@ void TutorialUI::OnOwnerExit()
     UnListenMessage();
 }
 
+YmBackAction TutorialUI::GetBackAction()
+{
+    const bool stepOnShow = mStepUI || (mCollider && mCollider->mActive);
+    return stepOnShow ? YmBackAction::Ignore() : YmBackAction::Pass();
+}
+
 void TutorialUI::Update(float dt)
 {
     mClock += dt;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 #include "menus/TutorialStep.h"
 
@@ -28,9 +29,12 @@ class Node;
 class Sprite;
 } // namespace engine
 
-class TutorialUI : public YmComponent {
+class TutorialUI : public YmComponent, public YmBackHandler {
 public:
     YM_CREATE_FUNC(TutorialUI)
+    /// A step on show takes the key (its own button is the only way on); between steps the
+    /// overlay is not in the way.
+    YmBackAction GetBackAction() override;
     bool init() override;
     ~TutorialUI() override;
 

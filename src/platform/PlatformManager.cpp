@@ -3,7 +3,10 @@
 #include "data/GameDataCenter.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/View.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
 #include "platform/PlatformAndroid.h"
@@ -39,6 +42,13 @@ template <class... A> void SendToCurrentScene(const char* name, A... a)
 }
 
 } // namespace
+
+void PlatformManager::LeaveApp()
+{
+    if (PlatformAndroid::HasJavaVM() && PlatformAndroid::CallAndroid(kMoveTaskToBack) == "true") return;
+    YM_LOG_INFO("platform", "the back key on the title closes the game");
+    if (engine::View* view = engine::Director::getInstance()->getView()) view->end();
+}
 
 void PlatformManager::GrantPkg(int id)
 {

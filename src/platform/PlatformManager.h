@@ -16,6 +16,12 @@ public:
     /// the current scene, saves the profile, then sends "UpdateUI".
     static void GrantPkg(int id);
 
+    /// The back key on the title: on a phone the game goes to the background (the activity's
+    /// moveTaskToBack, asked through the bridge as kMoveTaskToBack); where nothing answers
+    /// that, the game's view closes, which ends the host's run.
+    static void LeaveApp();
+    static constexpr const char* kMoveTaskToBack = "MoveTaskToBack";
+
     /// One-shot: run by the next GrantPkg, then cleared.
     static std::function<void()> mGrantCallback;
 };

@@ -32,17 +32,41 @@ public class AppActivity extends SDLActivity {
 
     /** The application's context: outlives the activity, and is set before the game can ask. */
     private static volatile Context sContext;
+    /** The running activity, for what only it can do (going to the background); null when none. */
+    private static volatile AppActivity sActivity;
+    /** The back key on the title: the game goes to the background, as the home key would. */
+    static final String MOVE_TASK_TO_BACK = "MoveTaskToBack";
 
     /** Hands the asset manager and the SDL hints to the game library (app/android/jni/JniEntry.cpp). */
     private static native void nativeInit(AssetManager assets);
 
     /**
      * The platform bridge: the game's PlatformAndroid::CallAndroid calls this through JNI with
-     * "GetChannel", "GetDeviceID", "GetVersion" or "GetCanPostData". Never null, never throws.
+     * "GetChannel", "GetDeviceID", "GetVersion" or "GetCanPostData", and with "MoveTaskToBack"
+     * (answered "true" once the activity has been asked to go to the background). Never null,
+     * never throws.
      */
     public static String CallAndroid(String query) {
+        if (MOVE_TASK_TO_BACK.equals(query)) {
+            return moveToBackground() ? "true" : "false";
+        }
         Context context = sContext;
         return BridgeAnswers.answer(query, context == null ? null : new DeviceFacts(context));
+    }
+
+    /** Called on the game's thread; the activity moves on its own (UI) thread. */
+    private static boolean moveToBackground() {
+        final AppActivity activity = sActivity;
+        if (activity == null) {
+            return false;
+        }
+        activity.runOnUiThread(new Runnable() {
+            @Override
+            public void run() {
+                activity.moveTaskToBack(true);
+            }
+        });
+        return true;
     }
 
     @Override
@@ -79,6 +103,7 @@ public class AppActivity extends SDLActivity {
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         sContext = getApplicationContext();
+        sActivity = this;
         unpackResources(); // before SDL can start the game
         super.onCreate(savedInstanceState); // loads the libraries
         try {
@@ -87,6 +112,14 @@ public class AppActivity extends SDLActivity {
             Log.e(TAG, "the game library did not load", e); // SDL has told the player already
         }
         hideSystemBars();
+    }
+
+    @Override
+    protected void onDestroy() {
+        if (sActivity == this) {
+            sActivity = null;
+        }
+        super.onDestroy();
     }
 
     @Override
