@@ -371,6 +371,10 @@ TEST_F(BackKey, PausesAndResumesTheBattleAsItsButtonsDo)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     std::string tapPaused, tapResumed, keyPaused, keyResumed;
+    // The first battle of a process lays its background out otherwise than later ones on the same seed;
+    // the two compared are later ones.
+    play(false, "warm", tapPaused, tapResumed);
+    if (HasFatalFailure()) return;
     play(false, "tap", tapPaused, tapResumed);
     if (HasFatalFailure()) return;
     play(true, "key", keyPaused, keyResumed);
