@@ -24,7 +24,7 @@ OVERLAY_PARTS = {
 }
 # Steps with a picture; those the player finishes need a button sending "OnNext".
 TIMED_STEPS = [1, 2]
-BUTTON_STEPS = [3, 5, 7, 8, 9, 10, 11, 12, 13, 100]
+BUTTON_STEPS = [3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 100]
 POINTING_STEPS = [7, 8, 9, 10, 11, 12, 13, 100]
 # Nodes of other screens that steps look up: (file, path, must carry a button).
 # "Select_1_3" is made by the store at run time; "Btn_StartGame" is named by no screen yet, and a

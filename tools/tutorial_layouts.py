@@ -37,6 +37,7 @@ Z_NEXT = 950
 CARDS = {
     3: ("NEW GUN!", "Icon_Weapon_104", "Fan Gun", "TRY IT!"),
     5: ("SKY STRIKE", "Icon_Item_204", "Sky Strike", "STRIKE!"),
+    14: ("GOOD START!", "Icon_Ship_301", "Make it stronger", "TO THE MAP"),
 }
 # Every step's words, as short and plain as a young player needs.
 WORDS = {
@@ -51,7 +52,13 @@ WORDS = {
     11: "Take this gun into every battle. Tap here!",
     12: "All done! Tap here to go back to the map.",
     13: "Don't give up! Tap here to try again.",
+    14: "The swarm was too strong for this ship. Win gold in the levels and upgrade it in the store!",
     100: "Ready? Tap here to start!",
+}
+# Words a step chooses instead of its "Label_Text" by what it finds (TutorialUI::UseText).
+MORE_WORDS = {
+    11: {"Label_TextUnlock": "Unlock this gun with your gold. It goes into every battle!"},
+    14: {"Label_TextHeldOut": "You held out! Win gold in the levels and make your ship even stronger in the store."},
 }
 # What a pointing step says instead when the button it points at cannot be seen (not there, off
 # the screen or covered): the picture's own button goes on, and presses the real one if it exists.
@@ -60,7 +67,7 @@ ALONE = {
     8: "You won! Now let's visit the store.",
     9: "Let's make your gun stronger!",
     10: "Let's look at another gun!",
-    11: "Unlock this gun with gold, and it can go into every battle!",
+    11: "Let's take this gun into every battle!",
     12: "All done! Let's go back to the map.",
     13: "Don't give up! Let's try again.",
     100: "Ready? Let's start!",
@@ -140,7 +147,8 @@ def card(step):
         sprite("Sprite_Glow", SHEET, "Tutorial_Glow", 0, 32, depth=1, sX=0.75, sY=0.75),
         sprite("Sprite_Icon", COMMON, icon, 0, 32, depth=2, sX=1.3, sY=1.3),
         label("Label_Name", name, 24, 0, -42, rgb=INK_RGB, outline=False, depth=2),
-        next_button(0, -96, button),
+        # Wide enough for its words (about 19 units a letter at this size), within the card.
+        next_button(0, -96, button, max(200, min(260, 19 * len(button) + 56))),
         {"name": "Point", "pX": 0, "pY": -136},
     ]}
 
@@ -149,6 +157,8 @@ def picture(step):
     kids = [label("Label_Text", WORDS[step], 24, 0, 0, outline=False, depth=0)]
     if step in ALONE:
         kids.append(label("Label_TextAlone", ALONE[step], 24, 0, 0, outline=False, depth=0))
+    for name, words in sorted(MORE_WORDS.get(step, {}).items()):
+        kids.append(label(name, words, 24, 0, 0, outline=False, depth=0))
     if step in CARDS:
         kids.append(card(step))
     elif step not in TIMED:

@@ -6,6 +6,7 @@
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "engine/render/Sprite.h"
+#include "framework/DialogSeam.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
@@ -32,8 +33,25 @@ void GameMainLogic_Tutorial::OnPlayerDie()
 {
     if (mEnded) return;
     mEnded = true;
-    // No revive in the tutorial: fade to white, then the map.
+    // No revive and no victory in the tutorial. It counts as passed now, so a player who leaves
+    // while its last word is up does not play it again.
     LevelDataCenter::getInstance()->mBattleResult = EBattleResult::Lost;
+    GameDataCenter* profile = GameDataCenter::getInstance();
+    profile->addPassTutorial(888);
+    profile->SaveData();
+    engine::Node* timer = YmEngine::getInstance()->getCurrentScene();
+    if (!timer && mManager) timer = mManager->getOwner();
+    if (!timer) return;
+    // The last word comes once the ship's end has been seen: what happened and where to go next,
+    // with a button to the map.
+    YmUtils::Invoke(timer, kEndWordDelay, [serial = mManager ? mManager->mSerial : 0u] {
+        if (!GameMainManager::IsCurrent(serial)) return;
+        if (!DialogSeam::get()->ShowTutorial(kEndStep)) FadeToMap();
+    });
+}
+
+void GameMainLogic_Tutorial::FadeToMap()
+{
     engine::Node* scene = YmEngine::getInstance()->getCurrentScene();
     engine::Sprite* white = engine::Sprite::create("Textures/Global/Global_White.png");
     engine::Node* timer = white;
@@ -42,12 +60,10 @@ void GameMainLogic_Tutorial::OnPlayerDie()
         white->setOpacity(0);
         white->setPosition(YmEngine::getWinPoint(0.5f, 0.5f));
         if (scene) scene->addChild(white, 10000);
-        YmTween::fadeTo(white, 2.f, 255.f);
+        YmTween::fadeTo(white, kFadeTime, 255.f);
     } else {
         timer = scene;
     }
-    if (timer) YmUtils::Invoke(timer, 2.f, [] { SceneManager::getInstance()->LoadScene(ESceneName::Map); });
-    GameDataCenter* profile = GameDataCenter::getInstance();
-    profile->addPassTutorial(888);
-    profile->SaveData();
+    if (timer)
+        YmUtils::Invoke(timer, kFadeTime, [] { SceneManager::getInstance()->LoadScene(ESceneName::Map); });
 }

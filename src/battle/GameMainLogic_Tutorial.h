@@ -1,9 +1,10 @@
 #pragma once
-// Tutorial mode (level 0): fixed weapons, no revive and no victory; a
-// destroyed ship fades to white and returns to the map with the tutorial
-// marked as passed. So does a player who outlasts the script: once it has run
-// out and the field is empty the tutorial ends the same way, rather than
-// leaving the player on an empty field for ever.
+// Tutorial mode (level 0): fixed weapons, no revive and no victory. When the
+// ship is destroyed the tutorial is marked as passed and its last step says
+// what happened and leads to the map (without the tutorial's dialogs: a fade
+// to white, then the map). So does a player who outlasts the script: once it
+// has run out and the field is empty the tutorial ends the same way, rather
+// than leaving the player on an empty field for ever.
 #include "battle/GameMainLogic.h"
 
 class GameMainLogic_Tutorial : public GameMainLogic {
@@ -13,5 +14,13 @@ public:
     /// Ends the tutorial; once only, whichever way it ends.
     void OnPlayerDie() override;
 
+    /// The tutorial step that ends it, shown this long after the end.
+    static constexpr int kEndStep = 14;
+    static constexpr float kEndWordDelay = 1.5f;
+    static constexpr float kFadeTime = 2.f;
+
     bool mEnded = false;
+
+private:
+    static void FadeToMap();
 };

@@ -12,6 +12,7 @@
 #include "battle_ui/GameUIItemSlot.h"
 #include "battle_ui/GameUIWeaponSlot.h"
 #include "data/GameDataCenter.h"
+#include "data/StringTable.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/action/Actions.h"
@@ -78,7 +79,16 @@ void GameUIManager::Start()
 {
     if (auto* level = findParentNode<engine::Label>("Label_Level")) {
         LevelDataCenter* ldc = LevelDataCenter::getInstance();
-        level->setString(engine::format("%d-%d", ldc->getCurrentArea(), ldc->getCurrentAreaLevel()));
+        // Level 0 has no place in an area: "1-0" would tell a new player nothing.
+        std::string text = ldc->mLevel == 0 ? StringTable::GetString(kTutorialLevelKey) : std::string();
+        if (text.empty()) text = engine::format("%d-%d", ldc->getCurrentArea(), ldc->getCurrentAreaLevel());
+        level->setString(text);
+        // A longer name widens its badge rather than running over its ends.
+        if (auto* badge = dynamic_cast<engine::Scale9Sprite*>(findParentNode("Sprite_LevelBadge"))) {
+            const engine::Size rest = badge->getPreferredSize();
+            const float wanted = level->getContentSize().width * level->getScaleX() + kBadgePadding;
+            if (wanted > rest.width) badge->setPreferredSize(engine::Size(wanted, rest.height));
+        }
     }
 }
 

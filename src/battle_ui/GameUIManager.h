@@ -29,6 +29,10 @@ public:
     static constexpr const char* kFile = "Assets/Jsons/GameMainUI.json";
     static constexpr const char* kKillFont = "Font/KillFont/KillFont.fnt";
     static constexpr int kWeaponSlots = 5;
+    /// The level label's text for the tutorial (level 0), from the string table.
+    static constexpr const char* kTutorialLevelKey = "Level_Tutorial";
+    /// Room left and right of the level label inside its badge.
+    static constexpr float kBadgePadding = 22.f;
     static constexpr int kItemSlots = 4;
     static constexpr float kComboTime = 2.f;
     static constexpr float kHintRatio = 0.4f;

@@ -401,6 +401,12 @@ void GameDataCenter::addPkgObjCount(int objectId, int amount)
         addWeaponLevel(objectId, 1);
         mNewObjects.push_back(objectId);
     } else if (KindOf(objectId) == 2) {
+        // Units of a locked item could not be used in battle nor seen in the store: a grant
+        // unlocks the item as well.
+        if (getItemLevel(objectId) <= 0) {
+            addItemLevel(objectId, 1 - getItemLevel(objectId));
+            mNewObjects.push_back(objectId);
+        }
         addItemCount(objectId, amount);
     } else if (KindOf(objectId) == 4) {
         addPetLevel(objectId, 1);

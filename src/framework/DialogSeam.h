@@ -30,8 +30,8 @@ public:
     virtual void ShowUnlockSlotUI(Callback onClosed);
     /// The lucky roll dialog.
     virtual void ShowRollGame() {}
-    /// Tutorial step `step`; nothing when the tutorial cannot be shown.
-    virtual void ShowTutorial(int step) {}
+    /// Tutorial step `step`; false (and nothing shown) when the tutorial cannot be shown.
+    virtual bool ShowTutorial(int step) { return false; }
     /// ShowTutorial unless the profile has passed that step.
     virtual void CheckShowTutorial(int step) {}
 };

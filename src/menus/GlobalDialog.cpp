@@ -184,7 +184,7 @@ void GlobalDialog::WatchScene()
 
 // --- callbacks ---------------------------------------------------------------
 
-void GlobalDialog::RunPkgHideCallback()
+void GlobalDialog::RunPkgHideCallback(bool keepRule)
 {
     if (!mHidePkgCallback) return;
     // Moved out first: the callback may install its successor in the slot.
@@ -193,6 +193,8 @@ void GlobalDialog::RunPkgHideCallback()
     mRunningPkgHideCallback = true;
     callback();
     mRunningPkgHideCallback = false;
+    // The title gem package ends its chain: what ran never stays, whatever the count says.
+    if (!keepRule) return;
     if (mHideCallbackKeep > 0) {
         --mHideCallbackKeep;
         if (!mHidePkgCallback) mHidePkgCallback = std::move(callback);
@@ -351,7 +353,7 @@ void GlobalDialog::ShowTitleGemPkg(bool show)
     }
     if (!panel.node || !panel.node->getParent()) return;
     ShowPanel(panel.node.get(), false, false);
-    RunPkgHideCallback();
+    RunPkgHideCallback(false);
 }
 
 void GlobalDialog::HideDialog(Node* node)
@@ -450,23 +452,25 @@ void GlobalDialog::ShowLoginAwardUI(bool show)
     ShowPanel(node, show, false);
 }
 
-void GlobalDialog::ShowTutorial(int step)
+bool GlobalDialog::ShowTutorial(int step)
 {
     Node* node = ReadPanel(kTutorial, kPanelFiles[kTutorial]);
-    if (!node) return;
+    if (!node) return false;
     if (!IsShowing(node)) {
         mPanels[kTutorial].hiding = false;
         Attach(node, kTutorialZ);
     }
     node->setPosition(YmEngine::getWinPoint(kHalf, kHalf));
 #ifdef KESTRAFIN_HAS_TUTORIAL_UI
-    if (auto* tutorial = dynamic_cast<TutorialUI*>(node->getComponent("TutorialUI")))
+    if (auto* tutorial = dynamic_cast<TutorialUI*>(node->getComponent("TutorialUI"))) {
         tutorial->ShowStep(step);
-    else
-        YM_LOG_WARN(kLog, "%s has no TutorialUI component; step %d not shown", kPanelFiles[kTutorial], step);
+        return true;
+    }
+    YM_LOG_WARN(kLog, "%s has no TutorialUI component; step %d not shown", kPanelFiles[kTutorial], step);
 #else
     YM_LOG_WARN(kLog, "the tutorial is not built yet; step %d not shown", step);
 #endif
+    return false;
 }
 
 void GlobalDialog::CheckShowTutorial(int step)

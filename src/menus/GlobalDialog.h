@@ -54,9 +54,11 @@ public:
     void ShowRollGame(bool show);
     void ShowLoginPkg(bool show);
     void ShowLoginAwardUI(bool show);
-    /// Shown without animation; hiding removes it at once and runs the hide callback.
+    /// Shown without animation; hiding removes it at once, runs the hide callback and clears it
+    /// whatever mHideCallbackKeep says (the count is left for the offers).
     void ShowTitleGemPkg(bool show);
-    void ShowTutorial(int step);
+    /// False when the overlay cannot be read (or has no TutorialUI): no step runs.
+    bool ShowTutorial(int step);
     /// ShowTutorial unless the profile has passed step.
     void CheckShowTutorial(int step);
     /// The common show/hide of a panel: nothing for a null node.
@@ -132,7 +134,8 @@ private:
     void PopOut(Panel& panel, std::function<void()> after);
     void Refuse(ERefusal what);
     void RunRefusals();
-    void RunPkgHideCallback();
+    /// Runs and empties the slot; with keepRule a kept count puts the callback back.
+    void RunPkgHideCallback(bool keepRule = true);
     void RunUnlockSlotCallback();
     void RunShopCallback();
     /// Makes sure the running scene tells us when it is left.

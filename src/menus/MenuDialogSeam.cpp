@@ -49,9 +49,9 @@ void MenuDialogSeam::ShowRollGame()
     GlobalDialog::getInstance()->ShowRollGame(true);
 }
 
-void MenuDialogSeam::ShowTutorial(int step)
+bool MenuDialogSeam::ShowTutorial(int step)
 {
-    GlobalDialog::getInstance()->ShowTutorial(step);
+    return GlobalDialog::getInstance()->ShowTutorial(step);
 }
 
 void MenuDialogSeam::CheckShowTutorial(int step)

@@ -13,6 +13,6 @@ public:
     void ShowShop(int tab, Callback onClosed) override;
     void ShowUnlockSlotUI(Callback onClosed) override;
     void ShowRollGame() override;
-    void ShowTutorial(int step) override;
+    bool ShowTutorial(int step) override;
     void CheckShowTutorial(int step) override;
 };

@@ -3,7 +3,9 @@
 #include "battle/BattleHud.h"
 #include "battle/GameMainManager.h"
 #include "battle/PlayerLogic.h"
+#include "data/GameDataCenter.h"
 #include "engine/scene/Node.h"
+#include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmScene.h"
@@ -76,8 +78,9 @@ void TutorialStep_2::Update(float dt)
         mTimer -= dt;
         return;
     }
+    // A finger already down when the picture came is doing what it asks: that ends it too.
     YmInput* input = YmInput::getInstance();
-    if (!input || !input->getMouseButtonDown(0)) return;
+    if (!input || !(input->getMouseButtonDown(0) || input->getMouseButton(0))) return;
     mTutorialUI->HideStepUI();
     mTutorialUI->mStepUpdate = false;
 }
@@ -150,4 +153,29 @@ void TutorialStep_6::Start()
 {
     mTutorialUI->ShowCollider(false);
     if (GameMainManager* m = Battle()) m->PopPackage(kPkg);
+}
+
+void TutorialStep_14::Start()
+{
+    mTutorialUI->ShowCollider(true);
+    mPause.Pause();
+    if (!ShowPicture(mID)) {
+        OnNext();
+        return;
+    }
+    GameMainManager* m = Battle();
+    if (m && m->mPlayer && m->mPlayer->mHP > 0) mTutorialUI->UseText(kHeldOutText);
+}
+
+void TutorialStep_14::OnNext()
+{
+    if (!BeginFinish()) return;
+    mTutorialUI->FinishStep();
+    GameDataCenter::getInstance()->addPassTutorial(mID);
+    SceneManager::getInstance()->LoadScene(ESceneName::Map);
+}
+
+void TutorialStep_14::End()
+{
+    if (BeginFinish()) mPause.Resume();
 }

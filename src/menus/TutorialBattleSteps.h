@@ -1,6 +1,7 @@
 #pragma once
 // The steps of the first battle: 1 and 2 show a picture for a while, 3 and 5
-// pause the battle to show a new weapon and item, 4 and 6 open offers.
+// pause the battle to show a new weapon and item, 4 and 6 open offers, 14 is
+// its last word and leads to the map.
 #include "engine/core/Ref.h"
 #include "menus/TutorialStep.h"
 
@@ -69,4 +70,17 @@ class TutorialStep_6 : public TutorialStep {
 public:
     static constexpr int kPkg = 23;
     void Start() override;
+};
+
+/// The tutorial's end, shown by the tutorial battle once it is over: what happened (the swarm
+/// was too strong for the ship, or the ship held out) and what to do next, over the paused
+/// battle; its button goes to the map.
+class TutorialStep_14 : public TutorialStep {
+public:
+    /// The picture's words for a ship that is still flying (the script was outlasted).
+    static constexpr const char* kHeldOutText = "Label_TextHeldOut";
+    void Start() override;
+    void OnNext() override;
+    void End() override;
+    TutorialBattlePause mPause;
 };

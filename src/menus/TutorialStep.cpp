@@ -42,6 +42,8 @@ TutorialStep* TutorialStep::CrateStep(int id)
         return Make<TutorialStep_12>(id);
     case 13:
         return Make<TutorialStep_13>(id);
+    case 14:
+        return Make<TutorialStep_14>(id);
     case 100:
         return Make<TutorialStep_100>(id);
     default:

@@ -6,7 +6,7 @@ class TutorialUI;
 
 class TutorialStep {
 public:
-    /// The step of class TutorialStep_<id> (ids 1..13 and 100) with its id set; null for any other id.
+    /// The step of class TutorialStep_<id> (ids 1..14 and 100) with its id set; null for any other id.
     static TutorialStep* CrateStep(int id);
 
     virtual ~TutorialStep() = default;

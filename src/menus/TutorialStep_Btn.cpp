@@ -52,6 +52,15 @@ void TutorialStep_Btn::CommonFinish()
     GameDataCenter::getInstance()->addPassTutorial(mID);
 }
 
+bool TutorialStep_Btn::SkipTo(int next)
+{
+    if (!BeginFinish()) return false;
+    mTutorialUI->FinishStep();
+    GameDataCenter::getInstance()->addPassTutorial(mID);
+    mTutorialUI->ShowStep(next);
+    return true;
+}
+
 bool TutorialStep_Btn::PressTarget()
 {
     if (mTargetPath.empty()) return false;

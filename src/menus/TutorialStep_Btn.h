@@ -27,4 +27,7 @@ protected:
     void CommonFinish();
     /// Presses the button at the target path: true when one was pressed.
     bool PressTarget();
+    /// Passes this step without pressing anything and starts step next, for a step that finds
+    /// nothing the player could do; false (nothing done) when it has already finished.
+    bool SkipTo(int next);
 };

@@ -218,6 +218,9 @@ bool TutorialUI::ShowStepUI(int id)
         mAloneText = text->getString();
         text->setVisible(false);
     }
+    // Other words a step may choose (UseText) are the bubble's too, never the picture's.
+    for (Node* child : picture->getChildren())
+        if (child->getName().compare(0, 10, "Label_Text") == 0) child->setVisible(false);
     if (Node* point = picture->getChildByPath("//Point")) {
         mHasPicturePoint = true;
         mPicturePoint = mOwner->convertToNodeSpaceAR(point->convertToWorldSpaceAR(Vec2::ZERO));
@@ -288,6 +291,15 @@ void TutorialUI::PointAtButton(const std::string& message)
     if (!button) YM_LOG_INFO(kLog, "step %d: no button sends %s", GetStepID(), message.c_str());
     mPointTarget = button ? button->getOwner() : nullptr;
     if (mStepUI) Layout();
+}
+
+bool TutorialUI::UseText(const std::string& name)
+{
+    auto* text = mStepUI ? dynamic_cast<engine::Label*>(mStepUI->getChildByPath("//" + name)) : nullptr;
+    if (!text) return false;
+    mTalkText = text->getString();
+    Layout();
+    return true;
 }
 
 // ---------------------------------------------------------------- layout

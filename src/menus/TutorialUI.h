@@ -76,6 +76,9 @@ public:
     /// What the NPC says: the picture's "Label_Text", or its "Label_TextAlone" while the step
     /// cannot point at what it was asked to (the player goes on with the picture's own button).
     const std::string& GetTalkText() const;
+    /// The NPC says the picture's label name instead of its "Label_Text"; false (words kept) when
+    /// the picture has no such label. For a step whose words depend on what it finds.
+    bool UseText(const std::string& name);
 
     TutorialStep* GetStep() const { return mStep.get(); }
     int GetStepID() const { return mStep ? mStep->mID : 0; }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "battle/BattleFixture.h"
+#include "battle/GameMainLogic_Tutorial.h"
 #include "battle/PlayerLogic.h"
 #include "data/MiniJson.h"
 #include "data/OOFormArray.h"
@@ -318,8 +319,10 @@ TEST_F(LastKill, DelayedCallsAfterTheBattleSceneHasGoneTouchNothing)
     EXPECT_EQ(GameMainManager::getInstance(), nullptr);
 }
 
-TEST_F(BattleTest, TutorialShipDestroyedFadesToTheMapWithTheTutorialPassed)
+TEST_F(BattleTest, TutorialShipDestroyedWithoutDialogsFadesToTheMapWithTheTutorialPassed)
 {
+    DialogSeam none; // no tutorial step can say the last word
+    DialogSeam::set(&none);
     GameMainManager* m = StartBattle(0);
     ASSERT_EQ(m->mGameMode, EGameMode::Tutorial);
     GameDataCenter* profile = GameDataCenter::getInstance();
@@ -329,7 +332,8 @@ TEST_F(BattleTest, TutorialShipDestroyedFadesToTheMapWithTheTutorialPassed)
     m->HurtPlayer(1 << 30);
     EXPECT_TRUE(profile->hasPassTutorial(888)) << "marked before the fade ends";
     EXPECT_EQ(SavedInt(SavedProfile(mHarness->WritableDir()), "Tutorial_888"), 1);
-    StepSeconds(1.5f);
+    // Without the tutorial's dialogs to say its last word, a fade to white leads to the map.
+    StepSeconds(GameMainLogic_Tutorial::kEndWordDelay + GameMainLogic_Tutorial::kFadeTime - 0.5f);
     EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Battle);
     StepSeconds(1.f);
     EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Map);

@@ -49,7 +49,11 @@ public:
         if (onClosed) onClosed(); // a shop that is closed at once, as a player with no money would
     }
     void ShowRollGame() override { mAsked.push_back("Roll"); }
-    void ShowTutorial(int step) override { mAsked.push_back("Tutorial:" + std::to_string(step)); }
+    bool ShowTutorial(int step) override
+    {
+        mAsked.push_back("Tutorial:" + std::to_string(step));
+        return false;
+    }
     std::set<int> mHave;
     std::vector<std::string> mAsked;
     std::vector<Callback> mOpen;

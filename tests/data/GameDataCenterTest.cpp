@@ -163,6 +163,14 @@ TEST_F(Profile, PackageEntries)
     EXPECT_EQ(profile.getGem(), 8);
     EXPECT_EQ(profile.getRollAmount(), 3);
     EXPECT_EQ(profile.getItemCount(203), 4);
+    EXPECT_EQ(profile.getItemLevel(203), 1) << "granted units of a locked item unlock it";
+    EXPECT_EQ(profile.mNewObjects, (std::vector<int>{102, 203}));
+    profile.addPkgObjCount(203, 2);
+    profile.addPkgObjCount(201, 1); // unlocked from the start
+    EXPECT_EQ(profile.getItemLevel(203), 1) << "an unlocked item keeps its level";
+    EXPECT_EQ(profile.getItemCount(203), 6);
+    EXPECT_EQ(profile.getItemLevel(201), 1);
+    EXPECT_EQ(profile.mNewObjects, (std::vector<int>{102, 203}));
     EXPECT_EQ(profile.getPetLevel(401), 2);
     EXPECT_EQ(profile.getShipLevel(302), 0);
 

@@ -137,6 +137,22 @@ TEST_F(PkgDialogTest, TitleGemPackageRunsTheCallbackAsItCloses)
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(Profile()->getGem(), gems + 120);
     EXPECT_EQ(PkgDialogBase::mCloseType, 2);
+
+    // Whatever the keep count, closing it runs the callback once and empties the slot.
+    for (int keep : {0, 1, 3}) {
+        SCOPED_TRACE(keep);
+        runs = 0;
+        Dialogs()->mHideCallbackKeep = keep;
+        Dialogs()->ShowTitleGemPkg(true);
+        GlobalDialog::mHidePkgCallback = [&runs] { ++runs; };
+        Step();
+        TapPath(dialog, "Btn_Close");
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(GlobalDialog::mHidePkgCallback) << "the callback stayed in its slot";
+        EXPECT_EQ(Dialogs()->mHideCallbackKeep, keep) << "the count is the offers' business";
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
+    Dialogs()->mHideCallbackKeep = 0;
 }
 
 TEST_F(PkgDialogTest, AnOfferClosesOnlyOnItsOwnGrant)

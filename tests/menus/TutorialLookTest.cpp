@@ -43,7 +43,7 @@ std::vector<engine::Node*> ShownParts(engine::Node* overlay)
     return out;
 }
 
-enum class Where { Battle, Map, MapAlone, Store };
+enum class Where { Battle, Map, MapAlone, Store, TutorialEnd };
 
 struct Shot {
     const char* name;
@@ -69,7 +69,7 @@ protected:
     }
     void OpenStoreStep(int step, engine::Size frame)
     {
-        OpenStore(Newcomer(R"("gold":5000,"Weapon_103_Lv":1)"), frame);
+        OpenStore(Newcomer(R"("gold":1430)"), frame);
         Settle();
         // Through the chain as the player goes: each tap leads to the next step.
         while (RunningStep() != step && NextButton()) {
@@ -95,6 +95,13 @@ protected:
             break;
         case Where::Store:
             OpenStoreStep(s.step, frame);
+            break;
+        case Where::TutorialEnd:
+            // The tutorial battle as it ends: the ship has fallen to the swarm.
+            ASSERT_NE(OpenBattle(0, ReturningPlayer(R"("hasBuyPkg_Login":1)"), frame), nullptr);
+            StepSeconds(4.f); // the first enemies are out
+            GameMainManager::getInstance()->HurtPlayer(1 << 30);
+            StepSeconds(2.f);
             break;
         }
     }
@@ -129,24 +136,27 @@ protected:
     }
 };
 
-TEST_F(TutorialLookTest, StepsFitEveryScreenAndShowAt1136x640And1024x768)
+TEST_F(TutorialLookTest, StepsFitEveryScreenAndShowOnEveryShape)
 {
     const Shot shots[] = {
-        {"battle_step1", 1, Where::Battle}, {"battle_step3", 3, Where::Battle},
-        {"battle_step5", 5, Where::Battle}, {"map_step7", 7, Where::Map},
-        {"store_step9", 9, Where::Store},   {"store_step10", 10, Where::Store},
-        {"store_step12", 12, Where::Store}, {"map_step13_alone", 13, Where::MapAlone},
+        {"battle_step1", 1, Where::Battle},        {"battle_step3", 3, Where::Battle},
+        {"battle_step5", 5, Where::Battle},        {"map_step7", 7, Where::Map},
+        {"store_step9", 9, Where::Store},          {"store_step10", 10, Where::Store},
+        {"store_step11", 11, Where::Store},        {"store_step12", 12, Where::Store},
+        {"map_step13_alone", 13, Where::MapAlone}, {"tutorial_end", 14, Where::TutorialEnd},
     };
-    const engine::Size frames[] = {{1136, 640}, {1024, 768}, {2340, 1080}};
+    const engine::Size frames[] = {{1136, 640}, {1024, 768}, {2340, 1080}, {2520, 1080}};
     std::filesystem::create_directories(ShotPath(""));
     for (const engine::Size& frame : frames) {
         for (const Shot& s : shots) {
+            // 21:9 is checked here for the steps that choose their words and targets at run time.
+            if (frame.width == 2520 && s.step != 11 && s.step != 14) continue;
             const std::string what = engine::format("%s at %dx%d", s.name, static_cast<int>(frame.width),
                                                     static_cast<int>(frame.height));
             Open(s, frame);
             ASSERT_EQ(RunningStep(), s.step) << what;
             CheckLayout(what.c_str());
-            if (frame.width == 2340) continue;
+            if (frame.width == 2340 && s.step != 11 && s.step != 14) continue;
             EXPECT_TRUE(mHarness->Screenshot(ShotPath(engine::format(
                 "%s_%dx%d.png", s.name, static_cast<int>(frame.width), static_cast<int>(frame.height)))));
         }

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "battle/EnemyLogic.h"
+#include "battle/GameMainLogic.h"
+#include "battle/GameMainLogic_Tutorial.h"
 #include "battle/LevelCommand.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
@@ -13,6 +15,7 @@
 #include "battle_ui/GameUIWeaponSlot.h"
 #include "framework/YmInput.h"
 #include "menus/TutorialFixture.h"
+#include "menus/TutorialPointingSteps.h"
 
 namespace kftest {
 namespace {
@@ -92,6 +95,18 @@ TEST_F(TutorialTest, TimedStepsOneAndTwoEndByTimeAndByTheFirstTouch)
     Step();
     EXPECT_FALSE(Picture());
     EXPECT_FALSE(Overlay()->mStepUpdate);
+
+    // A finger that went down before the hint and stays down is already doing what it says.
+    mHarness->TouchDown(engine::Vec2(600, 300));
+    Step(2);
+    Dialogs()->ShowTutorial(2);
+    ASSERT_TRUE(Picture());
+    StepSeconds(0.4f);
+    EXPECT_TRUE(Picture()) << "shown for its half second";
+    StepSeconds(0.2f);
+    EXPECT_FALSE(Picture()) << "the hint stayed up over a finger held down";
+    mHarness->TouchUp(engine::Vec2(600, 300));
+    Step();
 }
 
 TEST_F(TutorialTest, WeaponAndItemStepsPauseTheBattleUntilTheirButton)
@@ -234,7 +249,7 @@ TEST_F(TutorialTest, AStepWhoseButtonIsMissingOrCoveredCanStillBeFinished)
 
 TEST_F(TutorialTest, StoreStepsUpgradeSelectSetDefaultAndGoHome)
 {
-    StoreManager* store = OpenStore(Newcomer(R"("gold":5000,"Weapon_103_Lv":1)"));
+    StoreManager* store = OpenStore(Newcomer(R"("gold":1430)"));
     ASSERT_NE(store, nullptr);
     Settle();
     ASSERT_EQ(Profile()->getWeaponLevel(101), 1);
@@ -245,17 +260,22 @@ TEST_F(TutorialTest, StoreStepsUpgradeSelectSetDefaultAndGoHome)
     EXPECT_EQ(SavedInt(SavedFile(), "Weapon_101_Lv"), 2);
     EXPECT_TRUE(Profile()->hasPassTutorial(9));
 
+    // About 1,340 gold left: the Sky Mortar (1,800) is out of reach, the Lance Bolt (800) is not.
     ASSERT_EQ(RunningStep(), 10);
     EXPECT_TRUE(Overlay()->IsPointing());
-    EXPECT_EQ(Overlay()->GetPointTarget(), Find("Select_1_3"));
+    EXPECT_EQ(Overlay()->GetPointTarget(), Find("Select_1_2"));
     TapNext();
     Settle();
-    EXPECT_EQ(store->mCurrentSelectGoodID(), 103) << "the third weapon is selected";
+    EXPECT_EQ(store->mCurrentSelectGoodID(), 102) << "the gun shown is selected";
 
     ASSERT_EQ(RunningStep(), 11);
+    EXPECT_TRUE(Overlay()->IsPointing()) << "step 11 points at the unlock button";
+    EXPECT_EQ(Overlay()->GetTalkText(), PictureText(TutorialStep_11::kUnlockText));
     Profile()->mCanSave = false; // as it may be since a first launch
     TapNext();
-    EXPECT_EQ(Profile()->getDefaultWeapon(), 103);
+    EXPECT_EQ(Profile()->getWeaponLevel(102), 1) << "unlocked with gold";
+    EXPECT_EQ(Profile()->getGold(), 1430 - 90 - 800);
+    EXPECT_EQ(Profile()->getDefaultWeapon(), 102);
 
     ASSERT_EQ(RunningStep(), 12);
     EXPECT_TRUE(Profile()->mCanSave) << "step 12 allows saving again";
@@ -266,13 +286,71 @@ TEST_F(TutorialTest, StoreStepsUpgradeSelectSetDefaultAndGoHome)
     EXPECT_EQ(Profile()->GetArg("WinFirstLevel", "false"), "true");
     engine::ValueMap saved = SavedFile();
     EXPECT_EQ(SavedInt(saved, "Tutorial_12"), 1);
-    EXPECT_EQ(SavedInt(saved, "DefaultWeapon"), 103);
+    EXPECT_EQ(SavedInt(saved, "DefaultWeapon"), 102);
 
     // A later store visit asks again; step 9 is passed, so nothing shows.
     SceneManager::getInstance()->PushScene(ESceneName::Store);
     Step(3);
     EXPECT_FALSE(Picture());
     EXPECT_FALSE(Blocking());
+}
+
+TEST_F(TutorialTest, EveryStoreStepPointsAtWhatThePlayerCanDoThen)
+{
+    // Whatever the player holds, each step shown points at a button that does something now,
+    // and steps with nothing to do are passed over.
+    struct Case {
+        const char* name;
+        const char* profile;
+        std::vector<int> steps; ///< the steps shown, in order
+        const char* shown;      ///< the gun step 10 selects ("" when it is passed over)
+        int defaultWeapon;      ///< after step 11
+        bool unlocks;           ///< step 11 unlocks the gun with gold
+    };
+    const Case cases[] = {
+        {"rich", R"("gold":5000)", {9, 10, 11, 12}, "Select_1_2", 102, true},
+        {"an owned gun", R"("gold":300,"Weapon_104_Lv":1)", {9, 10, 11, 12}, "Select_1_4", 104, false},
+        {"the default already set",
+         R"("gold":300,"Weapon_104_Lv":1,"DefaultWeapon":104)",
+         {9, 12},
+         "",
+         104,
+         false},
+        // Step 9 would only open an offer, and there is no gun to show: straight to going home.
+        {"poor", R"("gold":50)", {12}, "", 101, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreManager* store = OpenStore(Newcomer(c.profile));
+        ASSERT_NE(store, nullptr);
+        Settle();
+        std::vector<int> seen;
+        for (int guard = 0; guard < 8 && Picture(); ++guard) {
+            const int step = RunningStep();
+            seen.push_back(step);
+            EXPECT_TRUE(Overlay()->IsPointing())
+                << "step " << step << " points at nothing the player can tap";
+            if (step == 10) {
+                EXPECT_EQ(Overlay()->GetPointTarget(), Find(c.shown));
+            }
+            const int level = Profile()->getWeaponLevel(store->mCurrentSelectGoodID());
+            const int gold = Profile()->getGold();
+            TapNext();
+            Settle();
+            if (step == 9) {
+                EXPECT_EQ(Profile()->getWeaponLevel(101), 2);
+            }
+            if (step == 11 && c.unlocks) {
+                EXPECT_EQ(level, 0);
+                EXPECT_LT(Profile()->getGold(), gold);
+            }
+        }
+        EXPECT_EQ(seen, c.steps);
+        EXPECT_EQ(Profile()->getDefaultWeapon(), c.defaultWeapon);
+        EXPECT_TRUE(Profile()->hasPassTutorial(12));
+        Step(5);
+        EXPECT_NE(MapManager::getInstance(), nullptr) << "the last step goes home";
+    }
 }
 
 TEST_F(TutorialTest, AStepIdWithoutAClassClearsTheRunningStep)
@@ -379,11 +457,48 @@ TEST_F(TutorialTest, ATutorialBattleOutlastedEndsAsWhenTheShipFalls)
     EXPECT_TRUE(Profile()->hasPassTutorial(888));
     EXPECT_EQ(SavedInt(SavedFile(), "Tutorial_888"), 1);
     EXPECT_EQ(Profile()->getUnlockLevel(), 1) << "no level is cleared by the tutorial";
-    // The ship falling during the fade ends nothing a second time.
+    // The ship falling meanwhile ends nothing a second time.
     m->HurtPlayer(1 << 30);
-    StepSeconds(4.f); // the fade, slowed for a moment by the last enemy's zoom
+    StepSeconds(GameMainLogic_Tutorial::kEndWordDelay + 1.5f); // slowed for a moment by the last enemy's zoom
 
-    EXPECT_NE(MapManager::getInstance(), nullptr) << "on to the map";
+    // Its last word says what happened and waits for the player, over the paused battle.
+    ASSERT_EQ(RunningStep(), GameMainLogic_Tutorial::kEndStep);
+    EXPECT_TRUE(Picture());
+    EXPECT_TRUE(Blocking());
+    EXPECT_TRUE(BattlePaused());
+    EXPECT_EQ(Overlay()->GetTalkText(), PictureText("Label_Text"))
+        << "the ship fell: the swarm was too strong";
+    StepSeconds(5.f);
+    EXPECT_EQ(MapManager::getInstance(), nullptr) << "no silent way to the map";
+    TapNext();
+    Step(5);
+    EXPECT_NE(MapManager::getInstance(), nullptr) << "its button goes to the map";
+    EXPECT_TRUE(Profile()->hasPassTutorial(GameMainLogic_Tutorial::kEndStep));
+}
+
+TEST_F(TutorialTest, TheTutorialsLastWordFitsHowItEnded)
+{
+    // Outlasted (the script has run out, the ship still flies) or fallen: each has its own words.
+    for (bool fallen : {false, true}) {
+        SCOPED_TRACE(fallen ? "fallen" : "outlasted");
+        GameMainManager* m = OpenBattle(0, ReturningPlayer(R"("hasBuyPkg_Login":1)"));
+        ASSERT_NE(m, nullptr);
+        auto* label = dynamic_cast<engine::Label*>(Scene()->findNode("//Label_Level"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), "Tutorial") << "level 0 is no level of an area";
+        if (fallen) {
+            m->HurtPlayer(1 << 30);
+        } else {
+            ASSERT_NE(m->mGameLogic, nullptr);
+            m->mGameLogic->OnPlayerDie();
+        }
+        StepSeconds(GameMainLogic_Tutorial::kEndWordDelay + 0.2f);
+        ASSERT_EQ(RunningStep(), GameMainLogic_Tutorial::kEndStep);
+        const std::string said = Overlay()->GetTalkText();
+        EXPECT_EQ(said, PictureText(fallen ? "Label_Text" : TutorialStep_14::kHeldOutText));
+        EXPECT_NE(said.find(fallen ? "too strong" : "held out"), std::string::npos) << said;
+        EXPECT_NE(said.find("store"), std::string::npos) << "it says what to do next: " << said;
+    }
 }
 
 } // namespace kftest
