@@ -5,8 +5,9 @@ Usage: tests/first_session.py KESTRAFIN SAVE_INSPECT ROOT WORKDIR [--shots]
 
 title -> PLAY (the first-play offers answered) -> the tutorial battle when the
 game has one, else the map -> the map -> level 1, won by --autoplay -> the
-victory dialog's store button -> the store: weapon 102 bought and equipped ->
-home to the map -> level 2 starts with 102 in a weapon slot.
+victory dialog's store button -> the store's tutorial: weapon 102 unlocked with
+gold and made the default -> home to the map -> the store again: 102 upgraded
+-> level 2 starts with 102 in a weapon slot.
 
 The host taps where a finger would: each tap's design coordinates are worked
 out here from the real scene files (and, for the store's goods and action
@@ -205,7 +206,8 @@ def main(argv):
 
     # 2. The map: the login package taken; the tutorial points at level 1, which the autoplayer wins; the
     #    victory dialog's tutorial opens the store, whose tutorial buys the first upgrade (weapon 101), points
-    #    at weapon 103, and goes home to the map, which offers the gold package (refused).
+    #    at the gun the player's gold can unlock (weapon 102), unlocks it as the default weapon, and goes home
+    #    to the map, which offers the gold package (refused).
     gold_before = num(save, "gold")
     lines = title_again + [
         "wait Pkg_Login", tap_at(pkg % "Pkg_Login", "Btn_Take", 30),
@@ -230,13 +232,14 @@ def main(argv):
     s.expect("2-level1", "the login package is owned", num(save, "hasBuyPkg_Login") == 1)
     s.expect("2-level1", "the store's tutorial ran to its end", num(save, "Tutorial_12") == 1)
     s.expect("2-level1", "it bought weapon 101's first upgrade", num(save, "Weapon_101_Lv") == 2)
-    s.expect("2-level1", "the level's gold came in", num(save, "gold") > gold_before)
-    s.expect("2-level1", "weapon 102 is still not owned", num(save, "Weapon_102_Lv") == 0)
+    s.expect("2-level1", "the level's gold came in and paid for both (%d -> %d)" % (gold_before, num(save, "gold")),
+             num(save, "gold") > gold_before - 90 - 800)
+    s.expect("2-level1", "the store's tutorial unlocked weapon 102 and made it the default",
+             num(save, "Weapon_102_Lv") == 1 and num(save, "DefaultWeapon") == 102)
     if s.failures:
         return s.report()
 
-    # 3. The store from the map: weapon 102 bought (it goes into the first empty slot), home to the map by
-    #    the back key.
+    # 3. The store from the map: weapon 102 upgraded, home to the map by the back key.
     gold_before = num(save, "gold")
     lines = title_again + [
         "wait MapManager", tap_at(mapui, "Btn_Store", 60),
@@ -247,8 +250,8 @@ def main(argv):
     r = s.launch("3-store", lines, 30, ["--log", "debug"])
     save = s.saved()
     s.expect("3-store", "the back key took the store home", "back key presses Btn_Home" in r.stderr)
-    price = 800
-    s.expect("3-store", "weapon 102 is owned", num(save, "Weapon_102_Lv") == 1)
+    price = 160
+    s.expect("3-store", "weapon 102 is upgraded", num(save, "Weapon_102_Lv") == 2)
     s.expect("3-store", "its price was paid once (%d -> %d)" % (gold_before, num(save, "gold")),
              num(save, "gold") == gold_before - price)
     slots = str(save.get("Enquip_Weapon_List", "")).split("_")

@@ -149,7 +149,7 @@ def card(step):
         label("Label_Name", name, 24, 0, -42, rgb=INK_RGB, outline=False, depth=2),
         # Wide enough for its words (about 19 units a letter at this size), within the card.
         next_button(0, -96, button, max(200, min(260, 19 * len(button) + 56))),
-        {"name": "Point", "pX": 0, "pY": -136},
+        {"name": "Point", "pX": 0, "pY": -128},
     ]}
 
 
