@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AutoPlayer.h"
+#include "InputRecorder.h"
 #include "RunReport.h"
 #include "ScriptedInput.h"
 #include "battle/LevelDataCenter.h"
@@ -38,15 +39,28 @@ bool OnScreen(const std::string& name, engine::Vec2& centre)
 FrameDriver::FrameDriver() = default;
 FrameDriver::~FrameDriver() = default;
 
-void FrameDriver::afterLaunch()
+bool FrameDriver::afterLaunch()
 {
-    if (startLevel < 0) return;
+    engine::View* view = engine::Director::getInstance()->getView();
+    if (!recordPath.empty() && view) {
+        mRecorder = std::make_unique<InputRecorder>();
+        const std::string options = startLevel >= 0 ? " --level " + std::to_string(startLevel) : "";
+        if (!mRecorder->open(recordPath, recordSeed, *view, options)) {
+            std::fprintf(stderr, "kestrafin: cannot write the recording %s\n", recordPath.c_str());
+            mRecorder.reset();
+            return false;
+        }
+    }
+    if (startLevel < 0) return true;
     LevelDataCenter::getInstance()->SetGameLevel(startLevel);
     SceneManager::getInstance()->LoadScene(ESceneName::Battle);
+    return true;
 }
 
 void FrameDriver::before(int frame, engine::View& view)
 {
+    mFrame = frame;
+    if (mRecorder) mRecorder->setFrame(frame);
     if (script) script->deliver(frame, view, OnScreen);
     if (autoplayer) autoplayer->act(view);
 }
@@ -55,6 +69,8 @@ void FrameDriver::after()
 {
     engine::Director* director = engine::Director::getInstance();
     if (report) report->noteFrame(director->getLastUpdateSeconds(), director->getLastDrawSeconds());
+    // What arrives before the next step (a window's events) belongs to that step.
+    if (mRecorder) mRecorder->setFrame(mFrame + 1);
     if (startLevel >= 0 && LevelDataCenter::getInstance()->mBattleResult != EBattleResult::Running)
         ++mDecidedFrames;
 }
@@ -67,8 +83,13 @@ bool FrameDriver::finished() const
 
 bool FrameDriver::finish()
 {
-    if (!report || reportPath.empty()) return true;
-    if (report->write(reportPath)) return true;
+    bool ok = true;
+    if (mRecorder && !mRecorder->close()) {
+        std::fprintf(stderr, "kestrafin: the recording %s was not written whole\n", recordPath.c_str());
+        ok = false;
+    }
+    if (!report || reportPath.empty()) return ok;
+    if (report->write(reportPath)) return ok;
     std::fprintf(stderr, "kestrafin: cannot write report %s\n", reportPath.c_str());
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What runs around every logic step of either host: the scripted input, the
 // autoplayer, the run report, and the end of a run started on one level.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ class View;
 namespace host {
 
 class AutoPlayer;
+class InputRecorder;
 class RunReport;
 class ScriptPlayer;
 
@@ -23,21 +25,27 @@ public:
     std::unique_ptr<AutoPlayer> autoplayer;
     std::unique_ptr<RunReport> report;
     std::string reportPath;
-    int startLevel = -1; ///< --level: the battle started right after start-up
+    int startLevel = -1;     ///< --level: the battle started right after start-up
+    std::string recordPath;  ///< --record: where what the player did is written
+    uint32_t recordSeed = 0; ///< the seed the run was given, written into the recording
 
-    /// Once the game has started: goes to the asked level's battle, as the map's button would.
-    void afterLaunch();
+    /// Once the game has started: goes to the asked level's battle, as the map's button would,
+    /// and starts the recording. False when the recording cannot be written.
+    bool afterLaunch();
     /// Before logic step `frame` (1-based): input of this step.
     void before(int frame, engine::View& view);
     /// After the step: its costs.
     void after();
     /// A run started on one level ends a while after its battle is decided (the victory saved and shown).
     bool finished() const;
-    /// Writes the report when one was asked for; false when it cannot be written.
+    /// Writes the report when one was asked for and ends the recording; false when either
+    /// cannot be written.
     bool finish();
 
 private:
     int mDecidedFrames = 0;
+    int mFrame = 0; ///< the step of the last before()
+    std::unique_ptr<InputRecorder> mRecorder;
 };
 
 } // namespace host

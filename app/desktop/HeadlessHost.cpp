@@ -33,7 +33,7 @@ int runHeadless(engine::Application& app, const HostOptions& options, FrameDrive
         std::fprintf(stderr, "kestrafin: the game did not start\n");
         return 1;
     }
-    driver.afterLaunch();
+    if (!driver.afterLaunch()) return 1;
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const int frames = headlessFrameCount(options);

@@ -34,6 +34,7 @@ struct HostOptions {
     double soakMinutes = 0; ///< --soak MINUTES: battle after battle for that long (SoakRun.h)
     std::string soakLog;    ///< --soak-log FILE: where the soak's CSV goes (else stdout)
     bool shop = false;      ///< --shop: a visit to the store by the steady shopper (StoreShopper.h)
+    std::string recordPath; ///< --record FILE: what the player did, as a script (InputRecorder.h)
 };
 
 // Header-only so the tests can check the parsing without the host's main().
@@ -61,8 +62,11 @@ inline std::string usage()
         "  --frames N             stop after N frames\n"
         "  --seconds S            headless: run S seconds of game time\n"
         "  --screenshot N:FILE    headless: write a PNG after frame N, or 'last' for the end (repeatable)\n"
-        "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back'\n"
-        "                         (design units, y up)\n"
+        "  --script FILE          timed input: 'FRAME down|move|up|tap X Y [ID]', 'FRAME key back|m'\n"
+        "                         (design units, y up); 'seed N' and 'size WxH' lines stand for\n"
+        "                         --seed and --size when those are not given\n"
+        "  --record FILE          write what the player did (touches, keys) as a --script file with\n"
+        "                         the seed and the size, to replay the session headless\n"
         "  --res DIR              resource root (the folder holding res/)\n"
         "  --save-dir DIR         writable directory for the save file and settings\n"
         "  --seed N               seed of the shared random engine\n"
@@ -139,6 +143,8 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             out.screenshots.emplace_back(int(n), v.substr(colon + 1));
         } else if (arg == "--script") {
             if (!value(out.script)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.recordPath)) return false;
         } else if (arg == "--res") {
             if (!value(out.resourceRoot)) return false;
         } else if (arg == "--save-dir") {

@@ -3,8 +3,10 @@
 // drive the real game. One event a line, coordinates in design units (y up):
 //   FRAME down X Y [ID]    FRAME move X Y [ID]    FRAME up X Y [ID]
 //   FRAME tap X Y [ID]     (down at FRAME, up at FRAME+1)
-//   FRAME key back|escape|enter|space
+//   FRAME key back|escape|enter|space|m
 //   wait NAME              (the lines after it wait until a node named NAME is on screen)
+//   seed N                 (the random seed, unless --seed is given; a recording starts with it)
+//   size WxH               (the frame size in pixels, unless --size is given)
 //   FRAME tap @NAME [ID]   (and down, move, up: at the centre of the node named NAME, once it is on screen)
 // '#' starts a comment. An event at frame N is delivered just before frame N runs. After a
 // "wait" line, FRAME counts from the frame at which the node was first seen, so a script can
@@ -16,6 +18,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -37,6 +40,13 @@ struct ScriptEvent {
     engine::KeyCode key = engine::KeyCode::KEY_NONE;
     int segment = 0;  ///< how many "wait" lines come before it
     std::string name; ///< Wait: the node waited for; a touch with a name: the node touched
+};
+
+/// What a script's "seed" and "size" lines ask of the run.
+struct ScriptSettings {
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    int width = 0, height = 0; ///< 0: not given
 };
 
 namespace script_detail {
@@ -73,8 +83,11 @@ inline bool wholeCoordinate(const std::string& word, float& out)
 /// False with a message naming the first bad line. Frames, coordinates and ids
 /// that cannot be held as they are written (garbage, nan, inf, out of range)
 /// are refused rather than turned into other values.
-inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error)
+inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error,
+                        ScriptSettings* settings = nullptr)
 {
+    ScriptSettings ignored;
+    ScriptSettings& asked = settings ? *settings : ignored;
     constexpr long kMaxFrame = 100000000;
     std::istringstream in(text);
     std::string line;
@@ -90,6 +103,28 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
         for (std::string w; wordStream >> w;)
             words.push_back(w);
         if (words.empty()) continue; // blank
+        if (words[0] == "seed") {
+            long seed = 0;
+            if (words.size() != 2 || !script_detail::wholeInteger(words[1], 0, 4294967295L, seed)) {
+                error = where + "expected seed N with N a whole number 0..4294967295";
+                return false;
+            }
+            asked.hasSeed = true;
+            asked.seed = uint32_t(seed);
+            continue;
+        }
+        if (words[0] == "size") {
+            const size_t x = words.size() == 2 ? words[1].find('x') : std::string::npos;
+            long w = 0, h = 0;
+            if (x == std::string::npos || !script_detail::wholeInteger(words[1].substr(0, x), 1, 16384, w) ||
+                !script_detail::wholeInteger(words[1].substr(x + 1), 1, 16384, h)) {
+                error = where + "expected size WxH in pixels (1..16384 each)";
+                return false;
+            }
+            asked.width = int(w);
+            asked.height = int(h);
+            continue;
+        }
         if (words[0] == "wait") {
             if (words.size() != 2) {
                 error = where + "expected wait NAME";
@@ -124,6 +159,8 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
                 ev.key = engine::KeyCode::KEY_ENTER;
             else if (name == "space")
                 ev.key = engine::KeyCode::KEY_SPACE;
+            else if (name == "m")
+                ev.key = engine::KeyCode::KEY_M;
             else {
                 error = where + "unknown key '" + name + "'";
                 return false;

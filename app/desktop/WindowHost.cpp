@@ -186,7 +186,7 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
         std::fprintf(stderr, "kestrafin: the game did not start\n");
         return 1;
     }
-    frameDriver.afterLaunch();
+    if (!frameDriver.afterLaunch()) return 1;
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const engine::Size frame = view->getFrameSize();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 
@@ -55,8 +56,6 @@ int main(int argc, char** argv)
         }
         files->setWritablePath(options.saveDir);
     }
-    if (options.hasSeed) engine::Random::seed(options.seed);
-
     std::unique_ptr<host::ScriptPlayer> script;
     if (!options.script.empty()) {
         std::vector<unsigned char> bytes;
@@ -65,12 +64,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kestrafin: cannot read script %s\n", options.script.c_str());
             return 2;
         }
-        if (!host::parseScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+        host::ScriptSettings asked;
+        if (!host::parseScript(std::string(bytes.begin(), bytes.end()), events, error, &asked)) {
             std::fprintf(stderr, "kestrafin: %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
         }
         script = std::make_unique<host::ScriptPlayer>(std::move(events));
+        // A recording replays as it was made; the command line still wins.
+        if (asked.hasSeed && !options.hasSeed) {
+            options.hasSeed = true;
+            options.seed = asked.seed;
+        }
+        if (asked.width > 0 && options.width <= 0) {
+            options.width = asked.width;
+            options.height = asked.height;
+        }
     }
+    // A recording names its seed, so a run without one draws it here.
+    if (!options.recordPath.empty() && !options.hasSeed) {
+        options.hasSeed = true;
+        options.seed = std::random_device{}();
+    }
+    if (options.hasSeed) engine::Random::seed(options.seed);
 
     if (options.soakMinutes > 0 || options.shop) {
         AppDelegate app;
@@ -82,6 +97,8 @@ int main(int argc, char** argv)
     host::FrameDriver driver;
     driver.script = script.get();
     driver.startLevel = options.level;
+    driver.recordPath = options.recordPath;
+    driver.recordSeed = options.seed;
     if (!options.reportPath.empty()) {
         const double perSecond = 1.0 / engine::kFrameInterval;
         driver.report = std::make_unique<host::RunReport>(

@@ -170,8 +170,10 @@ void View::handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], fl
 {
     num = std::min(num, kMaxTouches);
     Vec2 designs[kMaxTouches];
-    for (int i = 0; i < num; ++i)
+    for (int i = 0; i < num; ++i) {
         designs[i] = pixelToDesign(Vec2(xs[i], ys[i]));
+        if (mObserver.onTouch) mObserver.onTouch(code, ids[i], designs[i]);
+    }
     dispatchTouches(code, num, ids, designs);
 }
 
@@ -253,6 +255,7 @@ void View::injectMouse(EventMouse::MouseEventType type, int button, const Vec2& 
 
 void View::handleKey(KeyCode key, bool pressed)
 {
+    if (mObserver.onKey) mObserver.onKey(key, pressed);
     EventKeyboard event(key, pressed);
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }

@@ -4,6 +4,7 @@
 // tests call at design coordinates. It has no window of its own; a host
 // subclass adds one.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,6 +55,14 @@ public:
     void handleMouseScroll(float x, float y, float scrollX, float scrollY);
     void handleKey(KeyCode key, bool pressed);
 
+    /// Sees what a host feeds the entry points above (not the inject calls below), touches at
+    /// the design point the game gets: a recording of play is made from it.
+    struct InputObserver {
+        std::function<void(EventTouch::EventCode code, intptr_t id, const Vec2& design)> onTouch;
+        std::function<void(KeyCode key, bool pressed)> onKey;
+    };
+    void setInputObserver(InputObserver observer) { mObserver = std::move(observer); }
+
     // --- the same at design coordinates (tests, scripted input) ----------
     void injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design);
     void injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
@@ -85,6 +94,7 @@ protected:
     float mScaleX = 1.f, mScaleY = 1.f;
     Rect mViewport;
     bool mOpen = true;
+    InputObserver mObserver;
     /// The small id a new touch gets: the lowest one no held touch has.
     int takeTouchId();
     void releaseTouchId(int id);

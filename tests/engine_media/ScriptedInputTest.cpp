@@ -88,6 +88,28 @@ TEST(ScriptedInput, BadLinesAreReportedWithTheirNumber)
     EXPECT_EQ(ev[1].key, KeyCode::KEY_BACK);
 }
 
+TEST(ScriptedInput, SeedAndSizeLinesAreReadWholeOrRefused)
+{
+    std::vector<host::ScriptEvent> ev;
+    std::string error;
+    host::ScriptSettings asked;
+    ASSERT_TRUE(
+        host::parseScript("# recorded\nseed 4294967295\nsize 2340x1080\n7 key m\n", ev, error, &asked))
+        << error;
+    EXPECT_TRUE(asked.hasSeed);
+    EXPECT_EQ(asked.seed, 4294967295u);
+    EXPECT_EQ(asked.width, 2340);
+    EXPECT_EQ(asked.height, 1080);
+    ASSERT_EQ(ev.size(), 1u); // the settings are no events
+    EXPECT_EQ(ev[0].key, KeyCode::KEY_M);
+    for (const char* line : {"seed", "seed -1", "seed 4294967296", "seed 12 13", "seed 1.5", "size 1024",
+                             "size 0x640", "size 1024x", "size 1024x640x2", "size 99999x640"}) {
+        std::vector<host::ScriptEvent> none;
+        EXPECT_FALSE(host::parseScript(std::string("\n") + line, none, error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
 TEST(ScriptedInput, NumbersItCannotHoldAreRefusedNotConverted)
 {
     struct Case {
