@@ -2,11 +2,13 @@
 
 #include "battle/GameObjectPool.h"
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
 #include "framework/SceneManager.h"
 #include "framework/YmBackKey.h"
 #include "menus/MenuDialogSeam.h"
+#include "menus/RewardNotice.h"
 #include "platform/EventManager.h"
 #include "platform/PlatformManager.h"
 
@@ -40,6 +42,8 @@ void ConnectSubsystems()
 {
     SceneManager::getInstance()->mOnBattleLeft = [] { ClearBattlePool(); };
     MenuDialogSeam::Install();
+    // Every grant shows what it gave.
+    GainScope::SetHandler([](const std::vector<Gain>& gains) { RewardNotice::getInstance()->Show(gains); });
     YmBackKey::mLeaveApp = [] { PlatformManager::LeaveApp(); };
     YmBackKey::Install();
 }

@@ -1,4 +1,5 @@
 #include "menus/GlobalDialog.h"
+#include "menus/RewardNotice.h"
 
 #include "data/GameDataCenter.h"
 #include "engine/action/Actions.h"
@@ -270,6 +271,7 @@ void GlobalDialog::Reset()
     }
     mRefusals.clear();
     GetScheduler()->unschedule(kRefuseKey, Timer::get());
+    RewardNotice::getInstance()->Reset();
     mHidePkgCallback = nullptr;
     mHideShopCallback = nullptr;
     mHideUnlockSlotCallback = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "data/StringTable.h"
 #include "data/TableLoginAward.h"
 #include "engine/core/Log.h"
@@ -240,6 +241,7 @@ void LoginAwardUI::OnYmButtonMessage(va_list args)
     Node* sender = va_arg(args, Node*);
     if (!name || mCloseRequested) return;
     const std::string message(name);
+    GainScope gains;
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (message == "OnClose") {
         GetTodayAward();
@@ -266,6 +268,7 @@ void LoginAwardUI::OnYmButtonMessage(va_list args)
 void LoginAwardUI::OnPkgGranted(va_list args)
 {
     if (va_arg(args, int) != kPkgTenAward) return;
+    GainScope gains;
     GameDataCenter* profile = GameDataCenter::getInstance();
     profile->setHasTenLoginAward(true);
     GetTodayAward();

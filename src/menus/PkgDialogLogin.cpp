@@ -1,6 +1,7 @@
 #include "menus/PkgDialogLogin.h"
 
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "menus/GlobalDialog.h"
 
 void PkgDialogLogin::OnOwnerEnter()
@@ -13,7 +14,10 @@ void PkgDialogLogin::OnTake()
     mDone = true;
     mTaken = true;
     GameDataCenter* profile = GameDataCenter::getInstance();
-    profile->BuyPkg(kLoginPkgId);
+    {
+        GainScope gains;
+        profile->BuyPkg(kLoginPkgId);
+    }
     profile->SaveData();
     GlobalDialog* dialogs = GlobalDialog::getInstance();
     dialogs->ShowLoginPkg(false);

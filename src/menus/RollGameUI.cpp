@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "data/RollGameProbability.h"
 #include "data/StringTable.h"
 #include "engine/action/Actions.h"
@@ -20,6 +21,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/YmUtils.h"
 #include "menus/GlobalDialog.h"
+#include "menus/RewardNotice.h"
 #include "platform/PlatformManager.h"
 
 using engine::Node;
@@ -381,7 +383,10 @@ bool RollGameUI::Roll()
     // Paid, won and saved in one go before the wheel turns: the turn only shows the result.
     if (!free) profile->addRollAmount(-1);
     profile->setTodayRollTimes(std::max(times, 0) + 1);
+    // Shown once the wheel stops on it, not before: the turn is the surprise.
+    const ProfileHoldings before = ProfileHoldings::Take();
     GiveGoods(mTodayItems[static_cast<size_t>(index)]);
+    mPendingGains = ProfileHoldings::Between(before, ProfileHoldings::Take());
     InitTodayItems();
     profile->SaveData();
     UpdateRollBtn();
@@ -416,6 +421,8 @@ void RollGameUI::FinishRoll(bool withSplash)
         mWheel->setRotation(WheelAngleFor(index));
     }
     UpdateUI();
+    RewardNotice::getInstance()->Show(mPendingGains);
+    mPendingGains.clear();
     if (withSplash) {
         Splash(index);
         YmUtils::Invoke(getOwner(), 0.2f, [this] { InitTodayIcons(); });
@@ -428,7 +435,10 @@ void RollGameUI::FinishRoll(bool withSplash)
 void RollGameUI::GetAward(int index)
 {
     if (index < 0 || index >= kItemCount) return;
-    GiveGoods(mTodayItems[static_cast<size_t>(index)]);
+    {
+        GainScope gains;
+        GiveGoods(mTodayItems[static_cast<size_t>(index)]);
+    }
     InitTodayItems();
     UpdateUI();
     Splash(index);
@@ -456,7 +466,8 @@ bool RollGameUI::GiveGoods(int itemId)
         profile->addWeaponLevel(object, 1);
         return true;
     case 2:
-        profile->addItemCount(object, amount);
+        // As every grant of an item: units of a locked item unlock it too.
+        profile->addPkgObjCount(object, amount);
         return true;
     case 4:
         profile->addPetLevel(object, 1);

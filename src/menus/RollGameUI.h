@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "data/ProfileGains.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrame.h"
@@ -85,6 +86,8 @@ public:
 
     /// The place the turning wheel stops at; -1 when not rolling.
     int mPendingAward = -1;
+    /// What the turning wheel's good gave, shown when it stops.
+    std::vector<Gain> mPendingGains;
     /// The look-ups and decorations of the first entry are done.
     bool mInitDone = false;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "data/StringTable.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
@@ -168,7 +169,10 @@ bool ShopCardUI::Buy()
         if (buyType == 2 && shop) shop->ShiftTab(ShopUI::kGemTab);
         return false;
     }
-    profile->addPrice(itemType, amount);
+    {
+        GainScope gains;
+        profile->addPrice(itemType, amount);
+    }
     // Saved before anyone redraws: the payment and the goods reach the file together.
     profile->SaveData();
     if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) {

@@ -1,6 +1,7 @@
 #include "platform/PlatformManager.h"
 
 #include "data/GameDataCenter.h"
+#include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/core/Director.h"
@@ -52,6 +53,8 @@ void PlatformManager::LeaveApp()
 
 void PlatformManager::GrantPkg(int id)
 {
+    // Whatever the grant and those who answer its broadcast give, the player is shown once.
+    GainScope gains;
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (id >= 11 && id <= 30) {
         profile->BuyPkg(id);

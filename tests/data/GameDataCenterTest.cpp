@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DataTestUtil.h"
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
+#include "data/OOFormArray.h"
+#include "data/ProfileGains.h"
 #include "data/TableStorePackage.h"
 
 namespace {
@@ -283,6 +287,51 @@ TEST_F(Profile, SavingNotAllowedLeavesTheFileForTheNextAllowedSave)
     reread.ReadData();
     EXPECT_EQ(reread.getGold(), 500);
     EXPECT_EQ(reread.getWeaponLevel(101), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Profile, GainsAreWhatTheProfileHoldsMoreOf)
+{
+    TableStorePackage::LoadTable(OOFormArray::GetForm(
+        "mID\tmObjID\tmAmount\r\n28\t202\t2\r\n28\t203\t2\r\n28\t4\t1\r\n13\t102\t1\r\n13\t1\t1000\r\n"));
+    profile.addGold(500);
+    saver.SetString("Enquip_Weapon_List", "101_0_-1_-1_-1", true);
+    struct Case {
+        const char* what;
+        std::function<void()> give;
+        std::vector<Gain> gains;
+    };
+    const Case cases[] = {
+        {"locked items and a spin",
+         [this] { profile.BuyPkg(28); },
+         {{4, 1, 0, false}, {202, 2, 0, true}, {203, 2, 0, true}}},
+        {"units of an unlocked item", [this] { profile.addPkgObjCount(202, 3); }, {{202, 3, 0, false}}},
+        {"a new gun and gold", [this] { profile.BuyPkg(13); }, {{1, 1000, 0, false}, {102, 0, 0, true}}},
+        {"a gun's level", [this] { profile.addWeaponLevel(102, 2); }, {{102, 0, 2, false}}},
+        {"gems, a slot and a pet",
+         [this] {
+             profile.addGem(120);
+             profile.addPkgObjCount(51, 1);
+             profile.addPetLevel(401, 1);
+         },
+         {{2, 120, 0, false}, {51, 1, 0, false}, {401, 0, 0, true}}},
+        {"a payment is no gain",
+         [this] {
+             profile.addGold(-300);
+             profile.addGem(-20);
+             profile.addItemCount(202, -1);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProfileHoldings before = ProfileHoldings::Take(&profile);
+        c.give();
+        EXPECT_EQ(ProfileHoldings::Between(before, ProfileHoldings::Take(&profile)), c.gains);
+    }
 }
 
 } // namespace
