@@ -37,7 +37,7 @@ REGISTERED = [
     "GameDialogManager", "GamePauseUI", "GameWinUI", "GameLoseUI", "GameReviveUI", "GameRandomWeaponUI",
     "GameLaBaUI", "LaBaGroupUI", "GamePopPrice", "UnlockObjectUI", "GameUIWeaponSlot", "GameUIItemSlot",
     "RollGameUI", "ShopUI", "ShopUIDrager", "ShopCardUI", "PkgDialogBase", "PkgDialogLogin", "PkgDialogFree",
-    "TutorialUI", "LevelEditor", "BtnLightFX", "LoginAwardUI",
+    "TutorialUI", "LevelEditor", "BtnLightFX", "LoginAwardUI", "YmSoundToggle",
 ]
 BEHAVIOUR_CLASSES = {1, 3, 5, 10, 11, 15, 19, 23, 1001, 8888}
 COMMANDS = {"Enemy", "Pause", "Group", "BossEffect", "EnemyEffect", "ShowPkg", "Tutorial"}

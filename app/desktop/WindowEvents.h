@@ -1,11 +1,10 @@
 #pragma once
 // The window's SDL events turned into what the game expects of a phone: the
 // mouse is finger 0 and real fingers are touches 1 and up (multi-touch), Escape
-// is the back key, losing focus or being minimised goes to the background and
-// coming back resumes. A touch lasts at least one frame: the game reads touches
-// as per-frame flags, so a tap whose press and release arrive between the same
-// two frames (a touchpad's tap-to-click) is released after the next frame.
-// Header-only so the tests can feed it events without a window.
+// is the back key, M turns music and sound off and on, losing focus or being minimised goes to the background
+// and coming back resumes. A touch lasts at least one frame: the game reads touches as per-frame flags, so a
+// tap whose press and release arrive between the same two frames (a touchpad's tap-to-click) is released
+// after the next frame. Header-only so the tests can feed it events without a window.
 #include <SDL.h>
 
 #include <algorithm>
@@ -195,6 +194,8 @@ private:
             mView.handleKey(engine::KeyCode::KEY_ENTER, down);
         else if (sym == SDLK_SPACE)
             mView.handleKey(engine::KeyCode::KEY_SPACE, down);
+        else if (sym == SDLK_m && !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+            mView.handleKey(engine::KeyCode::KEY_M, down); // music and sound on or off
         return WindowAction::None;
     }
 

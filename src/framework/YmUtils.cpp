@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Factory.h"
+#include "framework/YmSoundSettings.h"
 #if defined(__ANDROID__)
 #include "engine/audio/AudioEngine.h"
 #endif
@@ -26,17 +27,31 @@ void YmUtils::Invoke(Node* node, float delay, std::function<void()> func)
 }
 
 // Audio is an Android-only feature of the game; desktop builds stay silent.
+std::string YmUtils::mMusic;
+
 void YmUtils::PlayMusic(const std::string& file)
 {
+    mMusic = file;
+    if (!YmSoundSettings::IsMusicOn()) return;
 #if defined(__ANDROID__)
     AudioEngine::getInstance()->playBackgroundMusic(file, true);
-#else
-    (void)file;
 #endif
 }
 
 void YmUtils::StopMusic()
 {
+    mMusic.clear();
+#if defined(__ANDROID__)
+    AudioEngine::getInstance()->stopBackgroundMusic();
+#endif
+}
+
+void YmUtils::ApplyMusicSetting()
+{
+    if (YmSoundSettings::IsMusicOn()) {
+        if (!mMusic.empty()) PlayMusic(mMusic);
+        return;
+    }
 #if defined(__ANDROID__)
     AudioEngine::getInstance()->stopBackgroundMusic();
 #endif
@@ -44,6 +59,7 @@ void YmUtils::StopMusic()
 
 void YmUtils::PlaySound(const std::string& file)
 {
+    if (!YmSoundSettings::IsSoundOn()) return;
 #if defined(__ANDROID__)
     AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 #else

@@ -20,10 +20,15 @@ class YmUtils {
 public:
     /// Calls func on node after delay seconds (waits while paused; dropped if the node's actions stop).
     static void Invoke(engine::Node* node, float delay, std::function<void()> func);
-    /// Music and sounds play on Android builds only; elsewhere these do nothing.
+    /// Music and sounds play on Android builds only; elsewhere these do nothing. Music and
+    /// sounds turned off in YmSoundSettings stay silent.
     static void PlayMusic(const std::string& file);
     static void StopMusic();
     static void PlaySound(const std::string& file);
+    /// After the music setting changed: the screen's music stops, or starts again.
+    static void ApplyMusicSetting();
+    /// The looping music the screen on show asks for ("" for none), playing or kept silent.
+    static std::string mMusic;
     /// Pauses (or resumes) every descendant, then the node itself: updates and actions.
     static void PauseNode(engine::Node* node, bool pause);
 

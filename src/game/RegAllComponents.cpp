@@ -6,6 +6,7 @@
 #include "framework/YmButtonScale.h"
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
+#include "framework/YmSoundToggle.h"
 #include "framework/YmTweenComponent.h"
 
 // The game's components live in the other subsystems, which are built up over
@@ -197,4 +198,5 @@ void RegAllComponents()
     Reg<LevelEditor>("LevelEditor");
     Reg<BtnLightFX>("BtnLightFX");
     Reg<LoginAwardUI>("LoginAwardUI");
+    Reg<YmSoundToggle>("YmSoundToggle");
 }

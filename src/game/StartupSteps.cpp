@@ -7,6 +7,7 @@
 #include "data/YmFileUtils.h"
 #include "framework/SceneManager.h"
 #include "framework/YmBackKey.h"
+#include "framework/YmSoundSettings.h"
 #include "menus/MenuDialogSeam.h"
 #include "menus/RewardNotice.h"
 #include "platform/EventManager.h"
@@ -46,6 +47,7 @@ void ConnectSubsystems()
     GainScope::SetHandler([](const std::vector<Gain>& gains) { RewardNotice::getInstance()->Show(gains); });
     YmBackKey::mLeaveApp = [] { PlatformManager::LeaveApp(); };
     YmBackKey::Install();
+    YmSoundSettings::Install();
 }
 
 bool ClearBattlePool()

@@ -80,7 +80,10 @@ protected:
 
     static std::string name(KeyCode k)
     {
-        return k == KeyCode::KEY_BACK ? "back" : k == KeyCode::KEY_ENTER ? "enter" : "other";
+        return k == KeyCode::KEY_BACK    ? "back"
+               : k == KeyCode::KEY_ENTER ? "enter"
+               : k == KeyCode::KEY_M     ? "m"
+                                         : "other";
     }
     host::WindowAction send(const SDL_Event& e) { return mInput->handle(e); }
     static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0)
@@ -243,6 +246,8 @@ TEST_F(WindowEventsTest, KeysAreTheBackKeyAndTheWindowsOwn)
         {"Android back", SDLK_AC_BACK, KMOD_NONE, 0, host::WindowAction::None, {"+back", "-back"}},
         {"held Escape repeating", SDLK_ESCAPE, KMOD_NONE, 1, host::WindowAction::None, {}},
         {"Enter", SDLK_RETURN, KMOD_NONE, 0, host::WindowAction::None, {"+enter", "-enter"}},
+        {"M", SDLK_m, KMOD_NONE, 0, host::WindowAction::None, {"+m", "-m"}},
+        {"Ctrl+M is the desktop's", SDLK_m, KMOD_LCTRL, 0, host::WindowAction::None, {}},
         {"F11", SDLK_F11, KMOD_NONE, 0, host::WindowAction::ToggleFullscreen, {}},
         {"Alt+Enter", SDLK_RETURN, KMOD_LALT, 0, host::WindowAction::ToggleFullscreen, {}},
         {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, 0, host::WindowAction::ToggleFullscreen, {}},
