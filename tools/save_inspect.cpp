@@ -2,7 +2,8 @@
 // readable JSON and enciphers edited JSON back, with the game's own codec,
 // cipher and settings (the SaveKey line of res/GameConfig.ini under --root).
 // It writes a save the way the game does (lock, own temporary file, backup),
-// so it is safe to run while the game is running.
+// so it is safe to run while the game is running, and seals it with a fresh
+// integrity check (the check shown by decode is recomputed on encode).
 //
 //   kestrafin_save_inspect decode SAVE.dat [OUT.json] [--backup] [--root DIR] [--key KEY]
 //   kestrafin_save_inspect encode IN.json SAVE.dat   [--root DIR] [--key KEY]
@@ -105,12 +106,13 @@ int encode(const GameSaver& saver, const std::string& in, const std::string& sav
                      MiniJson::getLastErrorSnippet().c_str());
         return 1;
     }
-    std::string json = MiniJson::jsonEncode(dictionary);
-    if (json.empty()) {
+    // Written with a fresh integrity check: whatever check the edited text holds is stale.
+    const std::string bytes = saver.EncodeDictionary(dictionary);
+    if (bytes.empty()) {
         std::fprintf(stderr, "%s holds values that cannot be saved\n", in.c_str());
         return 1;
     }
-    if (!saver.WriteSaveFile(save, saver.EncodeFileBytes(json))) {
+    if (!saver.WriteSaveFile(save, bytes)) {
         std::fprintf(stderr, "cannot write %s\n", save.c_str());
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "data/MiniJson.h"
 #include "data/OOFormArray.h"
 #include "data/RepeatingXor.h"
+#include "data/SaveFileCheck.h"
 #include "data/SaveFileStore.h"
 #include "data/SaveFileText.h"
 #include "engine/core/Log.h"
@@ -158,10 +159,18 @@ GameSaver::FileCheck GameSaver::CheckFileBytes(const std::string& bytes) const
     const std::string text = DecodeFileBytes(bytes);
     const SaveFileText::Check check = SaveFileText::CheckText(text);
     switch (check.status) {
-    case Status::Whole:
-        result.verdict = Verdict::Whole;
+    case Status::Whole: {
         result.dictionary = std::move(MiniJson::jsonDecode(text).asValueMap());
+        // A text that reads whole may still have changed since it was written.
+        const SaveFileCheck::Result sealed = SaveFileCheck::Verify(result.dictionary);
+        if (sealed == SaveFileCheck::Result::Matches || sealed == SaveFileCheck::Result::Old) {
+            result.verdict = Verdict::Whole;
+            return result;
+        }
+        result.why = SaveFileCheck::Describe(sealed, result.dictionary);
+        result.dictionary.clear();
         return result;
+    }
     case Status::Empty:
         result.why = "it holds no text";
         return result;
@@ -191,7 +200,14 @@ GameSaver::FileCheck GameSaver::CheckFileBytes(const std::string& bytes) const
 
 bool GameSaver::IsWholeFile(const std::string& bytes) const
 {
-    return SaveFileText::CheckText(DecodeFileBytes(bytes)).whole();
+    return CheckFileBytes(bytes).verdict == FileCheck::Verdict::Whole;
+}
+
+std::string GameSaver::EncodeDictionary(engine::ValueMap& dictionary) const
+{
+    if (!SaveFileCheck::Seal(dictionary)) return "";
+    std::string text = MiniJson::jsonEncode(dictionary);
+    return text.empty() ? text : EncodeFileBytes(std::move(text));
 }
 
 bool GameSaver::WriteSaveFile(const std::string& path, const std::string& bytes) const
@@ -269,11 +285,11 @@ void GameSaver::Recover(const std::string& bytes, FileCheck check)
 
 bool GameSaver::SaveGame()
 {
-    std::string text = MiniJson::jsonEncode(mDictionary);
-    if (text.empty()) {
+    std::string bytes = EncodeDictionary(mDictionary);
+    if (bytes.empty()) {
         YM_LOG_ERROR("save", "save to %s failed: a value has no JSON form; the previous save is kept",
                      GetSavePath().c_str());
         return false;
     }
-    return WriteSaveFile(GetSavePath(), EncodeFileBytes(std::move(text)));
+    return WriteSaveFile(GetSavePath(), bytes);
 }

@@ -33,7 +33,7 @@ public:
     /// new name, logged, and the backup is loaded (and put back as the save) when it
     /// reads whole; otherwise the dictionary stays as it was with the version entry.
     void ReadGame();
-    /// Writes the dictionary under the save's lock: the current file, when whole,
+    /// Seals the dictionary with its check and writes it under the save's lock: the current file, when whole,
     /// becomes "save.dat.bak", then a temporary file of this write's own is synced
     /// and renamed over "save.dat". False (logged, old file untouched) on any failure.
     bool SaveGame();
@@ -49,14 +49,17 @@ public:
 
     /// The file's bytes turned into the JSON text they hold (deciphered when enciphered).
     std::string DecodeFileBytes(std::string bytes) const;
-    /// JSON text turned into the bytes of a save file.
+    /// JSON text turned into the bytes of a save file, as it is (no check added).
     std::string EncodeFileBytes(std::string text) const;
+    /// The bytes of a save file for the dictionary, which first gets the current
+    /// version and its integrity check (SaveFileCheck.h); "" when a value has no JSON form.
+    std::string EncodeDictionary(engine::ValueMap& dictionary) const;
 
     /// What a save file's bytes hold, read with this store's key.
     struct FileCheck {
         enum class Verdict {
-            Whole,   ///< deciphers to one complete JSON object: a save
-            Damaged, ///< a save that is cut short, garbled or empty
+            Whole,   ///< deciphers to one complete JSON object whose check fits (or an old save without one)
+            Damaged, ///< a save that is cut short, garbled, empty or fails its check
             NotASave ///< does not decipher to a save at all: another key, or another kind of file
         };
         Verdict verdict = Verdict::Damaged;

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(Saver, NewPlayerFileHoldsTheFiveMembers)
+TEST_F(Saver, NewPlayerFileHoldsTheFiveMembersAndTheCheck)
 {
     GameSaver saver("abcdefghijk");
     GameDataCenter profile(&saver);
@@ -70,13 +70,14 @@ TEST_F(Saver, NewPlayerFileHoldsTheFiveMembers)
     engine::Value v = MiniJson::jsonDecode(text);
     ASSERT_EQ(v.getType(), engine::Value::Type::MAP) << text;
     const engine::ValueMap& m = v.asValueMap();
-    EXPECT_EQ(m.size(), 5u);
+    EXPECT_EQ(m.size(), 6u);
     EXPECT_EQ(m.at("Weapon_101_Lv"), engine::Value("1"));
     EXPECT_EQ(m.at("Ship_301_Lv"), engine::Value("1"));
     EXPECT_EQ(m.at("Item_201_Lv"), engine::Value("1"));
     EXPECT_EQ(m.at("Enquip_Weapon_List"), engine::Value("101_0_0_0_0"));
-    EXPECT_EQ(m.at("mSaveVersion"), engine::Value(1.0));
-    EXPECT_NE(text.find("\"mSaveVersion\":1"), std::string::npos);
+    EXPECT_EQ(m.at("mSaveVersion"), engine::Value(2.0)); // the version that carries the check
+    EXPECT_NE(text.find("\"mSaveVersion\":2"), std::string::npos);
+    EXPECT_EQ(m.at("mSaveCheck").asString().size(), 8u);
 }
 
 TEST_F(Saver, CipherStartsAtByteZeroAndRepeatsEveryElevenBytes)
@@ -442,9 +443,9 @@ TEST_F(Saver, TwoWritersAtOnceNeverMixTheirSaves)
         bool ok = c.verdict == GameSaver::FileCheck::Verdict::Whole && m.count("k0");
         std::string stamp = ok ? m.at("k0").asString() : "";
         size_t members = stamp.compare(0, 2, "A-") == 0 ? 120 : stamp.compare(0, 2, "B-") == 0 ? 300 : 0;
-        ok = ok && members == m.size();
+        ok = ok && members + 2 == m.size(); // and the version and the check
         for (const auto& e : m)
-            ok = ok && e.second.asString() == stamp;
+            ok = ok && (e.first[0] == 'm' || e.second.asString() == stamp);
         if (ok) (members == 120 ? seenA : seenB)++;
         if (!ok && bad++ == 0) firstBad = c.why + " " + stamp;
     };
@@ -477,7 +478,7 @@ TEST_F(Saver, TwoWritersAtOnceNeverMixTheirSaves)
     // And the game's own read of it is the same.
     GameSaver game(key);
     game.ReadGame();
-    EXPECT_EQ(game.GetString("k0", "").substr(0, 2) == "A-" ? 120u : 300u, game.GetDictionary().size());
+    EXPECT_EQ(game.GetString("k0", "").substr(0, 2) == "A-" ? 122u : 302u, game.GetDictionary().size());
 }
 
 TEST_F(Saver, SingletonIsMadeOnceWithTheConfiguredKey)

@@ -61,7 +61,8 @@ TEST_F(SaveInspectTest, ShowsWhatTheGameSaved)
     ASSERT_EQ(Inspect("decode " + save + Root(), out), 0) << out;
     EXPECT_NE(out.find("\"Gold\": \"1234\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"Enquip_Weapon_List\": \"101_0_0_0_0\""), std::string::npos) << out;
-    EXPECT_NE(out.find("\"mSaveVersion\": 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"mSaveVersion\": 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"mSaveCheck\": \""), std::string::npos) << out;
     // Decoded to a file, then encoded back: the game reads the same profile.
     const std::string json = h.WritableDir() + "dump.json";
     ASSERT_EQ(Inspect("decode " + save + " " + json + Root(), out), 0) << out;
@@ -74,12 +75,15 @@ TEST_F(SaveInspectTest, ShowsWhatTheGameSaved)
 TEST_F(SaveInspectTest, AnEditedProfileIsReadByTheGame)
 {
     const std::string edited = h.WritableDir() + "edited.json";
-    std::ofstream(edited) << "{\"Gold\": \"99\", \"mSaveVersion\": 1, \"Weapon_105_Lv\": \"3\"}";
+    // Edited from a decoded save: the check it shows no longer fits, encode writes a fresh one.
+    std::ofstream(edited) << "{\"Gold\": \"99\", \"mSaveVersion\": 2, \"mSaveCheck\": \"0badc0de\", "
+                             "\"Weapon_105_Lv\": \"3\"}";
     ASSERT_EQ(Inspect("encode " + edited + " " + save + Root(), out), 0) << out;
     GameSaver reread(key);
     reread.ReadGame();
     EXPECT_EQ(reread.GetInt("Gold", -1), 99);
     EXPECT_EQ(reread.GetInt("Weapon_105_Lv", -1), 3);
+    EXPECT_NE(reread.GetString("mSaveCheck", "0badc0de"), "0badc0de");
 }
 
 TEST_F(SaveInspectTest, RefusesWhatWouldLoseTheSave)
