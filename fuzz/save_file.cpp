@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as "save.dat" and lays down a profile over them:
 // reading, every typed getter and encoding the result may not crash, and
 // the result must always be encodable again. A text the strict check calls
-// whole must be one the game's lenient codec reads as an object, without error.
+// whole must be one the game's lenient codec reads as an object, without error;
+// a file taken as a save has a matching check or none (a save from before the
+// check); and what the profile then saves reads back as a whole save.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
 #include "data/MiniJson.h"
+#include "data/SaveFileCheck.h"
 #include "data/SaveFileText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -40,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     {
+        GameSaver::FileCheck check =
+            saver.CheckFileBytes(std::string(reinterpret_cast<const char*>(data), size));
+        if (check.verdict == GameSaver::FileCheck::Verdict::Whole) {
+            SaveFileCheck::Result sealed = SaveFileCheck::Verify(check.dictionary);
+            if (sealed != SaveFileCheck::Result::Matches && sealed != SaveFileCheck::Result::Old)
+                std::abort();
+        } else if (check.why.empty()) {
+            std::abort(); // refused without a reason to log
+        }
+    }
+    {
         FILE* f = std::fopen(saver.GetSavePath().c_str(), "wb");
         if (!f) return 0;
         if (size) std::fwrite(data, 1, size, f);
@@ -61,5 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What a save would write, without the flush to disk on every input.
     std::string json = MiniJson::jsonEncode(saver.GetDictionary());
     if (json.empty() || saver.DecodeFileBytes(saver.EncodeFileBytes(json)) != json) std::abort();
+    engine::ValueMap sealed = saver.GetDictionary();
+    const std::string bytes = saver.EncodeDictionary(sealed);
+    if (bytes.empty() || saver.CheckFileBytes(bytes).verdict != GameSaver::FileCheck::Verdict::Whole)
+        std::abort();
     return 0;
 }

@@ -107,8 +107,14 @@ std::string SaveFileCheck::Compute(const engine::ValueMap& dictionary)
 bool SaveFileCheck::Seal(engine::ValueMap& dictionary)
 {
     engine::ValueMap sealed = dictionary;
+    sealed.erase(kKey);
     sealed[kVersionKey] = Value(kVersion);
-    const std::string check = Compute(sealed);
+    // The check is made over what a reader will decode, not over the values in memory:
+    // the codec does not give every number back to the last bit (very long ones), and
+    // a save must always pass its own check.
+    const std::string text = MiniJson::jsonEncode(sealed);
+    if (text.empty()) return false;
+    const std::string check = Compute(MiniJson::jsonDecode(text).asValueMap());
     if (check.empty()) return false;
     sealed[kKey] = Value(check);
     dictionary = std::move(sealed);

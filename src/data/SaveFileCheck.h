@@ -23,7 +23,8 @@ public:
     /// The check's value for the dictionary: 8 lower-case hex digits, "" when it has
     /// no canonical text.
     static std::string Compute(const engine::ValueMap& dictionary);
-    /// Sets the version and the check; false (nothing changed) when a value has no JSON form.
+    /// Sets the version and the check, computed over the dictionary as it will read back from
+    /// its JSON text; false (nothing changed) when a value has no JSON form.
     static bool Seal(engine::ValueMap& dictionary);
 
     enum class Result {

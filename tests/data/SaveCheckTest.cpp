@@ -198,6 +198,12 @@ TEST_F(SaveCheck, TheCheckIgnoresMemberOrderAndHowNumbersDecode)
     EXPECT_EQ(SaveFileCheck::CanonicalText(read),
               "{\"gold\":\"5\",\"list\":[1,0.500000],\"mSaveVersion\":2,\"nested\":{\"a\":true,\"b\":2}}");
     EXPECT_EQ(SaveFileCheck::Compute(read), SaveFileCheck::Compute(written));
+    // Numbers the codec does not read back to the last bit still make a save that passes its own check.
+    engine::ValueMap huge{{"big", engine::Value(1e300)}, {"low", engine::Value(-1.7976931348623157e308)}};
+    GameSaver saver(kKey);
+    const std::string bytes = saver.EncodeDictionary(huge);
+    GameSaver::FileCheck check = saver.CheckFileBytes(bytes);
+    EXPECT_EQ(check.verdict, GameSaver::FileCheck::Verdict::Whole) << check.why;
     // A value with no JSON form cannot be sealed (and is not saved).
     engine::ValueMap bad{{"x", engine::Value(std::nan(""))}};
     EXPECT_FALSE(SaveFileCheck::Seal(bad));
