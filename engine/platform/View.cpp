@@ -127,6 +127,24 @@ void View::releaseTouchId(int id)
     }
 }
 
+namespace {
+constexpr int kMaxTouches = 16;
+} // namespace
+
+void View::cancelOldestTouch()
+{
+    const intptr_t hostId = mTouchOrder.front();
+    auto it = mTouches.find(hostId);
+    Touch* touch = it->second;
+    mTouches.erase(it);
+    mTouchOrder.pop_front();
+    releaseTouchId(touch->getID());
+    EventTouch event(EventTouch::EventCode::CANCELLED);
+    event.setTouches({touch});
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    touch->release();
+}
+
 void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[])
 {
     std::vector<Touch*> touches;
@@ -136,10 +154,15 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
         auto it = mTouches.find(hostId);
         if (code == EventTouch::EventCode::BEGAN) {
             if (it != mTouches.end()) continue; // already down: a repeated begin is ignored
+            // More fingers down than a screen reports means some ends were lost (a dropped
+            // event, a host that never sends them): the finger down longest is cancelled,
+            // so what is held for touches stays bounded however long the input runs.
+            if (mTouches.size() >= static_cast<size_t>(kMaxTouches)) cancelOldestTouch();
             // Small ids, lowest free first: the first finger is 0, the second 1, ...
             auto* touch = new Touch();
             touch->setTouchInfo(takeTouchId(), designs[i]);
             mTouches[hostId] = touch;
+            mTouchOrder.push_back(hostId);
             touches.push_back(touch);
         } else {
             if (it == mTouches.end()) continue; // never began (or already ended)
@@ -149,6 +172,7 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
             if (code != EventTouch::EventCode::MOVED) {
                 ended.push_back(touch);
                 mTouches.erase(it);
+                mTouchOrder.erase(std::find(mTouchOrder.begin(), mTouchOrder.end(), hostId));
                 releaseTouchId(touch->getID());
             }
         }
@@ -160,10 +184,6 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
     }
     for (Touch* t : ended)
         t->release();
-}
-
-namespace {
-constexpr int kMaxTouches = 16;
 }
 
 void View::handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], float xs[], float ys[])

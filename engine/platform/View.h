@@ -4,6 +4,7 @@
 // tests call at design coordinates. It has no window of its own; a host
 // subclass adds one.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -82,7 +83,8 @@ public:
 protected:
     View() = default;
     void updateLayout();
-    /// Pixels (y down) to design units, then dispatch; at most 16 touches per call.
+    /// Pixels (y down) to design units, then dispatch; at most 16 touches per call, and at most 16
+    /// held at once.
     void handleTouches(EventTouch::EventCode code, int num, intptr_t ids[], float xs[], float ys[]);
     void dispatchTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const Vec2 designs[]);
     void dispatchMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
@@ -99,7 +101,11 @@ protected:
     int takeTouchId();
     void releaseTouchId(int id);
 
+    /// Cancels the touch that went down first (there are too many down).
+    void cancelOldestTouch();
+
     std::map<intptr_t, Touch*> mTouches; ///< retained while down
+    std::deque<intptr_t> mTouchOrder;    ///< host ids of mTouches, first down first
     // Small ids, lowest free first: the ids below mNextTouchId are held, except
     // those in mFreeTouchIds; so a new touch finds its id without a scan.
     std::set<int> mFreeTouchIds;

@@ -63,39 +63,47 @@ TEST_F(EventTest, NonSwallowingClaimersShareAndIdsAreSmallAndReused)
     EXPECT_EQ(view->getActiveTouchCount(), 2u);
 }
 
-TEST_F(EventTest, ManyHeldTouchesGetTheLowestFreeIdsQuickly)
+TEST_F(EventTest, HeldTouchesAreBoundedAndGetTheLowestFreeIds)
 {
-    std::vector<int> began;
+    std::vector<int> began, cancelled;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch* t, Event*) {
         began.push_back(t->getID());
-        return false;
+        return true;
     };
+    l->onTouchCancelled = [&](Touch* t, Event*) { cancelled.push_back(t->getID()); };
     ASSERT_TRUE(dispatcher()->addEventListenerWithFixedPriority(l, 1));
-    // Rescanning every held touch per candidate id took seconds for 2,000 touches.
-    const int kHeld = 5000;
+    // Input whose ends are lost: every begin holds one more finger, for ever. No screen
+    // reports more than 16, so the finger down longest is cancelled to make room.
+    const int kBegins = 5000;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kHeld; ++i)
+    for (int i = 0; i < kBegins; ++i)
         view->injectTouch(EventTouch::EventCode::BEGAN, 100000 + i, Vec2(0, 0));
-    for (int id : {3, 1000, 17, kHeld - 1, 2500})
-        view->injectTouch(EventTouch::EventCode::ENDED, 100000 + id, Vec2(0, 0));
-    for (int i = 0; i < 6; ++i)
-        view->injectTouch(EventTouch::EventCode::BEGAN, 200000 + i, Vec2(0, 0));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 2.0);
-
-    ASSERT_EQ(began.size(), size_t(kHeld + 6));
-    for (int i = 0; i < kHeld; ++i)
-        ASSERT_EQ(began[i], i);
-    EXPECT_EQ(std::vector<int>(began.begin() + kHeld, began.end()),
-              (std::vector<int>{3, 17, 1000, 2500, kHeld - 1, kHeld}));
-    EXPECT_EQ(view->getActiveTouchCount(), size_t(kHeld + 1));
+    EXPECT_EQ(view->getActiveTouchCount(), 16u);
+    EXPECT_EQ(l->getClaimedTouches().size(), 16u);
+    ASSERT_EQ(began.size(), size_t(kBegins));
+    ASSERT_EQ(cancelled.size(), size_t(kBegins - 16));
+    for (int i = 0; i < kBegins; ++i)
+        ASSERT_EQ(began[i], i % 16) << i; // the id of the finger cancelled just before
+    for (int i = 0; i < kBegins - 16; ++i)
+        ASSERT_EQ(cancelled[i], i % 16) << i;
+    // An end of a cancelled finger is ignored; a held one's frees its id for the next finger.
+    view->injectTouch(EventTouch::EventCode::ENDED, 100000, Vec2(0, 0));
+    EXPECT_EQ(view->getActiveTouchCount(), 16u);
+    const int held = 100000 + kBegins - 5; // down 12th of the 16 held
+    view->injectTouch(EventTouch::EventCode::ENDED, held, Vec2(0, 0));
+    began.clear();
+    cancelled.clear();
+    view->injectTouch(EventTouch::EventCode::BEGAN, 1, Vec2(0, 0));
+    EXPECT_EQ(began, std::vector<int>{(kBegins - 5) % 16});
+    EXPECT_TRUE(cancelled.empty());
 
     // All up: the next finger is 0 again, the one after 1.
-    for (int i = 0; i < kHeld; ++i)
+    for (int i = 0; i < kBegins; ++i)
         view->injectTouch(EventTouch::EventCode::CANCELLED, 100000 + i, Vec2(0, 0));
-    for (int i = 0; i < 6; ++i)
-        view->injectTouch(EventTouch::EventCode::ENDED, 200000 + i, Vec2(0, 0));
+    view->injectTouch(EventTouch::EventCode::ENDED, 1, Vec2(0, 0));
     EXPECT_EQ(view->getActiveTouchCount(), 0u);
     began.clear();
     view->injectTouch(EventTouch::EventCode::BEGAN, 1, Vec2(0, 0));
