@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <strings.h>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__ANDROID__)
@@ -17,6 +18,10 @@ Level gLevel = Level::Warn;
 bool gOverridden = false;
 Level gOverride = Level::Warn;
 Sink gSink;
+// What writeOnce has written; bounded, so endless distinct damage cannot grow it without end
+// (past the bound a message may be said again, never lost).
+std::unordered_set<std::string> gWrittenOnce;
+constexpr size_t kMaxWrittenOnce = 4096;
 
 } // namespace
 
@@ -93,13 +98,17 @@ bool hasLevelOverride()
 void setSink(Sink sink)
 {
     gSink = std::move(sink);
+    gWrittenOnce.clear();
 }
 
-void write(Level l, const char* tag, const char* fmt, ...)
+void forgetWrittenOnce()
 {
-    if (!enabled(l)) return;
-    va_list args;
-    va_start(args, fmt);
+    gWrittenOnce.clear();
+}
+
+namespace {
+std::string format(const char* fmt, va_list args)
+{
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -110,11 +119,40 @@ void write(Level l, const char* tag, const char* fmt, ...)
         std::vsnprintf(buf.data(), buf.size(), fmt, args);
         message.assign(buf.data(), static_cast<size_t>(n));
     }
-    va_end(args);
+    return message;
+}
+
+void emit(Level l, const char* tag, const std::string& message)
+{
     if (gSink)
         gSink(l, tag ? tag : "", message);
     else
         platformWrite(l, tag ? tag : "", message);
+}
+} // namespace
+
+void write(Level l, const char* tag, const char* fmt, ...)
+{
+    if (!enabled(l)) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
+    emit(l, tag, message);
+}
+
+void writeOnce(Level l, const char* tag, const char* fmt, ...)
+{
+    if (!enabled(l)) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
+    std::string key = std::string(tag ? tag : "") + '\n' + message;
+    if (gWrittenOnce.count(key)) return;
+    if (gWrittenOnce.size() >= kMaxWrittenOnce) gWrittenOnce.clear();
+    gWrittenOnce.insert(std::move(key));
+    emit(l, tag, message);
 }
 
 } // namespace log

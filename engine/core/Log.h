@@ -44,6 +44,15 @@ void write(Level level, const char* tag, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)))
 #endif
     ;
+/// Like write, but a message (tag and text) already written since the sink was last set is dropped:
+/// for damage met again on every use (a missing image behind every bullet), said once.
+void writeOnce(Level level, const char* tag, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+/// Forgets which messages writeOnce has written (setSink does too).
+void forgetWrittenOnce();
 
 } // namespace log
 } // namespace engine
@@ -52,6 +61,12 @@ void write(Level level, const char* tag, const char* fmt, ...)
     do {                                                                                                     \
         if (::engine::log::enabled(lvl)) ::engine::log::write(lvl, tag, __VA_ARGS__);                        \
     } while (0)
+#define YM_LOG_ONCE_AT(lvl, tag, ...)                                                                        \
+    do {                                                                                                     \
+        if (::engine::log::enabled(lvl)) ::engine::log::writeOnce(lvl, tag, __VA_ARGS__);                    \
+    } while (0)
+#define YM_LOG_ERROR_ONCE(tag, ...) YM_LOG_ONCE_AT(::engine::log::Level::Error, tag, __VA_ARGS__)
+#define YM_LOG_WARN_ONCE(tag, ...) YM_LOG_ONCE_AT(::engine::log::Level::Warn, tag, __VA_ARGS__)
 #define YM_LOG_ERROR(tag, ...) YM_LOG_AT(::engine::log::Level::Error, tag, __VA_ARGS__)
 #define YM_LOG_WARN(tag, ...) YM_LOG_AT(::engine::log::Level::Warn, tag, __VA_ARGS__)
 #define YM_LOG_INFO(tag, ...) YM_LOG_AT(::engine::log::Level::Info, tag, __VA_ARGS__)

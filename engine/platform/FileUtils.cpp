@@ -47,10 +47,20 @@ FileUtils* FileUtils::getInstance()
     return s.get();
 }
 
+namespace {
+unsigned gInstanceGeneration = 0;
+}
+
+unsigned FileUtils::instanceGeneration()
+{
+    return gInstanceGeneration;
+}
+
 void FileUtils::setInstance(std::unique_ptr<FileUtils> replacement)
 {
     auto& s = slot();
     if (!replacement) return;
+    ++gInstanceGeneration;
     if (s) {
         replacement->mResourceRoot = s->mResourceRoot;
         replacement->mSearchPaths = s->mSearchPaths;

@@ -18,6 +18,8 @@ public:
     /// Replaces the process-wide file access (takes ownership). The new object
     /// inherits the resource root, search paths and writable path of the old one.
     static void setInstance(std::unique_ptr<FileUtils> replacement);
+    /// Bumped by every setInstance: what one reader could not read, another may.
+    static unsigned instanceGeneration();
 
     FileUtils();
     virtual ~FileUtils();

@@ -50,8 +50,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     SheetDef def;
     if (data.isNull() ||
         !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
-        YM_LOG_WARN("render", "sprite sheet '%s' %s", plist.c_str(),
-                    data.isNull() ? "not found" : "does not parse");
+        YM_LOG_WARN_ONCE("render", "sprite sheet '%s' %s", plist.c_str(),
+                         data.isNull() ? "not found" : "does not parse");
         return false;
     }
     if (def.image.empty()) return false;
@@ -74,8 +74,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     SheetDef def;
     if (data.isNull() ||
         !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
-        YM_LOG_WARN("render", "sprite sheet '%s' %s", plist.c_str(),
-                    data.isNull() ? "not found" : "does not parse");
+        YM_LOG_WARN_ONCE("render", "sprite sheet '%s' %s", plist.c_str(),
+                         data.isNull() ? "not found" : "does not parse");
         return false;
     }
     std::vector<std::string>& names = mFilesToNames[key];
@@ -111,7 +111,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 SpriteFrame* SpriteFrameCache::getNeededSpriteFrame(const std::string& name) const
 {
     SpriteFrame* frame = getSpriteFrameByName(name);
-    if (!frame) YM_LOG_WARN("render", "sprite frame '%s' not found in any loaded sheet", name.c_str());
+    if (!frame) YM_LOG_WARN_ONCE("render", "sprite frame '%s' not found in any loaded sheet", name.c_str());
     return frame;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/render/ImageHeader.h"
+
 namespace engine {
 
 namespace {
@@ -38,12 +40,34 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface)
     return t;
 }
 
-Texture2D* Texture2D::createWithImageData(const unsigned char* bytes, size_t size)
+Texture2D* Texture2D::createWithImageData(const unsigned char* bytes, size_t size, std::string* refusal)
 {
+    if (refusal) refusal->clear();
     if (!bytes || size == 0 || size > size_t(INT32_MAX)) return nullptr;
+    // The decoder allocates what the header claims: judge the header before it sees the bytes.
+    ImageHeader header;
+    if (!readImageHeader(bytes, size, header)) {
+        if (refusal)
+            *refusal = header.kind == ImageKind::Unknown ? "is neither a PNG nor a JPEG"
+                                                         : "has a damaged or cut-short header";
+        return nullptr;
+    }
+    if (header.width > kMaxSide || header.height > kMaxSide) {
+        if (refusal)
+            *refusal = "is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                       " pixels, above the largest texture of " + std::to_string(kMaxSide) + " a side";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
     if (!rw) return nullptr;
-    return createWithSurface(IMG_Load_RW(rw, 1));
+    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    if (surface && (surface->w != header.width || surface->h != header.height)) {
+        // Another header than the one judged (a second image inside the file): not this one.
+        SDL_FreeSurface(surface);
+        if (refusal) *refusal = "decodes to another size than its header says";
+        return nullptr;
+    }
+    return createWithSurface(surface);
 }
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int height)

@@ -33,8 +33,13 @@ public:
 
 class Texture2D : public Ref {
 public:
-    /// Decodes an encoded image (PNG, JPG, ...) from memory; null when it cannot be decoded.
-    static Texture2D* createWithImageData(const unsigned char* bytes, size_t size);
+    /// Largest side a texture may have: what every phone GPU the game runs on takes (64 MiB decoded at most).
+    static constexpr int kMaxSide = 4096;
+    /// Decodes a PNG or JPEG from memory; null when it cannot be decoded. The header is read first: an
+    /// image of another kind, or with a side above kMaxSide, is refused before any pixel is decoded,
+    /// and why is put in refusal (when given; empty when the decoder itself failed).
+    static Texture2D* createWithImageData(const unsigned char* bytes, size_t size,
+                                          std::string* refusal = nullptr);
     /// Copies straight-alpha RGBA pixels (width*height*4 bytes, top row first).
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height);
     /// Takes ownership of the surface (converted to RGBA when needed); null on failure.

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kMaxRememberedFailures = 1024;
+}
+
 TextureCache* TextureCache::getInstance()
 {
     static TextureCache* instance = new TextureCache();
@@ -23,15 +27,29 @@ Texture2D* TextureCache::addImage(const std::string& path)
     const std::string key = keyFor(path);
     auto it = mTextures.find(key);
     if (it != mTextures.end()) return it->second;
+    const unsigned generation = FileUtils::instanceGeneration();
+    auto failed = mFailed.find(key);
+    if (failed != mFailed.end()) {
+        if (failed->second == generation) return nullptr;
+        mFailed.erase(failed);
+    }
+    // Names come from data: keep the memory of failures bounded whatever a file names.
+    if (mFailed.size() >= kMaxRememberedFailures) mFailed.clear();
     // Read through the (possibly replaced) file access so enciphered images decode.
     Data data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.isNull()) {
-        YM_LOG_WARN("render", "image '%s' not found", path.c_str());
+        YM_LOG_WARN("render", "image '%s' not found or empty", path.c_str());
+        mFailed[key] = generation;
         return nullptr;
     }
-    Texture2D* tex = Texture2D::createWithImageData(data.getBytes(), data.getSize());
+    std::string refusal;
+    Texture2D* tex = Texture2D::createWithImageData(data.getBytes(), data.getSize(), &refusal);
     if (!tex) {
-        YM_LOG_WARN("render", "image '%s' cannot be decoded", path.c_str());
+        if (refusal.empty())
+            YM_LOG_WARN("render", "image '%s' cannot be decoded", path.c_str());
+        else
+            YM_LOG_ERROR("render", "image '%s' %s; not loaded", path.c_str(), refusal.c_str());
+        mFailed[key] = generation;
         return nullptr;
     }
     ++mDecodes;
@@ -82,6 +100,7 @@ void TextureCache::removeTextureForKey(const std::string& path)
 
 void TextureCache::removeAllTextures()
 {
+    mFailed.clear();
     for (auto& kv : mTextures)
         kv.second->release();
     mTextures.clear();

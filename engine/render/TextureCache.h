@@ -13,7 +13,9 @@ public:
     static TextureCache* getInstance();
 
     /// The cached texture for the path, or read and decoded now; null when missing or undecodable.
-    /// The cache keeps one reference; callers retain what they keep.
+    /// The cache keeps one reference; callers retain what they keep. A failed image is remembered
+    /// (and said once): it is not read or decoded again until the file access is replaced or the
+    /// cache is emptied.
     Texture2D* addImage(const std::string& path);
     /// Registers an already made texture under a key (kept by the cache).
     void addTexture(const std::string& key, Texture2D* texture);
@@ -28,6 +30,8 @@ public:
 private:
     std::string keyFor(const std::string& path) const;
     std::unordered_map<std::string, Texture2D*> mTextures;
+    /// Keys that failed, with the file access generation they failed under.
+    std::unordered_map<std::string, unsigned> mFailed;
     size_t mDecodes = 0;
 };
 

@@ -1,8 +1,11 @@
 #include "data/YmFileUtilsAndroid.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
+#include "data/ResourceLimits.h"
 #include "data/YmFileUtils.h"
 #include "engine/core/Log.h"
 
@@ -68,22 +71,106 @@ bool YmFileUtilsAndroid::readPackageFile(const std::string& relativePath, std::v
 #endif
 }
 
+namespace {
+std::string Amount(size_t bytes)
+{
+    char text[32];
+    if (bytes % (1024 * 1024) == 0)
+        std::snprintf(text, sizeof text, "%zu MiB", bytes / (1024 * 1024));
+    else
+        std::snprintf(text, sizeof text, "%zu KiB", bytes / 1024);
+    return text;
+}
+} // namespace
+
+bool YmFileUtilsAndroid::WithinLimit(const std::string& filename, const std::string& full)
+{
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0) return true; // the read says what is wrong
+    const ResourceLimit limit = ResourceLimitFor(filename);
+    // Past the engine's own cap the engine's read says so.
+    if (st.st_size <= static_cast<off_t>(limit.bytes) || limit.bytes >= kMaxFileBytes) return true;
+    // Once: a refused scene file is asked for again by every node made from it.
+    YM_LOG_ERROR_ONCE("data", "%s is %lld bytes, above the %s limit of %s; not read", filename.c_str(),
+                      static_cast<long long>(st.st_size), Amount(limit.bytes).c_str(), limit.kind);
+    return false;
+}
+
 bool YmFileUtilsAndroid::readResolved(const std::string& filename, bool asText,
                                       std::vector<unsigned char>& out)
 {
     out.clear();
     std::string full = resolvePath(filename);
     if (full.empty()) return false;
+    if (full[0] == '/' && !WithinLimit(filename, full)) return false;
     if (full[0] != '/') {
         std::string relative = PackagePath(full);
         YM_LOGD("relative path = %s", relative.c_str());
         if (!readPackageFile(relative, out)) return false;
+        if (out.size() > ResourceLimitFor(filename).bytes) {
+            YM_LOG_ERROR_ONCE("data", "%s is %zu bytes, above the %s limit of %s; not read", filename.c_str(),
+                              out.size(), Amount(ResourceLimitFor(filename).bytes).c_str(),
+                              ResourceLimitFor(filename).kind);
+            out.clear();
+            return false;
+        }
     } else if (!readWholeFile(full, out, asText)) {
         return false;
     }
-    if (YmFileUtils::mHasEncrypt && YmFileUtils::canEncrypt(filename))
-        YmFileUtils::EncryptData(out.data(), static_cast<long>(out.size()));
+    if (YmFileUtils::canEncrypt(filename)) Decipher(filename, out);
     return true;
+}
+
+namespace {
+bool EndsWithLower(const std::string& name, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    if (name.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = name[name.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+// Whether bytes read as what a resource of that name is in the clear: an image's signature, or
+// text (no control bytes but tab and line ends in its first 512 bytes; UTF-16 text has its mark).
+bool LooksPlain(const std::string& name, const std::vector<unsigned char>& b)
+{
+    if (b.empty()) return true;
+    if (EndsWithLower(name, ".png")) return b.size() >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N';
+    if (EndsWithLower(name, ".jpg")) return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) return true;
+    const size_t n = b.size() < 512 ? b.size() : 512;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+    }
+    return true;
+}
+} // namespace
+
+void YmFileUtilsAndroid::Decipher(const std::string& filename, std::vector<unsigned char>& bytes)
+{
+    const bool enciphered = YmFileUtils::mHasEncrypt;
+    auto flip = [&bytes]() { YmFileUtils::EncryptData(bytes.data(), static_cast<long>(bytes.size())); };
+    if (enciphered) flip();
+    if (LooksPlain(filename, bytes)) return;
+    // Garbage read the way the switch says, but in the clear the other way: the switch is damaged.
+    // Read the file the way that works, and say so once.
+    flip();
+    if (!LooksPlain(filename, bytes)) {
+        flip(); // garbage both ways: the file itself is damaged, and its reader says so
+        return;
+    }
+    static bool said = false;
+    if (said) return;
+    said = true;
+    YM_LOG_ERROR("data",
+                 "res/resconfig.txt says the resources are %s, but %s is %s: each file is read the way it "
+                 "reads (the first byte of resconfig.txt is '8' for a plain tree)",
+                 enciphered ? "enciphered" : "plain", filename.c_str(), enciphered ? "plain" : "enciphered");
 }
 
 engine::Data YmFileUtilsAndroid::getData(const std::string& filename, bool asText)

@@ -34,5 +34,10 @@ protected:
     virtual bool readPackageFile(const std::string& relativePath, std::vector<unsigned char>& out);
 
 private:
+    /// False, with a line naming the file and the limit of its kind, for a file too large to read.
+    static bool WithinLimit(const std::string& filename, const std::string& full);
+    /// Deciphers bytes of an enciphered kind as res/resconfig.txt says, unless only the other way
+    /// gives a readable file (a damaged switch).
+    static void Decipher(const std::string& filename, std::vector<unsigned char>& bytes);
     bool readResolved(const std::string& filename, bool asText, std::vector<unsigned char>& out);
 };

@@ -142,16 +142,16 @@ Color4B ColorFromText(const std::string& text)
 // Both return null: the node the caller could not make.
 Node* LogMissingImage(const YmNodeReader::PathLink* path, const std::string& type, const std::string& image)
 {
-    YM_LOG_WARN("framework", "%s: %s image '%s' cannot be loaded; dropped with its children",
-                Where(path).c_str(), type.c_str(), image.c_str());
+    YM_LOG_WARN_ONCE("framework", "%s: %s image '%s' cannot be loaded; dropped with its children",
+                     Where(path).c_str(), type.c_str(), image.c_str());
     return nullptr;
 }
 
 Node* LogMissingFrame(const YmNodeReader::PathLink* path, const std::string& type, const std::string& atlas,
                       const std::string& frame)
 {
-    YM_LOG_WARN("framework", "%s: %s frame '%s' not found in sheet '%s'; dropped with its children",
-                Where(path).c_str(), type.c_str(), frame.c_str(), atlas.c_str());
+    YM_LOG_WARN_ONCE("framework", "%s: %s frame '%s' not found in sheet '%s'; dropped with its children",
+                     Where(path).c_str(), type.c_str(), frame.c_str(), atlas.c_str());
     return nullptr;
 }
 
@@ -337,7 +337,7 @@ Node* YmNodeReader::ReadNodeFromJson(const std::string& file)
     if (!ReadFromJson(file.c_str(), doc)) return nullptr;
     ReadingFile reading(file);
     Node* node = GetNode(doc, nullptr);
-    if (!node) YM_LOG_WARN("framework", "scene file %s gave no node tree", file.c_str());
+    if (!node) YM_LOG_WARN_ONCE("framework", "scene file %s gave no node tree", file.c_str());
     return node;
 }
 
@@ -363,6 +363,14 @@ bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
                 .first;
     }
     const std::string& text = cached->second;
+    // A scene file is one object. Anything else is refused before the parser sees it: RapidJSON's
+    // iterative parser does pointer arithmetic on its empty stack for a bare value such as "9".
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] != '{') {
+        YM_LOG_WARN("framework", "scene file %s is not a JSON object; not read", file);
+        doc.SetNull();
+        return false;
+    }
     // Iterative parsing: nesting depth in the text cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError())

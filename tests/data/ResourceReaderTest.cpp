@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -196,7 +197,7 @@ TEST_F(ResourceReader, ResourceFilesAboveTheLimitAreRefusedUnread)
 {
     WriteFile(mRoot + "res/resconfig.txt", "8 plain");
     YmFileUtils::SetFileUtils();
-    const std::string huge = mRoot + "Tables/Huge.txt";
+    const std::string huge = mRoot + "Audio/Huge.ogg";
     WriteFile(huge, "");
     // Sparse: the file system stores no bytes for it, so the test stays cheap.
     ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(engine::FileUtils::kMaxFileBytes) + 1), 0);
@@ -206,20 +207,59 @@ TEST_F(ResourceReader, ResourceFilesAboveTheLimitAreRefusedUnread)
         if (level == engine::log::Level::Error) logged.push_back(std::string(tag) + ": " + message);
     });
     auto* files = engine::FileUtils::getInstance();
-    EXPECT_TRUE(files->getDataFromFile("Tables/Huge.txt").isNull());
+    EXPECT_TRUE(files->getDataFromFile("Audio/Huge.ogg").isNull());
     size_t size = 99;
-    EXPECT_EQ(files->getFileData("Tables/Huge.txt", "rb", &size), nullptr);
+    EXPECT_EQ(files->getFileData("Audio/Huge.ogg", "rb", &size), nullptr);
     EXPECT_EQ(size, 0u);
-    EXPECT_EQ(files->getStringFromFile("Tables/Huge.txt"), "");
-    EXPECT_EQ(OOFormArray::GetFromPath("Tables/Huge.txt"), nullptr);
+    EXPECT_EQ(files->getStringFromFile("Audio/Huge.ogg"), "");
     engine::log::setSink({});
-    ASSERT_EQ(logged.size(), 4u);
+    ASSERT_EQ(logged.size(), 3u);
     for (const std::string& line : logged) {
         EXPECT_EQ(line.rfind("file: " + huge + " is 67108865 bytes, above the 67108864-byte limit", 0), 0u)
             << line;
     }
+}
 
-    // A table of ordinary size beside it still reads.
+TEST_F(ResourceReader, EachKindOfResourceHasItsOwnLimit)
+{
+    WriteFile(mRoot + "res/resconfig.txt", "8 plain");
+    YmFileUtils::SetFileUtils();
+    struct Case {
+        const char* name;
+        off_t limit;
+        const char* said;
+    } cases[] = {
+        {"Tables/Battle/Huge.txt", 512 << 10, "above the 512 KiB limit of a table"},
+        {"Assets/Tables/Levels/Level_9.txt", 64 << 10, "above the 64 KiB limit of a level script"},
+        {"Tables/Levels/Wave_Huge.txt", 64 << 10, "above the 64 KiB limit of a level script"},
+        {"Jsons/Huge.json", 4 << 20, "above the 4 MiB limit of a scene file"},
+        {"UI/Huge.png", 10 << 20, "above the 10 MiB limit of an image"},
+        {"UI/Huge.png.plist", 640 << 10, "above the 640 KiB limit of a description"},
+        {"Animation/Huge/skeleton.xml", 640 << 10, "above the 640 KiB limit of a description"},
+    };
+    auto* files = engine::FileUtils::getInstance();
+    for (const Case& c : cases) {
+        const std::string path = mRoot + c.name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFile(path, "");
+        ASSERT_EQ(truncate(path.c_str(), c.limit), 0);
+        EXPECT_FALSE(files->getDataFromFile(c.name).isNull()) << c.name << " at its limit must read";
+
+        ASSERT_EQ(truncate(path.c_str(), c.limit + 1), 0);
+        std::vector<std::string> logged;
+        engine::log::setSink([&](engine::log::Level level, const char*, const std::string& message) {
+            if (level == engine::log::Level::Error) logged.push_back(message);
+        });
+        EXPECT_TRUE(files->getDataFromFile(c.name).isNull()) << c.name;
+        size_t size = 99;
+        EXPECT_EQ(files->getFileData(c.name, "rb", &size), nullptr) << c.name;
+        engine::log::setSink({});
+        ASSERT_EQ(logged.size(), 1u) << c.name << ": the refusal is said once";
+        EXPECT_EQ(logged[0], std::string(c.name) + " is " + std::to_string(c.limit + 1) + " bytes, " +
+                                 c.said + "; not read");
+    }
+
+    // A table of ordinary size beside them still reads.
     WriteFile(mRoot + "Tables/Small.txt", "Id\tName\r\n1\tOne\r\n");
     std::unique_ptr<OOFormArray> small(OOFormArray::GetFromPath("Tables/Small.txt"));
     ASSERT_NE(small, nullptr);
