@@ -20,6 +20,7 @@
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Label.h"
@@ -28,6 +29,7 @@
 #include "engine/skeleton/Armature.h"
 #include "framework/DialogSeam.h"
 #include "framework/ResourceManager.h"
+#include "framework/SceneManager.h"
 #include "framework/YmAutoScale.h"
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
@@ -92,15 +94,23 @@ void GameMainManager::OnOwnerEnter()
     // The battle is built once; a scene that is shown again keeps its battle.
     if (mScriptRunner) return;
     Node* owner = getOwner();
-    ListenMessage();
-    PreLoadAnimations();
     LevelDataCenter* level = LevelDataCenter::getInstance();
     level->DemoInit();
+    mScriptRunner = new LevelScriptRunner();
+    // A level that cannot be played is never started: a battle without a script that can run
+    // would never end. Back to the map, which tells the player.
+    mScriptRunner->InitLevel(level->mLevelName);
+    const std::string why = mScriptRunner->WhyUnplayable();
+    if (!why.empty()) {
+        YM_LOG_ERROR("battle", "the battle of level %d is not started: %s", level->mLevel, why.c_str());
+        level->mRefusal = why;
+        SceneManager::getInstance()->LoadScene(ESceneName::Map);
+        return;
+    }
+    ListenMessage();
+    PreLoadAnimations();
 
     mDialogManager = owner ? dynamic_cast<BattleDialogs*>(owner->getComponent("GameDialogManager")) : nullptr;
-
-    mScriptRunner = new LevelScriptRunner();
-    mScriptRunner->Init(OOFormArray::GetFromPath("Assets/Tables/Levels/" + level->mLevelName + ".txt"));
 
     mGameMode = GameMainLogic::ModeForLevel(level->mLevel);
     mGameLogic = GameMainLogic::CreateGameLogic(mGameMode);

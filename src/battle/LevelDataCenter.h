@@ -13,6 +13,8 @@ public:
 
     /// The ship has five weapon slots; the battle's weapon list never holds more.
     static constexpr int kWeaponSlots = 5;
+    /// The levels that exist: 0 (the tutorial) to this.
+    static constexpr int kLastLevel = 30;
 
     /// Sets mLevel and mLevelName ("Level_%d").
     void SetGameLevel(int level);
@@ -47,6 +49,8 @@ public:
     int mUnlockObject = -1;
     /// Outcome of the battle last started; Running until it is won or lost.
     EBattleResult mBattleResult = EBattleResult::Running;
+    /// Why the level last chosen could not be played ("" when it could); the map shows it and clears it.
+    std::string mRefusal;
 
 private:
     LevelDataCenter() = default;

@@ -1,7 +1,10 @@
 #include "battle/LevelScriptRunner.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "battle/GameMainManager.h"
 #include "battle/LevelCommand.h"
@@ -22,7 +25,119 @@ bool IsTimedCommand(const std::string& type)
     return type == "Enemy" || type == "ShowPkg" || type == "BossEffect" || type == "EnemyEffect" ||
            type == "Tutorial";
 }
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A whole cell as a decimal number (leading and trailing blanks allowed); false for anything else.
+bool WholeNumber(const std::string& text, double& out)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(start, &end);
+    if (end == start) return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    return *end == '\0';
+}
+
+std::string GroupPath(const std::string& name)
+{
+    return "Tables/Levels/" + name + ".txt";
+}
 } // namespace
+
+std::string LevelScriptRunner::ScriptPath(const std::string& levelName)
+{
+    return "Assets/Tables/Levels/" + levelName + ".txt";
+}
+
+std::string LevelScriptRunner::CheckLevel(int level)
+{
+    if (level < 0) {
+        char why[64];
+        std::snprintf(why, sizeof why, "level %d does not exist", level);
+        YM_LOG_ERROR_ONCE(kTag, "%s", why);
+        return why;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Level_%d", level);
+    LevelScriptRunner runner;
+    runner.InitLevel(name);
+    return runner.WhyUnplayable();
+}
+
+void LevelScriptRunner::InitLevel(const std::string& levelName)
+{
+    mScriptFile = ScriptPath(levelName);
+    mTable = OOFormArray::GetFromPath(mScriptFile);
+    if (!mTable) {
+        mProblems.push_back(mScriptFile + ": the level script is missing or empty");
+        YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
+        return;
+    }
+    if (mTable->GetColumn(mArgKeys[0]) < 0) {
+        mProblems.push_back(mScriptFile + ": no column arg1, not a level script");
+        YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
+        return;
+    }
+    mTotalTime = 0.f;
+    mGroupChain.clear();
+    FillWithArray(mTable, mScriptFile);
+    if (mCommands.empty() && mProblems.empty()) {
+        mProblems.push_back(mScriptFile + ": the level script has no command");
+        YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
+    }
+}
+
+std::string LevelScriptRunner::WhyUnplayable() const
+{
+    return mProblems.empty() ? std::string() : mProblems.front();
+}
+
+void LevelScriptRunner::Refuse(const std::string& file, int row, const std::string& why)
+{
+    char where[32];
+    std::snprintf(where, sizeof where, " line %d: ", row + 1);
+    mProblems.push_back((file.empty() ? std::string("level script") : file) + where + why);
+    YM_LOG_ERROR_ONCE(kTag, "%s; the row is refused", mProblems.back().c_str());
+}
+
+bool LevelScriptRunner::CheckRow(const LevelCommand& command, const std::string& file, int row)
+{
+    // A delay the battle clock can reach: none (0), or seconds from 0 to an hour (a float clock
+    // stepping by 1/45 s stops growing long before a delay of days would pass).
+    const std::string delay = command.GetString(mArgKeys[0], "");
+    double seconds = 0.0;
+    if (!IsBlank(delay) && (!WholeNumber(delay, seconds) || !(seconds >= 0.0 && seconds <= kMaxDelay))) {
+        char why[160];
+        std::snprintf(why, sizeof why, "delay '%.40s' is not a number of seconds from 0 to %.0f",
+                      delay.c_str(), kMaxDelay);
+        Refuse(file, row, why);
+        return false;
+    }
+    if (command.mCommandType != "Enemy") return true;
+    const std::string id = command.GetString(mArgKeys[1], "");
+    double number = 0.0;
+    if (!WholeNumber(id, number) || number != std::floor(number) || std::fabs(number) > 1e9) {
+        Refuse(file, row, "enemy id '" + id.substr(0, 40) + "' is not a whole number");
+        return false;
+    }
+    const std::string count = command.GetString(mArgKeys[2], "");
+    if (IsBlank(count)) return true;
+    if (!WholeNumber(count, number) || number != std::floor(number) || number < 0.0 ||
+        number > kMaxEnemiesPerRow) {
+        char why[160];
+        std::snprintf(why, sizeof why, "enemy count '%.40s' is not a whole number from 0 to %d",
+                      count.c_str(), kMaxEnemiesPerRow);
+        Refuse(file, row, why);
+        return false;
+    }
+    return true;
+}
 
 LevelScriptRunner::LevelScriptRunner() = default;
 
@@ -51,7 +166,7 @@ void LevelScriptRunner::FillCommandQueue()
     FillWithArray(mTable);
 }
 
-void LevelScriptRunner::FillWithArray(OOFormArray* table)
+void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& file)
 {
     if (!table) return;
     for (int row = 1; row < table->mRowCount; ++row) {
@@ -59,6 +174,10 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table)
         if (type.empty() || type[0] == '/') continue;
         auto* command = new LevelCommand(table->GetValueMap(row));
         command->mCommandType = type;
+        if ((IsTimedCommand(type) || type == "Pause" || type == "Group") && !CheckRow(*command, file, row)) {
+            delete command;
+            continue;
+        }
         if (IsTimedCommand(type)) {
             mTotalTime += command->GetFloat(mArgKeys[0], 0.f);
             mCommands.push_back(command);
@@ -81,9 +200,11 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table)
             }
             OOFormArray* group = GetGroupArray(name);
             mGroupChain.push_back(name);
-            FillWithArray(group);
+            FillWithArray(group, GroupPath(name));
             mGroupChain.pop_back();
         } else {
+            YM_LOG_WARN_ONCE(kTag, "%s line %d: unknown command '%.40s'; the row is dropped",
+                             file.empty() ? "level script" : file.c_str(), row + 1, type.c_str());
             delete command;
         }
     }
@@ -93,24 +214,31 @@ OOFormArray* LevelScriptRunner::GetGroupArray(const std::string& name)
 {
     auto it = mGroups.find(name);
     if (it != mGroups.end()) return it->second;
-    char path[512];
-    std::snprintf(path, sizeof path, "Tables/Levels/%s.txt", name.c_str());
-    OOFormArray* table = OOFormArray::GetFromPath(path);
+    OOFormArray* table = OOFormArray::GetFromPath(GroupPath(name));
     mGroups[name] = table;
     return table;
 }
 
 void LevelScriptRunner::Start()
 {
-    if (mCommands.empty()) return;
+    if (mCommands.empty()) {
+        // Nothing would ever run and nothing would end the battle: the script is over at once.
+        YM_LOG_ERROR(kTag, "%s has no command to run; the script ends at once",
+                     mScriptFile.empty() ? "the level script" : mScriptFile.c_str());
+        mStatus = Finishing;
+        return;
+    }
     mStatus = Running;
     mNextTime += mCommands.front()->GetFloat(mArgKeys[0], 0.f);
 }
 
 void LevelScriptRunner::Update(float dt)
 {
+    mSpawnedThisFrame = 0;
+    if (mStatus == Running || mStatus == Finishing) SpawnPending();
     if (mStatus == Running) {
-        while (mElapsed >= mNextTime && mStatus == Running)
+        // A row's enemies are all made before the next row runs.
+        while (mPendingSpawns.empty() && mElapsed >= mNextTime && mStatus == Running)
             RunNextCommand();
         mElapsed += dt;
         UpdateRandomChest(dt);
@@ -121,10 +249,34 @@ void LevelScriptRunner::Update(float dt)
             CheckEnemyCount();
         }
     }
-    if (mStatus == Finishing) {
+    if (mStatus == Finishing && mPendingSpawns.empty()) {
         mStatus = Finished;
         // The field may already be empty: nothing else would notice the end.
         CheckEnemyCount();
+    }
+}
+
+void LevelScriptRunner::Spawn(PendingSpawn& spawn)
+{
+    GameMainManager* manager = GameMainManager::getInstance();
+    if (!manager) {
+        spawn.left = 0;
+        return;
+    }
+    for (; spawn.left > 0 && mSpawnedThisFrame < kMaxSpawnsPerFrame; --spawn.left, ++mSpawnedThisFrame) {
+        engine::Node* node = manager->CreateEnemy(spawn.id);
+        if (node && spawn.placed)
+            node->setPosition(YmEngine::getWinPoint(1.f, 0.5f) +
+                              engine::Vec2(80.f, static_cast<float>(spawn.y)));
+    }
+}
+
+void LevelScriptRunner::SpawnPending()
+{
+    while (!mPendingSpawns.empty() && mSpawnedThisFrame < kMaxSpawnsPerFrame) {
+        Spawn(mPendingSpawns.front());
+        if (mPendingSpawns.front().left > 0) break;
+        mPendingSpawns.pop_front();
     }
 }
 
@@ -150,16 +302,14 @@ void LevelScriptRunner::RunCommand(LevelCommand* command)
     const std::string& type = command->mCommandType;
     if (type == "Enemy") {
         if (!manager) return;
-        int id = command->GetInt(mArgKeys[1], 0);
-        int count = command->GetInt(mArgKeys[2], 0);
-        if (count <= 0) count = 1;
-        std::string y = command->GetString(mArgKeys[3], "");
-        for (int i = 0; i < count; ++i) {
-            engine::Node* node = manager->CreateEnemy(id);
-            if (node && !y.empty())
-                node->setPosition(YmEngine::getWinPoint(1.f, 0.5f) +
-                                  engine::Vec2(80.f, static_cast<float>(command->GetInt(mArgKeys[3], 0))));
-        }
+        PendingSpawn spawn;
+        spawn.id = command->GetInt(mArgKeys[1], 0);
+        // A row that slipped past the load's check is still held to what a battle can take.
+        spawn.left = std::clamp(command->GetInt(mArgKeys[2], 0), 1, kMaxEnemiesPerRow);
+        spawn.placed = !command->GetString(mArgKeys[3], "").empty();
+        spawn.y = command->GetInt(mArgKeys[3], 0);
+        Spawn(spawn);
+        if (spawn.left > 0) mPendingSpawns.push_back(spawn);
     } else if (type == "Pause") {
         mStatusStack.push_back(mStatus);
         mStatus = WaitEnemies;
@@ -194,7 +344,8 @@ void LevelScriptRunner::SetEnemyCount(int n)
 
 void LevelScriptRunner::CheckEnemyCount()
 {
-    if (mEnemyCount != 0) return;
+    // Enemies still to come of a row that ran keep the field from counting as clear.
+    if (mEnemyCount != 0 || !mPendingSpawns.empty()) return;
     if (mStatus == WaitEnemies) {
         PopStatus();
     } else if (mStatus == Finished) {

@@ -27,8 +27,25 @@ public:
     LevelScriptRunner(const LevelScriptRunner&) = delete;
     LevelScriptRunner& operator=(const LevelScriptRunner&) = delete;
 
+    /// More enemies than this in one row cannot be honoured: the row is refused.
+    static constexpr int kMaxEnemiesPerRow = 1000;
+    /// Enemies made in one frame at most; the rest of a row follow in the next frames.
+    static constexpr int kMaxSpawnsPerFrame = 50;
+    /// The longest delay a row may ask for, in seconds.
+    static constexpr double kMaxDelay = 3600.0;
+
+    /// The main script of a level name ("Level_12"), as the battle reads it.
+    static std::string ScriptPath(const std::string& levelName);
+    /// Why the level cannot be played (its number is negative, its script is missing, has no command
+    /// or has refused rows), or "" when it can. Each reason is logged once, naming the file.
+    static std::string CheckLevel(int level);
+
     /// Takes ownership of table (may be null) and fills the queue from it.
     void Init(OOFormArray* table);
+    /// Reads the level's script (ScriptPath) and fills the queue; a missing script is a problem.
+    void InitLevel(const std::string& levelName);
+    /// The first reason the loaded script cannot be played, or "".
+    std::string WhyUnplayable() const;
     /// Starts the clock when there is something to run.
     void Start();
     /// dt already scaled by the battle's time scale.
@@ -48,7 +65,8 @@ public:
     void UpdateRandomChest(float dt);
 
     void FillCommandQueue();
-    void FillWithArray(OOFormArray* table);
+    /// file names the table in the lines that refuse its rows (line = row + 1).
+    void FillWithArray(OOFormArray* table, const std::string& file = "");
 
     EStatus GetStatus() const { return mStatus; }
     bool IsFinished() const { return mStatus == Finished; }
@@ -65,8 +83,25 @@ public:
     std::deque<EStatus> mStatusStack;
     float mChestTimer = 10.f;
     int mEnemyCount = 0;
+    /// Rows refused at load, each naming its file and line; a script with any is not played.
+    std::vector<std::string> mProblems;
 
 private:
+    struct PendingSpawn {
+        int id;
+        int left;
+        bool placed; ///< arg4 was given
+        int y;
+    };
+    /// What rows ran but could not make this frame (kMaxSpawnsPerFrame), oldest first.
+    std::deque<PendingSpawn> mPendingSpawns;
+    int mSpawnedThisFrame = 0;
+    std::string mScriptFile;
+    void Spawn(PendingSpawn& spawn);
+    void SpawnPending();
+    /// Checks a timed row; false (with a problem noted) when it cannot be honoured.
+    bool CheckRow(const LevelCommand& command, const std::string& file, int row);
+    void Refuse(const std::string& file, int row, const std::string& why);
     /// Groups being expanded, outermost first: a group met again inside itself is refused.
     std::vector<std::string> mGroupChain;
     void PopStatus();

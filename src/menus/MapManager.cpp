@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
 #include "data/GameDataCenter.h"
 #include "data/StringTable.h"
 #include "data/TableManager.h"
@@ -23,6 +24,7 @@
 #include "menus/GlobalDialog.h"
 #include "menus/NameNumber.h"
 #include "menus/PackageIcon.h"
+#include "menus/ShortNotice.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -83,6 +85,17 @@ void MapManager::Start()
     else if (unlock == 2 && profile->GetArg("WinFirstLevel", "false") == "true")
         dialogs->ShowPkg(Pkg_Gold, true);
     CheckNewUnlockBubble();
+    ShowLevelRefusal();
+}
+
+void MapManager::ShowLevelRefusal()
+{
+    LevelDataCenter* level = LevelDataCenter::getInstance();
+    if (level->mRefusal.empty()) return;
+    level->mRefusal.clear();
+    std::string text = StringTable::GetString("Notice_LevelRefused");
+    if (text.empty()) text = "This level cannot be played: its data is damaged.";
+    ShortNotice::Show(getOwner(), text);
 }
 
 void MapManager::Update(float dt)
@@ -225,6 +238,12 @@ void MapManager::OnStartLevel(va_list args)
     } else {
         int level = NameNumber(name, 1, 0, kLastLevel);
         if (level < 0) return;
+        std::string why = LevelScriptRunner::CheckLevel(level);
+        if (!why.empty()) {
+            LevelDataCenter::getInstance()->mRefusal = why;
+            ShowLevelRefusal();
+            return;
+        }
         LevelDataCenter::getInstance()->SetGameLevel(level);
         SceneManager::getInstance()->LoadScene(ESceneName::Battle);
     }

@@ -35,6 +35,9 @@ public:
     void UpdatePkgIcons();
     void CheckNewUnlockBubble();
     void ShowRollGame(bool show);
+    /// When the level last chosen could not be played (LevelDataCenter::mRefusal): a short notice on
+    /// the map, once; the reason itself is in the log.
+    void ShowLevelRefusal();
 
     // Message handlers (arguments read positionally).
     void OnStartLevel(va_list args);

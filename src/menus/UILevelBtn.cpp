@@ -1,6 +1,7 @@
 #include "menus/UILevelBtn.h"
 
 #include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
 #include "data/GameDataCenter.h"
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
@@ -16,6 +17,7 @@
 #include "framework/YmTween.h"
 #include "framework/YmUtils.h"
 #include "menus/GlobalDialog.h"
+#include "menus/MapManager.h"
 #include "menus/NameNumber.h"
 
 using engine::Node;
@@ -173,8 +175,19 @@ void UILevelBtn::Draw()
         Bob(label);
 }
 
+bool UILevelBtn::RefuseUnplayable(int level)
+{
+    const std::string why = LevelScriptRunner::CheckLevel(level);
+    if (why.empty()) return false;
+    LevelDataCenter::getInstance()->mRefusal = why;
+    if (MapManager* map = MapManager::getInstance()) map->ShowLevelRefusal();
+    return true;
+}
+
 void UILevelBtn::StartBattle(int level)
 {
+    // A level whose script cannot be played never starts a battle: the player stays on the map.
+    if (RefuseUnplayable(level)) return;
     LevelDataCenter::getInstance()->SetGameLevel(level);
     SceneManager::getInstance()->LoadScene(ESceneName::Battle);
 }
@@ -184,6 +197,7 @@ void UILevelBtn::OnStartLevel(va_list)
     GameDataCenter* profile = GameDataCenter::getInstance();
     const int unlock = profile->getUnlockLevel();
     if (mLevel <= 0 || unlock < mLevel) return;
+    if (RefuseUnplayable(mLevel)) return; // before any offer is shown for it
     if (!(unlock == 1 && mLevel == 1)) ++mStartCounter;
     if (unlock == 2 && profile->GetArg("WinFirstLevel", "false") == "true")
         profile->mArgs["WinFirstLevel"] = "false";

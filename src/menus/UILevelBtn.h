@@ -33,4 +33,6 @@ protected:
     UILevelBtn() = default;
     void Draw();
     static void StartBattle(int level);
+    /// True, with the map's notice shown, when the level cannot be played.
+    static bool RefuseUnplayable(int level);
 };

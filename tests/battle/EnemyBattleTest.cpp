@@ -23,6 +23,7 @@
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableManager.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
@@ -63,7 +64,12 @@ protected:
         RegAllComponents(); // the HUD's components: enemies get their health bars
         StartupSteps::ConnectSubsystems();
         StartupSteps::CheckAllTables();
-        LevelDataCenter::getInstance()->SetGameLevel(999); // no script file
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::vector<std::string> paths{kftest::Harness::FixtureDir("battle_quiet")};
+        for (const std::string& p : files->getSearchPaths())
+            paths.push_back(p);
+        files->setSearchPaths(paths);
+        LevelDataCenter::getInstance()->SetGameLevel(999); // a quiet script: nothing spawns
         YmEngine::getInstance()->loadComponentLevel(GameMainManager::create(), "GameMainManager");
         h.Step(2);
         m = GameMainManager::getInstance();

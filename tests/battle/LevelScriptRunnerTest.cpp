@@ -221,30 +221,89 @@ TEST_F(ScriptTest, TimedPauseEndsAfterItsSeconds)
 
 TEST_F(ScriptTest, ProgressStaysBetweenZeroAndOne)
 {
-    auto negative = Load("Enemy\t-2\t5\t1\t\nEnemy\t1\t5\t1\t\n");
-    EXPECT_FLOAT_EQ(negative->mTotalTime, -1.f);
-    RunTimes(*negative, 1.f);
-    EXPECT_FLOAT_EQ(negative->GetProcess(), 0.f);
-
-    auto empty = Load("");
-    EXPECT_FLOAT_EQ(empty->GetProcess(), 1.f);
-    empty->Start();
-    EXPECT_EQ(empty->GetStatus(), LevelScriptRunner::NotStarted) << "nothing to run: the level never starts";
-
     auto half = Load("Enemy\t4\t5\t1\t\n");
     RunTimes(*half, 2.f);
     EXPECT_NEAR(half->GetProcess(), 0.5f, 0.01f);
+
+    auto empty = Load("");
+    EXPECT_FLOAT_EQ(empty->GetProcess(), 1.f);
 }
 
-TEST_F(ScriptTest, MissingScriptGivesAnEmptyQueue)
+TEST_F(ScriptTest, AnEmptyQueueEndsTheScriptAtOnceRatherThanNever)
 {
+    auto empty = Load("");
+    empty->Start();
+    empty->Update(kFrame);
+    EXPECT_EQ(empty->GetStatus(), LevelScriptRunner::Finished);
+}
+
+TEST_F(ScriptTest, AMissingOrEmptyScriptCannotBePlayedAndSaysWhich)
+{
+    kftest::LogCapture log;
+    LevelScriptRunner missing;
+    missing.InitLevel("Level_NoSuchLevel");
+    EXPECT_EQ(missing.mTable, nullptr);
+    EXPECT_TRUE(missing.mCommands.empty());
+    EXPECT_NE(missing.WhyUnplayable().find("Assets/Tables/Levels/Level_NoSuchLevel.txt"), std::string::npos)
+        << missing.WhyUnplayable();
+    EXPECT_EQ(log.Matching({"Level_NoSuchLevel.txt", "cannot be played"}).size(), 1u) << log.Text();
+
+    EXPECT_EQ(LevelScriptRunner::CheckLevel(-1), "level -1 does not exist");
+    EXPECT_NE(LevelScriptRunner::CheckLevel(100000).find("Level_100000.txt"), std::string::npos);
+    EXPECT_EQ(LevelScriptRunner::CheckLevel(901), "") << "a fixture level with a script plays";
+}
+
+struct RefusedRow {
+    const char* name;
+    const char* row;
+    const char* said; ///< what the problem says after "line 2: "
+};
+
+class ScriptRefusedRow : public ScriptTest, public ::testing::WithParamInterface<RefusedRow> {};
+
+TEST_P(ScriptRefusedRow, IsNotQueuedAndIsNamedWithItsFileAndLine)
+{
+    kftest::LogCapture log;
+    const RefusedRow& c = GetParam();
+    std::string text = std::string("Type\targ1\targ2\targ3\targ4\r") + c.row + "\rEnemy\t1\t5\t1\t\r";
+    std::unique_ptr<OOFormArray> table(OOFormArray::GetForm(text));
     LevelScriptRunner runner;
-    runner.Init(OOFormArray::GetFromPath("Assets/Tables/Levels/Level_NoSuchLevel.txt"));
-    EXPECT_EQ(runner.mTable, nullptr);
-    EXPECT_TRUE(runner.mCommands.empty());
-    runner.Start();
-    runner.Update(kFrame);
-    EXPECT_EQ(runner.GetStatus(), LevelScriptRunner::NotStarted);
+    runner.FillWithArray(table.get(), "Tables/Levels/Damaged.txt");
+    EXPECT_EQ(runner.mCommands.size(), 1u) << "only the good row is queued";
+    EXPECT_FLOAT_EQ(runner.mTotalTime, 1.f);
+    ASSERT_EQ(runner.mProblems.size(), 1u);
+    EXPECT_EQ(runner.mProblems[0], std::string("Tables/Levels/Damaged.txt line 2: ") + c.said);
+    EXPECT_EQ(log.Matching({"Tables/Levels/Damaged.txt line 2"}).size(), 1u) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptRefusedRow,
+    ::testing::Values(
+        RefusedRow{"NanDelay", "Enemy\tnan\t5\t1\t", "delay 'nan' is not a number of seconds from 0 to 3600"},
+        RefusedRow{"InfiniteDelay", "Enemy\tinf\t5\t1\t",
+                   "delay 'inf' is not a number of seconds from 0 to 3600"},
+        RefusedRow{"HugeDelay", "Pause\t1e300\t\t\t",
+                   "delay '1e300' is not a number of seconds from 0 to 3600"},
+        RefusedRow{"NegativeDelay", "Group\t-2\tTwoEnemies\t\t",
+                   "delay '-2' is not a number of seconds from 0 to 3600"},
+        RefusedRow{"WordDelay", "ShowPkg\tsoon\t3\t\t",
+                   "delay 'soon' is not a number of seconds from 0 to 3600"},
+        RefusedRow{"TwoBillionEnemies", "Enemy\t1.0\t1\t2000000000\t",
+                   "enemy count '2000000000' is not a whole number from 0 to 1000"},
+        RefusedRow{"OneTooMany", "Enemy\t1.0\t1\t1001\t",
+                   "enemy count '1001' is not a whole number from 0 to 1000"},
+        RefusedRow{"NegativeCount", "Enemy\t1.0\t1\t-3\t",
+                   "enemy count '-3' is not a whole number from 0 to 1000"},
+        RefusedRow{"WordCount", "Enemy\t1.0\t1\tmany\t",
+                   "enemy count 'many' is not a whole number from 0 to 1000"},
+        RefusedRow{"WordId", "Enemy\t1.0\tbeetle\t1\t", "enemy id 'beetle' is not a whole number"}),
+    [](const ::testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptTest, RowsAtTheLimitsLoad)
+{
+    auto runner = Load("Enemy\t3600\t5\t1000\t\nEnemy\t0\t5\t0\t\nEnemy\t\t5\t\t\n");
+    EXPECT_TRUE(runner->mProblems.empty()) << runner->mProblems.front();
+    EXPECT_EQ(runner->mCommands.size(), 3u);
 }
 
 struct CycleCase {

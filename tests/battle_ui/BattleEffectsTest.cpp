@@ -30,7 +30,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kEmptyLevel = 77; // no script, no level record
+constexpr int kEmptyLevel = 77; // a quiet script (tests/fixtures/battle_quiet), no level record
 
 int Frames(float seconds)
 {

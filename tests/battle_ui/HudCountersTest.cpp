@@ -23,7 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kEmptyLevel = 77; // no script: nothing spawns
+constexpr int kEmptyLevel = 77; // a quiet script (tests/fixtures/battle_quiet): nothing spawns
 
 class HudCountersTest : public kftest::HudTest {
 protected:

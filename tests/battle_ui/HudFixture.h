@@ -16,6 +16,7 @@
 #include "data/GameSaver.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "framework/DialogSeam.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
@@ -64,6 +65,12 @@ protected:
             out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
         }
         ASSERT_TRUE(mApp.applicationDidFinishLaunching());
+        // In front of the start-up's paths: the quiet script of the tests' empty level.
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::vector<std::string> paths{Harness::FixtureDir("battle_quiet")};
+        for (const std::string& p : files->getSearchPaths())
+            paths.push_back(p);
+        files->setSearchPaths(paths);
         // The start-up chose the design height from this frame; the window size the scene files anchor
         // to follows it (a real process starts once, so it reads it once).
         YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();

@@ -28,7 +28,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kEmptyLevel = 77; // no script: nothing spawns
+constexpr int kEmptyLevel = 77; // a quiet script (tests/fixtures/battle_quiet): nothing spawns
 
 class HudSlotsTest : public kftest::HudTest {
 protected:
