@@ -3,16 +3,20 @@
 #include <cstdio>
 
 #include "AutoPlayer.h"
+#include "HostOptions.h"
 #include "InputRecorder.h"
 #include "RunReport.h"
 #include "ScriptedInput.h"
 #include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"
 
 namespace host {
+
+static_assert(kLastLevel == LevelDataCenter::kLastLevel, "the host's --level range is the game's levels");
 
 namespace {
 // The victory dialog comes 3 s after the win; a lost battle needs no wait.
@@ -52,6 +56,12 @@ bool FrameDriver::afterLaunch()
         }
     }
     if (startLevel < 0) return true;
+    // A level the game would refuse ends the run at once, with the reason (the log names the file).
+    refusal = LevelScriptRunner::CheckLevel(startLevel);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "kestrafin: level %d cannot be played: %s\n", startLevel, refusal.c_str());
+        return false;
+    }
     LevelDataCenter::getInstance()->SetGameLevel(startLevel);
     SceneManager::getInstance()->LoadScene(ESceneName::Battle);
     return true;
@@ -77,6 +87,7 @@ void FrameDriver::after()
 
 bool FrameDriver::finished() const
 {
+    if (!refusal.empty()) return true;
     if (startLevel < 0 || mDecidedFrames < kFramesAfterResult) return false;
     return !autoplayer || !autoplayer->waitingOnDialogs() || mDecidedFrames >= kMaxFramesAfterResult;
 }

@@ -28,9 +28,11 @@ public:
     int startLevel = -1;     ///< --level: the battle started right after start-up
     std::string recordPath;  ///< --record: where what the player did is written
     uint32_t recordSeed = 0; ///< the seed the run was given, written into the recording
+    /// Why the --level battle could not start ("" when it did or none was asked); the run then ends.
+    std::string refusal;
 
     /// Once the game has started: goes to the asked level's battle, as the map's button would,
-    /// and starts the recording. False when the recording cannot be written.
+    /// and starts the recording. False when the recording cannot be written or the level cannot be played.
     bool afterLaunch();
     /// Before logic step `frame` (1-based): input of this step.
     void before(int frame, engine::View& view);

@@ -13,6 +13,9 @@
 
 namespace host {
 
+/// The last level that exists (0 is the tutorial); FrameDriver checks it against the game's.
+constexpr int kLastLevel = 30;
+
 /// The frame number of "--screenshot last:FILE": whichever frame ends the run.
 constexpr int kLastFrame = -1;
 
@@ -157,8 +160,10 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             out.hasSeed = true;
             out.seed = uint32_t(n);
         } else if (arg == "--level") {
-            if (!value(v) || !detail::toInt(v, 0, 100000, n)) {
-                if (error.empty()) error = "--level wants a level number";
+            if (!value(v) || !detail::toInt(v, 0, kLastLevel, n)) {
+                if (error.empty())
+                    error = "--level wants a level that exists, 0 (the tutorial) to " +
+                            std::to_string(kLastLevel);
                 return false;
             }
             out.level = int(n);

@@ -24,7 +24,6 @@ namespace host {
 
 namespace {
 
-constexpr int kLastLevel = 30;
 constexpr double kTickSeconds = 30.0;
 // A battle that is not decided in this much game time is cut short (and logged so).
 constexpr double kMaxBattleSeconds = 400.0;

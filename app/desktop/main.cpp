@@ -115,5 +115,5 @@ int main(int argc, char** argv)
     }
     if (code < 0) code = host::runHeadless(app, options, driver);
     SDL_Quit();
-    return code;
+    return driver.refusal.empty() ? code : 2;
 }

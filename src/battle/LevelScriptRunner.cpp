@@ -75,7 +75,7 @@ void LevelScriptRunner::InitLevel(const std::string& levelName)
     mScriptFile = ScriptPath(levelName);
     mTable = OOFormArray::GetFromPath(mScriptFile);
     if (!mTable) {
-        mProblems.push_back(mScriptFile + ": the level script is missing or empty");
+        mProblems.push_back(mScriptFile + ": the level script is missing, empty or not text");
         YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
         return;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/OOFormArray.h"
+#include "data/TableDamage.h"
 
 template <class Derived> class AuxTable {
 public:
@@ -15,7 +16,9 @@ public:
     static void CheckTable()
     {
         if (mTableArray) return;
-        LoadTable(OOFormArray::GetFromPath(Derived::Path()));
+        OOFormArray* form = OOFormArray::GetFromPath(Derived::Path());
+        if (form) TableDamage::Check(*form, Derived::Path());
+        LoadTable(form);
     }
     /// Replaces the table (taking ownership; null empties it) and rebuilds the index.
     static void LoadTable(OOFormArray* form)

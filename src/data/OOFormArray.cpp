@@ -94,7 +94,19 @@ OOFormArray* OOFormArray::GetFromPath(const std::string& path)
         YM_LOG_WARN("data", "table %s cannot be read or is empty", path.c_str());
         return nullptr;
     }
-    return GetForm(DecodeText(data.getBytes(), data.getSize()));
+    const std::string text = DecodeText(data.getBytes(), data.getSize());
+    // A table is text: garbage (a damaged or swapped file, a wrong key) is refused whole rather than
+    // read as rows of nonsense.
+    int line = 1;
+    for (unsigned char c : text) {
+        if (c == '\r') ++line;
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+            YM_LOG_WARN_ONCE("data", "table %s is not text (byte 0x%02X on line %d); not read", path.c_str(),
+                             c, line);
+            return nullptr;
+        }
+    }
+    return GetForm(text);
 }
 
 OOFormArray* OOFormArray::GetForm(const std::string& source)
@@ -127,6 +139,7 @@ OOFormArray* OOFormArray::GetForm(const std::string& source)
                 p = tab + 1;
             }
             form->mColumnCount = static_cast<int>(form->mColumns.size());
+            form->mCellsInText.push_back(form->mColumnCount);
             header = false;
         } else {
             size_t p = lineStart;
@@ -141,6 +154,7 @@ OOFormArray* OOFormArray::GetForm(const std::string& source)
                 }
                 p = tab + 1;
             }
+            form->mCellsInText.push_back(col);
             for (; col < cols; ++col)
                 form->mColumns[col].emplace_back();
         }
@@ -217,6 +231,8 @@ void OOFormArray::InsertRow(int index)
     if (index < 0 || index > mRowCount) return;
     for (auto& col : mColumns)
         col.insert(col.begin() + index, std::string());
+    if (static_cast<size_t>(index) <= mCellsInText.size())
+        mCellsInText.insert(mCellsInText.begin() + index, mColumnCount);
     ++mRowCount;
 }
 

@@ -15,9 +15,13 @@ public:
     std::vector<std::vector<std::string>> mColumns; ///< mColumns[column][row]
     std::map<std::string, int> mColDic;
     std::map<std::string, int> mRowDic;
+    /// Cells each row had in its text (header included), before short rows were filled with empty
+    /// cells: what tells a row cut short.
+    std::vector<int> mCellsInText;
 
     /// Reads a table through the installed file access (deciphered when needed).
-    /// Null when the path does not resolve or the file is empty; the caller owns the result.
+    /// Null when the path does not resolve, the file is empty or it is not text (a control byte,
+    /// said once with its line); the caller owns the result.
     static OOFormArray* GetFromPath(const std::string& path);
     /// Builds a table from text (never null); the caller owns the result.
     static OOFormArray* GetForm(const std::string& text);

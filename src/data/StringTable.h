@@ -7,7 +7,8 @@
 class StringTable : public AuxTable<StringTable> {
 public:
     static const char* Path() { return "Tables/Other/StringTable.txt"; }
-    static void Prepare() {}
+    /// Says once when the table has no "value" column (every text then reads "").
+    static void Prepare();
     /// The text for key; "" when there is no such row.
     static std::string GetString(const std::string& key);
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/OOFormArray.h"
+#include "data/TableDamage.h"
 #include "data/TableRecords.h"
 #include "engine/core/Log.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<Table_1<T>> TableManager::CreateTable_1(OOFormArray* form, const
     auto table = std::make_unique<Table_1<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
     if (!source) return table; // the reader said why
+    TableDamage::Check(*source, path);
     if (!source->HasHeader("mID")) {
         YM_LOG_WARN("data", "table %s has no column mID; it loads empty", path.c_str());
         return table;
@@ -111,6 +113,7 @@ std::unique_ptr<Table_2<T>> TableManager::CreateTable_2(OOFormArray* form, const
     auto table = std::make_unique<Table_2<T>>();
     std::unique_ptr<OOFormArray> source = takeForm(form, path);
     if (!source) return table;
+    TableDamage::Check(*source, path);
     if (!source->HasHeader("mID") || !source->HasHeader("mLevel")) {
         YM_LOG_WARN("data", "table %s has no column %s; it loads empty", path.c_str(),
                     source->HasHeader("mID") ? "mLevel" : "mID");
