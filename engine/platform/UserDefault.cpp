@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -106,8 +107,15 @@ UserDefault::UserDefault()
 {
     std::vector<unsigned char> bytes;
     // A leftover temporary file from an interrupted flush is ignored: the main file is the last complete one.
-    if (FileUtils::readWholeFile(getFilePath(), bytes, true)) {
-        parse(std::string(bytes.begin(), bytes.end()), mValues);
+    if (FileUtils::readWholeFile(getFilePath(), bytes, true) && !bytes.empty()) {
+        const std::string text(bytes.begin(), bytes.end());
+        if (text.compare(0, sizeof kHeader - 1, kHeader) != 0) {
+            YM_LOG_WARN("platform", "%s does not start with \"%.*s\"; its settings are not read",
+                        getFilePath().c_str(), int(sizeof kHeader - 2), kHeader);
+        } else if (!parse(text, mValues)) {
+            YM_LOG_WARN("platform", "%s has damaged or cut-short lines; the %zu settings that read are kept",
+                        getFilePath().c_str(), mValues.size());
+        }
     }
 }
 

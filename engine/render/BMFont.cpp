@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -149,16 +150,31 @@ BMFont* BMFont::load(const std::string& fntFile)
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
     Data data = FileUtils::getInstance()->getDataFromFile(fntFile);
-    if (data.isNull()) return nullptr;
-    std::unique_ptr<BMFont> font(new BMFont());
-    if (!parseBMFont(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), font->mData))
+    // Said once: every label of the font asks again.
+    if (data.isNull()) {
+        YM_LOG_WARN_ONCE("render", "bitmap font '%s' not found or empty", fntFile.c_str());
         return nullptr;
+    }
+    std::unique_ptr<BMFont> font(new BMFont());
+    if (!parseBMFont(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), font->mData)) {
+        YM_LOG_WARN_ONCE("render", "bitmap font '%s' does not parse (no common line or no page); not used",
+                         fntFile.c_str());
+        return nullptr;
+    }
     const std::string dir = dirOf(fntFile);
     for (const auto& pg : font->mData.pages) {
         // Page names are plain file names next to the description.
-        if (pg.second.find("..") != std::string::npos) return nullptr;
+        if (pg.second.find("..") != std::string::npos) {
+            YM_LOG_WARN_ONCE("render", "bitmap font '%s' names page '%.80s' outside its folder; not used",
+                             fntFile.c_str(), pg.second.c_str());
+            return nullptr;
+        }
         Texture2D* tex = TextureCache::getInstance()->addImage(dir + pg.second);
-        if (!tex) return nullptr;
+        if (!tex) {
+            YM_LOG_WARN_ONCE("render", "bitmap font '%s': page '%.80s' cannot be loaded; not used",
+                             fntFile.c_str(), pg.second.c_str());
+            return nullptr;
+        }
         tex->retain();
         font->mPages[pg.first] = tex;
     }

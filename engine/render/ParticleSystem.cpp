@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -224,8 +225,12 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plist)
     Data data = FileUtils::getInstance()->getDataFromFile(plist);
     ParticleDef def;
     if (data.isNull() ||
-        !parseParticlePlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def))
+        !parseParticlePlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
+        // Once: every effect of the kind asks again.
+        YM_LOG_WARN_ONCE("render", "particle system '%s' %s; no effect shown", plist.c_str(),
+                         data.isNull() ? "not found or empty" : "does not parse");
         return nullptr;
+    }
     // The texture is found through the search paths, else next to the file.
     if (!def.texture.empty() && !FileUtils::getInstance()->isFileExist(def.texture))
         def.texture = dirOf(plist) + def.texture;

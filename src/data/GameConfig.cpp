@@ -65,6 +65,15 @@ void GameConfig::LoadFromText(const std::string& text)
 {
     mLoaded = true;
     mValues.clear();
+    // Lines that are not "Key=Value", said once for the file: the first of them and how many.
+    int skipped = 0, firstSkipped = 0, lineNumber = 0;
+    const char* firstWhy = "";
+    auto skip = [&](const char* why) {
+        if (skipped++ == 0) {
+            firstSkipped = lineNumber;
+            firstWhy = why;
+        }
+    };
     // Editors may put a byte-order mark in front of the first key.
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start <= text.size()) {
@@ -72,18 +81,29 @@ void GameConfig::LoadFromText(const std::string& text)
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t first = 0;
         while (first < line.size() && isBlank(line[first]))
             ++first;
         if (first == line.size() || line[first] == '#') continue;
         size_t eq = line.find('=', first);
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) {
+            skip("has no '='");
+            continue;
+        }
         size_t keyEnd = eq;
         while (keyEnd > first && isBlank(line[keyEnd - 1]))
             --keyEnd;
-        if (keyEnd == first) continue;
+        if (keyEnd == first) {
+            skip("has no key before its '='");
+            continue;
+        }
         mValues[line.substr(first, keyEnd - first)] = line.substr(eq + 1);
     }
+    if (skipped)
+        YM_LOG_WARN("data",
+                    "GameConfig.ini line %d %s; %d such lines skipped (their keys keep the built-in values)",
+                    firstSkipped, firstWhy, skipped);
     applyLogLevel(mValues);
 }

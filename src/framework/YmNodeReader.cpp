@@ -344,17 +344,18 @@ Node* YmNodeReader::ReadNodeFromJson(const std::string& file)
 bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
 {
     if (!file) return false;
+    // Each refusal is said once: a damaged scene file is asked for by every node made from it.
     auto cached = mJsonAche.find(file);
     if (cached == mJsonAche.end()) {
         FileUtils* fu = FileUtils::getInstance();
         std::string full = fu->fullPathForFilename(file);
         if (full.empty()) {
-            YM_LOG_WARN("framework", "scene file %s not found", file);
+            YM_LOG_WARN_ONCE("framework", "scene file %s not found", file);
             return false;
         }
         Data data = fu->getDataFromFile(full);
         if (data.isNull() || data.getBytes()[0] == 0) {
-            YM_LOG_WARN("framework", "scene file %s cannot be read or is empty", file);
+            YM_LOG_WARN_ONCE("framework", "scene file %s cannot be read or is empty", file);
             return false;
         }
         cached =
@@ -367,15 +368,15 @@ bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
     // iterative parser does pointer arithmetic on its empty stack for a bare value such as "9".
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || text[first] != '{') {
-        YM_LOG_WARN("framework", "scene file %s is not a JSON object; not read", file);
+        YM_LOG_WARN_ONCE("framework", "scene file %s is not a JSON object; not read", file);
         doc.SetNull();
         return false;
     }
     // Iterative parsing: nesting depth in the text cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError())
-        YM_LOG_WARN("framework", "scene file %s is not valid JSON (error %d at byte %zu)", file,
-                    static_cast<int>(doc.GetParseError()), doc.GetErrorOffset());
+        YM_LOG_WARN_ONCE("framework", "scene file %s is not valid JSON (error %d at byte %zu)", file,
+                         static_cast<int>(doc.GetParseError()), doc.GetErrorOffset());
     return !doc.HasParseError();
 }
 
