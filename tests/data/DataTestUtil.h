@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "engine/platform/FileUtils.h"
 
@@ -43,8 +44,11 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id too: two builds (or two worktrees) running the same test at once must not
+        // share, and remove, one folder.
         mScratch = (std::filesystem::temp_directory_path() /
-                    ("kestrafin_data_" + std::string(info->test_suite_name()) + "_" + info->name()))
+                    ("kestrafin_data_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                     std::to_string(::getpid())))
                        .string() +
                    "/";
         std::filesystem::remove_all(mScratch);
