@@ -26,6 +26,8 @@ OVERLAY_PARTS = {
 TIMED_STEPS = [1, 2]
 BUTTON_STEPS = [3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 100]
 POINTING_STEPS = [7, 8, 9, 10, 11, 12, 13, 100]
+# Words a step chooses by what it finds (TutorialUI::UseText): step -> label names.
+CHOSEN_WORDS = {11: ["Label_TextUnlock"], 14: ["Label_TextHeldOut"]}
 # Nodes of other screens that steps look up: (file, path, must carry a button).
 # "Select_1_3" is made by the store at run time; "Btn_StartGame" is named by no screen yet, and a
 # step whose target is missing still finishes through its own button.
@@ -82,6 +84,10 @@ def check_picture(c, step, overlay_z):
     alone = find(doc, "Label_TextAlone")
     if step in POINTING_STEPS and (alone is None or alone.get("type") != "UILabel" or not alone.get("text")):
         c.miss(where, 0, "no UILabel Label_TextAlone with what step %d says when it cannot point" % step)
+    for name in CHOSEN_WORDS.get(step, []):
+        n = find(doc, name)
+        if n is None or n.get("type") != "UILabel" or not n.get("text"):
+            c.miss(where, 0, "no UILabel %s with the words step %d may choose" % (name, step))
     if step in TIMED_STEPS:
         if find(doc, "Point") is None:
             c.miss(where, 0, "no node Point for the finger")

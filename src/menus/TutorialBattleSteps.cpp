@@ -43,7 +43,8 @@ void TutorialBattlePause::Resume()
 
 void TutorialStep_1::Start()
 {
-    mTutorialUI->ShowCollider(true);
+    // It asks the player to touch the field and shoot: the touch must reach the battle.
+    mTutorialUI->ShowCollider(false);
     if (!ShowPicture(mID, false)) {
         mTutorialUI->FinishStep();
         return;

@@ -240,6 +240,8 @@ TEST_F(RewardNoticeTest, TheDefeatsSuppliesRowGivesItsItemsVisiblyAndRetries)
     StepSeconds(0.6f);
     engine::Node* lose = Scene()->findNode("//GameLoseUI");
     ASSERT_NE(lose, nullptr);
+    std::filesystem::create_directories(ShotPath(""));
+    EXPECT_TRUE(mHarness->Screenshot(ShotPath("defeat_dialog_1136x640.png")));
     TapPath(lose, "Btn_Pkg");
     Step(3);
     ASSERT_NE(GameMainManager::getInstance(), nullptr);
@@ -251,7 +253,6 @@ TEST_F(RewardNoticeTest, TheDefeatsSuppliesRowGivesItsItemsVisiblyAndRetries)
         EXPECT_EQ(Profile()->getItemCount(item), 3);
     }
     StepSeconds(RewardNotice::kSlideTime);
-    std::filesystem::create_directories(ShotPath(""));
     EXPECT_TRUE(mHarness->Screenshot(ShotPath("reward_notice_supplies_1136x640.png")));
 }
 

@@ -68,9 +68,14 @@ TEST_F(TutorialTest, TimedStepsOneAndTwoEndByTimeAndByTheFirstTouch)
     Dialogs()->ShowTutorial(1);
     ASSERT_EQ(RunningStep(), 1);
     EXPECT_TRUE(Picture());
-    EXPECT_TRUE(Blocking()) << "step 1 keeps touches on the overlay";
+    EXPECT_FALSE(Blocking()) << "step 1 asks for a shot: the touch must reach the battle";
     EXPECT_FALSE(BattlePaused());
     EXPECT_FALSE(Overlay()->GetTalkText().empty());
+    // A finger on the field is the ship's (no overlay takes it), so it fires.
+    mHarness->TouchDown(engine::Vec2(600, 300));
+    Step();
+    EXPECT_EQ(YmInput::getInstance()->getTouchNode(), nullptr) << "the overlay takes the shot";
+    mHarness->TouchUp(engine::Vec2(600, 300));
     // Whatever the player does, the picture stays its five seconds, then goes.
     mHarness->Tap(engine::Vec2(600, 300));
     StepSeconds(4.8f);
