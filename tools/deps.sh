@@ -7,6 +7,7 @@ KESTRAFIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all python3
   openjdk-17-jdk-headless
+  xvfb xdotool
 )
 
 kestrafin_ensure_deps() {
