@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 
 bool YmFileUtils::mHasEncrypt = false;
+bool YmFileUtils::mSwitchDamageSaid = false;
 
 const char* const YmFileUtils::kDefaultResourceKey =
     "xicx*j/.17ivEd%}M'uHd'+aedg&tGM+~8BzXId$.ub+s^!%]=lOuWGsB/)$nH-fl1lp2zZT_j@SSU7FBq`u7YKi#y";
@@ -40,6 +41,7 @@ void YmFileUtils::SetFileUtils()
     std::vector<unsigned char> bytes;
     bool ok = engine::FileUtils::readWholeFile(full, bytes);
     mHasEncrypt = !ok || bytes.empty() || bytes[0] != '8';
+    mSwitchDamageSaid = false;
 
     SetKey(GameConfig::getInstance()->Get("ResourceKey", kDefaultResourceKey));
     YM_LOG_INFO("data", "resources under %s: %s", current->getResourceRoot().c_str(),

@@ -7,6 +7,8 @@ class YmFileUtils {
 public:
     /// True when the shipped resources are enciphered; set by SetFileUtils.
     static bool mHasEncrypt;
+    /// Whether a plain file in a tree said to be enciphered has been logged since SetFileUtils.
+    static bool mSwitchDamageSaid;
 
     /// Built-in resource key, used when "ResourceKey" is not configured.
     static const char* const kDefaultResourceKey;

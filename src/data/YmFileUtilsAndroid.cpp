@@ -153,24 +153,24 @@ bool LooksPlain(const std::string& name, const std::vector<unsigned char>& b)
 
 void YmFileUtilsAndroid::Decipher(const std::string& filename, std::vector<unsigned char>& bytes)
 {
-    const bool enciphered = YmFileUtils::mHasEncrypt;
+    if (!YmFileUtils::mHasEncrypt) return;
     auto flip = [&bytes]() { YmFileUtils::EncryptData(bytes.data(), static_cast<long>(bytes.size())); };
-    if (enciphered) flip();
+    flip();
     if (LooksPlain(filename, bytes)) return;
-    // Garbage read the way the switch says, but in the clear the other way: the switch is damaged.
-    // Read the file the way that works, and say so once.
+    // Garbage once deciphered, but in the clear as it is: the switch is damaged (a plain tree whose
+    // resconfig.txt lost its '8'). Read the file as it is, and say so once.
     flip();
     if (!LooksPlain(filename, bytes)) {
         flip(); // garbage both ways: the file itself is damaged, and its reader says so
         return;
     }
-    static bool said = false;
-    if (said) return;
-    said = true;
-    YM_LOG_ERROR("data",
-                 "res/resconfig.txt says the resources are %s, but %s is %s: each file is read the way it "
-                 "reads (the first byte of resconfig.txt is '8' for a plain tree)",
-                 enciphered ? "enciphered" : "plain", filename.c_str(), enciphered ? "plain" : "enciphered");
+    if (YmFileUtils::mSwitchDamageSaid) return;
+    YmFileUtils::mSwitchDamageSaid = true;
+    YM_LOG_ERROR(
+        "data",
+        "res/resconfig.txt says the resources are enciphered, but %s is plain: files that read in the "
+        "clear are read as they are (the first byte of resconfig.txt is '8' for a plain tree)",
+        filename.c_str());
 }
 
 engine::Data YmFileUtilsAndroid::getData(const std::string& filename, bool asText)

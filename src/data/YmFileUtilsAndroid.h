@@ -36,8 +36,8 @@ protected:
 private:
     /// False, with a line naming the file and the limit of its kind, for a file too large to read.
     static bool WithinLimit(const std::string& filename, const std::string& full);
-    /// Deciphers bytes of an enciphered kind as res/resconfig.txt says, unless only the other way
-    /// gives a readable file (a damaged switch).
+    /// Deciphers bytes of an enciphered kind when res/resconfig.txt says so, unless only the bytes as
+    /// they are read as such a file (a damaged switch in a plain tree).
     static void Decipher(const std::string& filename, std::vector<unsigned char>& bytes);
     bool readResolved(const std::string& filename, bool asText, std::vector<unsigned char>& out);
 };

@@ -19,6 +19,7 @@
 #include "framework/YmEngine.h"
 #include "framework/YmInput.h"
 #include "framework/YmNodeReader.h"
+#include "framework/YmScene.h"
 #include "framework/YmTween.h"
 #include "framework/YmUtils.h"
 #include "menus/GlobalDialog.h"
@@ -95,7 +96,9 @@ void MapManager::ShowLevelRefusal()
     level->mRefusal.clear();
     std::string text = StringTable::GetString("Notice_LevelRefused");
     if (text.empty()) text = "This level cannot be played: its data is damaged.";
-    ShortNotice::Show(getOwner(), text);
+    // Over the whole screen, in its coordinates: the scene itself.
+    Node* scene = YmEngine::getInstance()->getCurrentScene();
+    ShortNotice::Show(scene ? scene : getOwner(), text);
 }
 
 void MapManager::Update(float dt)

@@ -47,7 +47,7 @@ engine::Node* ShortNotice::Show(engine::Node* parent, const std::string& text)
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
     notice->addChild(label);
-    notice->setPosition(YmEngine::getWinPoint(0.5f, 0.8f));
+    notice->setPosition(YmEngine::getWinPoint(0.5f, 0.5f));
     parent->addChild(notice, 10000);
 
     notice->setOpacity(0);

@@ -1,5 +1,5 @@
 #pragma once
-// A short line of text on a dark panel near the top of the screen, shown for a few seconds and
+// A short line of text on a dark panel in the middle of the screen, shown for a few seconds and
 // faded out: for telling the player something went wrong without a dialog to answer.
 #include <string>
 

@@ -20,7 +20,9 @@
 #include "battle/EnemyMotion_1.h"
 #include "battle/GameMainManager.h"
 #include "battle/GameObjectPool.h"
+#include "battle/LevelCommand.h"
 #include "battle/LevelDataCenter.h"
+#include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableManager.h"
 #include "engine/platform/FileUtils.h"
@@ -536,3 +538,31 @@ TEST_F(EnemyBattleTest, RecordsThatNameNothingUsable)
 }
 
 } // namespace
+
+TEST_F(EnemyBattleTest, AScriptRowOfManyEnemiesIsMadeAtMostFiftyAFrame)
+{
+    AddEnemy(9301, {});
+    LevelScriptRunner* script = m->mScriptRunner;
+    ASSERT_NE(script, nullptr);
+    engine::ValueMap row{{"arg1", engine::Value("0")},
+                         {"arg2", engine::Value("9301")},
+                         {"arg3", engine::Value(std::to_string(LevelScriptRunner::kMaxEnemiesPerRow))},
+                         {"arg4", engine::Value("")}};
+    LevelCommand command(row);
+    command.mCommandType = "Enemy";
+    // What the battle reports to the script: listed enemies and those made and not yet listed.
+    auto made = [script] { return size_t(script->mEnemyCount); };
+    const size_t before = made();
+    script->RunCommand(&command);
+    EXPECT_EQ(made() - before, size_t(LevelScriptRunner::kMaxSpawnsPerFrame)) << "the first frame's share";
+    int frames = 0;
+    size_t last = made();
+    while (made() - before < size_t(LevelScriptRunner::kMaxEnemiesPerRow) && frames < 100) {
+        h.Step();
+        ++frames;
+        EXPECT_LE(made() - last, size_t(LevelScriptRunner::kMaxSpawnsPerFrame)) << "frame " << frames;
+        last = made();
+    }
+    EXPECT_EQ(made() - before, size_t(LevelScriptRunner::kMaxEnemiesPerRow));
+    EXPECT_EQ(frames, LevelScriptRunner::kMaxEnemiesPerRow / LevelScriptRunner::kMaxSpawnsPerFrame - 1);
+}

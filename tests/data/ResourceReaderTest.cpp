@@ -11,6 +11,7 @@
 #include "data/YmFileUtils.h"
 #include "data/YmFileUtilsAndroid.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -193,6 +194,47 @@ protected:
 
 // A table of hundreds of megabytes used to be read whole (and then some)
 // before anything looked at it; now its size refuses it first.
+TEST_F(ResourceReader, ADamagedSwitchIsNamedOnceAndEachFileReadTheWayItReads)
+{
+    const std::string table = "mID\tmHP\r\n7\t70\r\n";
+    std::vector<unsigned char> png;
+    struct Case {
+        const char* switchText;
+        bool plainFiles; ///< the tree's files are in the clear (else enciphered)
+        const char* said;
+    } cases[] = {
+        {"\x00damaged", true, "says the resources are enciphered, but Tables/T.txt is plain"},
+        {"", true, "says the resources are enciphered, but Tables/T.txt is plain"},
+        {"8 plain", true, nullptr},
+        {"1 enciphered", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        WriteFile(mRoot + "res/resconfig.txt", c.switchText);
+        WriteFile(mRoot + "Tables/T.txt", c.plainFiles ? table : Enciphered(table));
+        WriteFile(mRoot + "Tables/U.txt", c.plainFiles ? table : Enciphered(table));
+        // A file that is garbage either way is left to its reader (control bytes read plain once flipped).
+        WriteFile(mRoot + "Tables/Garbage.txt", std::string("\x01\x02\x03\x04\x05\x06", 6));
+        kftest::LogCapture log;
+        YmFileUtils::SetFileUtils();
+        auto* files = engine::FileUtils::getInstance();
+        for (const char* name : {"Tables/T.txt", "Tables/U.txt"}) {
+            engine::Data d = files->getDataFromFile(name);
+            EXPECT_EQ(std::string(d.bytes().begin(), d.bytes().end()), table) << c.switchText << " " << name;
+        }
+        engine::Data garbage = files->getDataFromFile("Tables/Garbage.txt");
+        std::string expected = std::string("\x01\x02\x03\x04\x05\x06", 6);
+        if (YmFileUtils::mHasEncrypt) expected = Enciphered(expected);
+        EXPECT_EQ(std::string(garbage.bytes().begin(), garbage.bytes().end()), expected) << c.switchText;
+        const size_t lines = log.Matching({"res/resconfig.txt"}).size();
+        if (c.said) {
+            EXPECT_EQ(log.Matching({"res/resconfig.txt", c.said}).size(), 1u) << log.Text();
+            EXPECT_EQ(lines, 1u) << "said once, not for every file";
+        } else {
+            EXPECT_EQ(lines, 0u) << log.Text();
+        }
+    }
+}
+
 TEST_F(ResourceReader, ResourceFilesAboveTheLimitAreRefusedUnread)
 {
     WriteFile(mRoot + "res/resconfig.txt", "8 plain");

@@ -5,6 +5,7 @@
 #include "DataTestUtil.h"
 #include "data/OOFormArray.h"
 #include "data/RollGameProbability.h"
+#include "data/TableDamage.h"
 #include "data/TableManager.h"
 #include "support/LogCapture.h"
 
@@ -76,3 +77,51 @@ TEST_F(TableLog, TheFixtureTablesLoadWithoutAWord)
 }
 
 } // namespace
+
+TEST_F(TableLog, DamageInsideATableIsSaidOnceANamedLineAndColumnWithABoundOnNumbers)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> said; ///< pieces of the one line; empty: nothing said
+    };
+    const Case cases[] = {
+        {"whole", "mID\tmHP\tmName\r\n1\t30\tScarab\r\n2\t40\tBeetle\r\n", {}},
+        {"cut short",
+         "mID\tmHP\tmName\r\n1\t30\tScarab\r\n2\t4",
+         {"line 3 has 2 of its 3 cells", "cut short"}},
+        {"text for a number",
+         "mID\tmHP\tmName\r\n1\t30\tScarab\r\n2\tlots\tBeetle\r\n3\t5\tWasp\r\n",
+         {"line 3, column mHP: 'lots' is not a number", "1 such cells"}},
+        {"huge",
+         "mID\tmHP\tmName\r\n1\t99999999999999\tScarab\r\n2\t-1e12\tBeetle\r\n",
+         {"line 2, column mHP: 99999999999999 is beyond the 100000000", "2 such cells"}},
+        {"comments and names are not numbers",
+         "mID\tmHP\tmName\r\n//note\tx\tx\r\n1\t30\t7 Scarabs\r\n2\t40\tx\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        engine::log::forgetWrittenOnce();
+        std::unique_ptr<OOFormArray> form(OOFormArray::GetForm(c.text));
+        TableDamage::Check(*form, "Tables/Case.txt");
+        std::vector<std::string> pieces{"table Tables/Case.txt"};
+        pieces.insert(pieces.end(), c.said.begin(), c.said.end());
+        EXPECT_EQ(log.Matching(pieces).size(), c.said.empty() ? 0u : 1u) << c.name << "\n" << log.Text();
+        EXPECT_EQ(log.Lines().size(), c.said.empty() ? 0u : 1u) << c.name << "\n" << log.Text();
+        if (std::string(c.name) == "huge") {
+            EXPECT_EQ(form->GetInt("mHP", 1), 100000000) << "bounded, so sums of them stay inside an int";
+            EXPECT_EQ(form->GetInt("mHP", 2), -100000000);
+        }
+    }
+}
+
+TEST_F(TableLog, ATableThatIsNotTextIsRefusedWithItsLine)
+{
+    engine::FileUtils::getInstance()->setResourceRoot(mScratch);
+    datatest::WriteFile(mScratch + "Tables/Garbage.txt",
+                        std::string("mID\tmHP\r\n1\t2\r\n") + "\x01\x02\x03");
+    EXPECT_EQ(OOFormArray::GetFromPath("Tables/Garbage.txt"), nullptr);
+    EXPECT_EQ(log.Matching({"table Tables/Garbage.txt is not text (byte 0x01 on line 3)"}).size(), 1u)
+        << log.Text();
+}

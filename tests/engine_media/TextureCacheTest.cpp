@@ -1,7 +1,12 @@
+#include <cstdint>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "MediaFixture.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using media::MediaTest;
@@ -112,4 +117,128 @@ TEST_F(MediaTest, FirstSheetKeepsAFrameNameBothDefine)
     EXPECT_FALSE(frames->addSpriteFramesWithFile("UI/Missing.png.plist"));
     media::writeText(mRoot + "res/UI/Wrong.plist", "<plist kind=\"particles\"><particles/></plist>");
     EXPECT_FALSE(frames->addSpriteFramesWithFile("UI/Wrong.plist", "UI/Sheet.png"));
+}
+
+namespace {
+uint32_t Crc(const std::string& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+std::string Be32(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+// A PNG header claiming w x h pixels, with no pixel data behind it.
+std::string PngClaiming(uint32_t w, uint32_t h)
+{
+    std::string ihdr = "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(Crc(ihdr));
+}
+// A JPEG whose first frame claims w x h, after an application segment.
+std::string JpegClaiming(unsigned w, unsigned h)
+{
+    std::string app = std::string("\xFF\xE0\x00\x06", 4) + "JFIF";
+    std::string sof = std::string("\xFF\xC0\x00\x0B\x08", 5) + char(h >> 8) + char(h) + char(w >> 8) +
+                      char(w) + std::string("\x01\x01\x11\x00", 4);
+    return std::string("\xFF\xD8", 2) + app + sof;
+}
+} // namespace
+
+TEST(ImageHeader, GivesTheSizeClaimedOrNothing)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+        ImageKind kind;
+        int w, h;
+    } cases[] = {
+        {"png", PngClaiming(30000, 20), true, ImageKind::Png, 30000, 20},
+        {"jpeg", JpegClaiming(640, 4097), true, ImageKind::Jpeg, 640, 4097},
+        {"png cut in its header", PngClaiming(64, 64).substr(0, 20), false, ImageKind::Png, 0, 0},
+        {"png of zero width", PngClaiming(0, 64), false, ImageKind::Png, 0, 0},
+        {"jpeg cut before its frame", JpegClaiming(64, 64).substr(0, 12), false, ImageKind::Jpeg, 0, 0},
+        {"bmp", "BM\x36\x00\x00\x00", false, ImageKind::Unknown, 0, 0},
+        {"text", "not an image", false, ImageKind::Unknown, 0, 0},
+        {"empty", "", false, ImageKind::Unknown, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ImageHeader h;
+        EXPECT_EQ(readImageHeader(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), h),
+                  c.read)
+            << c.name;
+        EXPECT_EQ(h.kind, c.kind) << c.name;
+        EXPECT_EQ(h.width, c.w) << c.name;
+        EXPECT_EQ(h.height, c.h) << c.name;
+    }
+}
+
+TEST_F(MediaTest, ImagesAboveTheLargestTextureAreRefusedBeforeDecodingWithTheirName)
+{
+    media::writeText(mRoot + "res/UI/Bomb.png", PngClaiming(30000, 30000));
+    media::writeText(mRoot + "res/UI/Wide.jpg", JpegClaiming(Texture2D::kMaxSide + 1, 16));
+    media::writeText(mRoot + "res/UI/Other.png", "GIF89a\x01\x00\x01\x00");
+    kftest::LogCapture log;
+    TextureCache* cache = TextureCache::getInstance();
+    EXPECT_EQ(cache->addImage("UI/Bomb.png"), nullptr);
+    EXPECT_EQ(cache->addImage("UI/Wide.jpg"), nullptr);
+    EXPECT_EQ(cache->addImage("UI/Other.png"), nullptr);
+    EXPECT_EQ(log.Matching({"UI/Bomb.png", "30000x30000", "4096"}).size(), 1u) << log.Text();
+    EXPECT_EQ(log.Matching({"UI/Wide.jpg", "4097x16", "4096"}).size(), 1u) << log.Text();
+    EXPECT_EQ(log.Matching({"UI/Other.png", "neither a PNG nor a JPEG"}).size(), 1u) << log.Text();
+    // The largest that fits still loads (and costs its 64 MiB only here).
+    std::vector<uint8_t> pixels(size_t(Texture2D::kMaxSide) * 4, 255);
+    Texture2D* edge = Texture2D::createWithRGBA(pixels.data(), Texture2D::kMaxSide, 1);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getPixelsWide(), Texture2D::kMaxSide);
+}
+
+namespace {
+// Counts the reads that reach the file system.
+class CountingFileUtils : public FileUtils {
+public:
+    Data getDataFromFile(const std::string& filename) override
+    {
+        ++mReads[filename];
+        return FileUtils::getDataFromFile(filename);
+    }
+    std::map<std::string, int> mReads;
+};
+} // namespace
+
+TEST_F(MediaTest, AFailedImageIsReadAndSaidOnceHoweverOftenItIsAskedFor)
+{
+    media::writeText(mRoot + "res/UI/Cut.png", PngClaiming(8, 8)); // a header and nothing after it
+    media::writeText(mRoot + "res/UI/Empty.png", "");
+    auto reader = std::make_unique<CountingFileUtils>();
+    CountingFileUtils* counting = reader.get();
+    FileUtils::setInstance(std::move(reader));
+    kftest::LogCapture log;
+    TextureCache* cache = TextureCache::getInstance();
+    for (int bullet = 0; bullet < 200; ++bullet) {
+        EXPECT_EQ(cache->addImage("UI/Cut.png"), nullptr);
+        EXPECT_EQ(cache->addImage("UI/Empty.png"), nullptr);
+        EXPECT_EQ(cache->addImage("UI/Gone.png"), nullptr);
+        EXPECT_EQ(Sprite::create("UI/Gone.png"), nullptr);
+    }
+    EXPECT_EQ(counting->mReads["UI/Cut.png"], 1);
+    EXPECT_EQ(counting->mReads["UI/Empty.png"], 1);
+    EXPECT_EQ(counting->mReads["UI/Gone.png"], 1);
+    EXPECT_EQ(log.Matching({"image 'UI/Cut.png'"}).size(), 1u) << log.Text();
+    EXPECT_EQ(log.Matching({"image 'UI/Empty.png'"}).size(), 1u) << log.Text();
+    EXPECT_EQ(log.Matching({"image 'UI/Gone.png'"}).size(), 1u) << log.Text();
+
+    // Once the file is mended and the cache emptied (as a new reader or a purge does), it loads.
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(FileUtils::readWholeFile(mRoot + "res/UI/Quad.png", png));
+    media::writeText(mRoot + "res/UI/Cut.png", std::string(png.begin(), png.end()));
+    EXPECT_EQ(cache->addImage("UI/Cut.png"), nullptr) << "still remembered";
+    cache->removeAllTextures();
+    EXPECT_NE(cache->addImage("UI/Cut.png"), nullptr);
 }

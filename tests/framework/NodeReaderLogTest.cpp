@@ -93,6 +93,22 @@ TEST(NodeReaderLog, AMissingOrBrokenSceneFileIsNamed)
     EXPECT_EQ(log.Matching({"Jsons/Broken.json", "not valid JSON"}).size(), 1u) << log.Text();
 }
 
+TEST(NodeReaderLog, ASceneFileThatIsNotAnObjectIsRefusedBeforeParsingAndSaidOnce)
+{
+    kftest::Harness h{FixtureTree()};
+    kftest::LogCapture log;
+    // A bare value such as 9 sent the parser into arithmetic on its empty stack.
+    int n = 0;
+    for (const char* text : {"9", " \n-1.5e3", "\"text\"", "[{}]", "true", "null", ""}) {
+        const std::string key = "Jsons/NotAnObject_" + std::to_string(++n) + ".json";
+        YmNodeReader::mJsonAche[key] = text;
+        for (int use = 0; use < 3; ++use)
+            EXPECT_EQ(YmNodeReader::ReadNodeFromJson(key), nullptr) << text;
+        EXPECT_EQ(log.Matching({"scene file " + key + " is not a JSON object"}).size(), 1u) << log.Text();
+        YmNodeReader::mJsonAche.erase(key);
+    }
+}
+
 TEST(NodeReaderLog, EveryPieceOfTheShippedTitleSceneLoadsWithoutAWord)
 {
     kftest::Harness h; // the built resource tree

@@ -3,16 +3,21 @@
 // states and prizes from a profile, level starts with the offer on every
 // second counted start, the package icons, and names or records that do not
 // hold what the code expects.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "battle/LevelDataCenter.h"
 #include "data/GameDataCenter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/skeleton/Armature.h"
 #include "menus/MapStoreFixture.h"
 #include "menus/PackageIcon.h"
+#include "menus/ShortNotice.h"
 #include "platform/PlatformManager.h"
+#include "support/LogCapture.h"
 
 namespace kftest {
 
@@ -44,6 +49,27 @@ protected:
         Scene()->sendMessageToNode(MapManager::getInstance()->getOwner(), "YmButtonMessage", message, sender);
     }
     std::vector<engine::RefPtr<Node>> mKeep;
+
+    /// Puts a level script of this text in front of the shipped ones, for this test.
+    void DamageScript(int level, const std::string& text)
+    {
+        const std::string dir = mHarness->WritableDir() + "damaged/";
+        std::filesystem::create_directories(dir + "Assets/Tables/Levels");
+        std::ofstream(dir + "Assets/Tables/Levels/Level_" + std::to_string(level) + ".txt", std::ios::binary)
+            << text;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::vector<std::string> paths{dir};
+        for (const std::string& p : files->getSearchPaths())
+            paths.push_back(p);
+        files->setSearchPaths(paths);
+    }
+    std::string NoticeText() const
+    {
+        Node* notice = Find(ShortNotice::kNodeName);
+        if (!notice || notice->getChildren().empty()) return "";
+        auto* label = dynamic_cast<engine::Label*>(notice->getChildren().front());
+        return label ? label->getString() : "";
+    }
 };
 
 TEST_F(MapTest, AreasChangeByButtonsAndWrapWithACooldown)
@@ -381,6 +407,70 @@ TEST_F(MapTest, LeavingTheMapClearsItsInstanceAndButtonsLeadOn)
     Step(3);
     EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Title);
     EXPECT_EQ(MapManager::getInstance(), nullptr);
+}
+
+} // namespace kftest
+
+namespace kftest {
+
+TEST_F(MapTest, ALevelThatCannotBePlayedKeepsThePlayerOnTheMapWithANotice)
+{
+    OpenMap(Player("\"mUnlockLevel\":3"));
+    DamageScript(2, "Type\targ1\targ2\targ3\targ4\r\nEnemy\tnan\t1\t1\t\r\n");
+    LogCapture log;
+    TapNode(LevelNode(2));
+    Step(2);
+    EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Map);
+    EXPECT_EQ(UILevelBtn::mStartCounter, 0) << "a refused start is not counted";
+    EXPECT_EQ(NoticeText(), "This level cannot be played: its data is damaged.");
+    EXPECT_EQ(log.Matching({"Assets/Tables/Levels/Level_2.txt line 2", "delay 'nan'"}).size(), 1u)
+        << log.Text();
+    Step(static_cast<int>(ShortNotice::kSeconds * 45.f) + 5);
+    EXPECT_EQ(Find(ShortNotice::kNodeName), nullptr) << "the notice goes by itself";
+
+    // The other levels still start.
+    TapNode(LevelNode(1));
+    Step(2);
+    EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Battle);
+}
+
+TEST_F(MapTest, ABattleOfALevelThatCannotBePlayedReturnsToTheMapWithTheNotice)
+{
+    OpenMap(Player("\"mUnlockLevel\":3"));
+    DamageScript(3, "Type\targ1\targ2\targ3\targ4\r\nEnemy\t1\t1\t2000000000\t\r\n");
+    LogCapture log;
+    // As the victory dialog's next level or a retry would start it: not through the map's button.
+    LevelDataCenter::getInstance()->SetGameLevel(3);
+    SceneManager::getInstance()->LoadScene(ESceneName::Battle);
+    Step(4);
+    EXPECT_EQ(SceneManager::getInstance()->mCurrentScene, ESceneName::Map);
+    EXPECT_EQ(NoticeText(), "This level cannot be played: its data is damaged.");
+    EXPECT_EQ(log.Matching({"Level_3.txt line 2: enemy count '2000000000'", "the row is refused"}).size(), 1u)
+        << log.Text();
+    EXPECT_EQ(log.Matching({"the battle of level 3 is not started"}).size(), 1u) << log.Text();
+    EXPECT_TRUE(LevelDataCenter::getInstance()->mRefusal.empty()) << "shown once";
+}
+
+TEST_F(MapTest, ScreenshotsOfTheRefusalNotice)
+{
+    const std::string dir = std::string(KESTRAFIN_BINARY_DIR) + "/screenshots/notice/";
+    std::filesystem::create_directories(dir);
+    const engine::Size frames[] = {{1024, 768}, {1136, 640}, {2340, 1080}, {2520, 1080}};
+    for (const engine::Size& f : frames) {
+        OpenMap(Player("\"mUnlockLevel\":3"), f);
+        DamageScript(2, "");
+        TapNode(LevelNode(2));
+        Step(20); // faded in
+        Node* notice = Find(ShortNotice::kNodeName);
+        ASSERT_NE(notice, nullptr);
+        const engine::Rect box = notice->getBoundingBox();
+        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), screen.width);
+        EXPECT_LE(box.getMaxY(), screen.height);
+        const std::string name = std::to_string(int(f.width)) + "x" + std::to_string(int(f.height));
+        EXPECT_TRUE(mHarness->Screenshot(dir + "map_refused_" + name + ".png"));
+    }
 }
 
 } // namespace kftest
