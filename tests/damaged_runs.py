@@ -2,10 +2,12 @@
 """Damaged resources, one at a time, on a battle run of the real host.
 
 Each case copies the built resource tree as links, replaces one file by a
-damaged one (or removes it) and runs level 1 (or the title) headless. Every
-case must end by itself within its time (no hang), without a crash (exit 0, or
-2 where the level is refused), and with a line in the log that names the
-damaged file. Usage: damaged_runs.py KESTRAFIN BUILT_ROOT WORK_DIR
+damaged one (or removes it) and runs level 1 headless. Every case must end by
+itself within its time (no hang), without a crash (exit 0, or 2 where the level
+is refused), with a line in the log that names the damaged file, and few lines
+(damage is said once). The resource checker, run on the same damaged tree, must
+name the file too (the save folder's UserDefault.txt is no resource and is left
+to the game). Usage: damaged_runs.py KESTRAFIN BUILT_ROOT WORK_DIR
 """
 import os
 import random
@@ -17,6 +19,7 @@ import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 HOST, ROOT, WORK = (os.path.abspath(a) for a in sys.argv[1:4])
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "check_resources.py")
 # Wall seconds a run may take (sanitizer builds run several times slower).
 TIMEOUT = 120
 
@@ -112,6 +115,13 @@ def run(case):
         return name, "no log line names %s with '%s'" % (named, said), log
     if len(log.splitlines()) > 40:
         return name, "%d log lines: damage is said once, not over and over" % len(log.splitlines()), log
+    if not rel.startswith("@"):
+        check = subprocess.run([sys.executable, CHECKER, os.path.join(work, "ROOT")], capture_output=True,
+                               timeout=TIMEOUT)
+        found = [l for l in check.stdout.decode(errors="replace").splitlines()
+                 if l.startswith("res/" + rel) or os.path.basename(rel) in l]
+        if check.returncode != 1 or not found:
+            return name, "the resource checker does not name res/%s" % rel, check.stdout.decode()[-2000:]
     return name, None, lines[0] if lines else log
 
 

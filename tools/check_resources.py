@@ -18,7 +18,10 @@ What is checked:
   and name only images, sheet frames and fonts that exist;
 - armatures: every folder the game preloads exists and holds the armatures,
   animations, bones and slots the code and the tables name;
-- sprite frames, images, sounds and fonts the code and the tables name.
+- sprite frames, images, sounds and fonts the code and the tables name;
+- damage the game refuses or bounds at run time (check_damage.py): sizes per kind, image headers,
+  tables that are not text or have rows cut short, numbers beyond any game value, level-script rows,
+  scene files that are not objects, bitmap fonts, GameConfig.ini lines.
 """
 import json
 import os
@@ -27,6 +30,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 import check_daily
+import check_damage
 import check_map_store
 import check_menu_dialogs
 import check_tutorial
@@ -823,13 +827,21 @@ class Checker:
             self.miss(self.root, 0, "no res/ folder")
             return self.problems
         rc = os.path.join(self.res, "resconfig.txt")
-        if not os.path.isfile(rc) or open(rc, "rb").read(1) != b"8":
-            self.miss("res/resconfig.txt", 1, "the checker reads plain trees only (first byte must be 8)")
+        first = open(rc, "rb").read(1) if os.path.isfile(rc) else b""
+        if first != b"8":
+            weapon = os.path.join(self.res, "Tables", "Battle", "Weapon.txt")
+            plain = os.path.isfile(weapon) and open(weapon, "rb").read(3) == b"mID"
+            self.miss("res/resconfig.txt", 1, "damaged: its first byte is %r, but the tree is plain (it must be 8)"
+                      % first if plain else "the checker reads plain trees only (first byte must be 8)")
             return self.problems
         self.scan_sheets()
         self.scan_armatures()
         self.check_tables()
         self.check_levels()
+        groups = ["Tables/Levels/" + fn for fn in sorted(os.listdir(os.path.join(self.res, "Tables", "Levels")))
+                  if fn.endswith(".txt")] if os.path.isdir(os.path.join(self.res, "Tables", "Levels")) else []
+        check_damage.check(self, [rel for rel, _, _ in TABLES.values()],
+                           ["Assets/Tables/Levels/Level_%d.txt" % lv for lv in range(0, 31)] + groups)
         self.check_scenes()
         self.check_code_names()
         check_map_store.check(self)
