@@ -76,6 +76,17 @@ TEST_F(BackKey, EveryScreenAndDialog)
              EXPECT_TRUE(PkgShowing(18));
              EXPECT_TRUE(mHarness->GetView()->isOpen());
          }},
+        {"title, first-play gift, the key twice at once: one refusal, the next offer stays",
+         [&] {
+             Boot(NewProfile());
+             Step(15);
+             Back();
+         },
+         Result::Pressed,
+         [&] {
+             EXPECT_FALSE(PkgShowing(27));
+             EXPECT_TRUE(PkgShowing(18));
+         }},
         {"title, first-play gift popping in: nothing", [&] { Boot(NewProfile()); }, Result::Ignored,
          [&] {
              EXPECT_TRUE(PkgShowing(27));
