@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
+#include "framework/SceneJsonParser.h"
 #include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
 #include "framework/YmUtils.h"
@@ -364,20 +365,21 @@ bool YmNodeReader::ReadFromJson(const char* file, rapidjson::Document& doc)
                 .first;
     }
     const std::string& text = cached->second;
-    // A scene file is one object. Anything else is refused before the parser sees it: RapidJSON's
-    // iterative parser does pointer arithmetic on its empty stack for a bare value such as "9".
+    // A scene file is one object: a bare value, an array or nothing is no scene.
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || text[first] != '{') {
         YM_LOG_WARN_ONCE("framework", "scene file %s is not a JSON object; not read", file);
         doc.SetNull();
         return false;
     }
-    // Iterative parsing: nesting depth in the text cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError())
-        YM_LOG_WARN_ONCE("framework", "scene file %s is not valid JSON (error %d at byte %zu)", file,
-                         static_cast<int>(doc.GetParseError()), doc.GetErrorOffset());
-    return !doc.HasParseError();
+    std::string why;
+    size_t offset = 0;
+    if (!SceneJsonParser::Parse(text, doc, why, offset)) {
+        YM_LOG_WARN_ONCE("framework", "scene file %s is not valid JSON (%s at byte %zu)", file, why.c_str(),
+                         offset);
+        return false;
+    }
+    return true;
 }
 
 Node* YmNodeReader::GetNode(const rapidjson::Value& value, Node* root)

@@ -109,6 +109,20 @@ TEST(NodeReaderLog, ASceneFileThatIsNotAnObjectIsRefusedBeforeParsingAndSaidOnce
     }
 }
 
+TEST(NodeReaderLog, NestingBeyondWhatTheParserTakesIsRefusedBeforeParsing)
+{
+    kftest::Harness h{FixtureTree()};
+    kftest::LogCapture log;
+    // The reader recurses once a level: a file of nothing but brackets must not reach it.
+    const std::string key = "Jsons/Brackets.json";
+    YmNodeReader::mJsonAche[key] = "{\"children\":" + std::string(200000, '[');
+    EXPECT_EQ(YmNodeReader::ReadNodeFromJson(key), nullptr);
+    EXPECT_EQ(
+        log.Matching({"scene file Jsons/Brackets.json is not valid JSON (nested deeper than 512"}).size(), 1u)
+        << log.Text();
+    YmNodeReader::mJsonAche.erase(key);
+}
+
 TEST(NodeReaderLog, EveryPieceOfTheShippedTitleSceneLoadsWithoutAWord)
 {
     kftest::Harness h; // the built resource tree
