@@ -5,7 +5,7 @@ KESTRAFIN_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   rapidjson-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox libsox-fmt-all python3
+  librsvg2-bin sox libsox-fmt-all python3 python3-matplotlib
   openjdk-17-jdk-headless
   xvfb xdotool
 )

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "AutoPlayer.h"
 #include "HostOptions.h"
 #include "InputRecorder.h"
+#include "Player.h"
 #include "RunReport.h"
 #include "ScriptedInput.h"
 #include "battle/LevelDataCenter.h"
@@ -21,7 +21,7 @@ static_assert(kLastLevel == LevelDataCenter::kLastLevel, "the host's --level ran
 namespace {
 // The victory dialog comes 3 s after the win; a lost battle needs no wait.
 constexpr int kFramesAfterResult = int(4.0 / engine::kFrameInterval);
-// An autoplayed battle with dialogs ends when the player has answered them (gone on to another screen);
+// A played battle with dialogs ends when the player has answered them (gone on to another screen);
 // this long at most.
 constexpr int kMaxFramesAfterResult = int(20.0 / engine::kFrameInterval);
 
@@ -72,7 +72,7 @@ void FrameDriver::before(int frame, engine::View& view)
     mFrame = frame;
     if (mRecorder) mRecorder->setFrame(frame);
     if (script) script->deliver(frame, view, OnScreen);
-    if (autoplayer) autoplayer->act(view);
+    if (player) player->act(view);
 }
 
 void FrameDriver::after()
@@ -89,7 +89,7 @@ bool FrameDriver::finished() const
 {
     if (!refusal.empty()) return true;
     if (startLevel < 0 || mDecidedFrames < kFramesAfterResult) return false;
-    return !autoplayer || !autoplayer->waitingOnDialogs() || mDecidedFrames >= kMaxFramesAfterResult;
+    return !player || !player->waitingOnDialogs() || mDecidedFrames >= kMaxFramesAfterResult;
 }
 
 bool FrameDriver::finish()

@@ -1,6 +1,6 @@
 #pragma once
 // What runs around every logic step of either host: the scripted input, the
-// autoplayer, the run report, and the end of a run started on one level.
+// player, the run report, and the end of a run started on one level.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,8 +11,8 @@ class View;
 
 namespace host {
 
-class AutoPlayer;
 class InputRecorder;
+class Player;
 class RunReport;
 class ScriptPlayer;
 
@@ -22,7 +22,7 @@ public:
     ~FrameDriver();
 
     ScriptPlayer* script = nullptr; ///< not owned
-    std::unique_ptr<AutoPlayer> autoplayer;
+    std::unique_ptr<Player> player; ///< --player
     std::unique_ptr<RunReport> report;
     std::string reportPath;
     int startLevel = -1;     ///< --level: the battle started right after start-up

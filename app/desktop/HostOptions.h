@@ -30,7 +30,7 @@ struct HostOptions {
     bool hasSeed = false;
     uint32_t seed = 0;
     int level = -1;           ///< --level N: start the battle of level N after start-up
-    bool autoplay = false;    ///< --autoplay: a player acting through touches
+    std::string player;       ///< --player KIND (--autoplay: steady): a player acting through touches
     std::string reportPath;   ///< --report FILE: JSON summary when the run ends
     bool hasLogLevel = false; ///< --log given: wins over the LogLevel setting
     engine::log::Level logLevel = engine::log::Level::Warn;
@@ -39,6 +39,13 @@ struct HostOptions {
     bool shop = false;      ///< --shop: a visit to the store by the steady shopper (StoreShopper.h)
     std::string recordPath; ///< --record FILE: what the player did, as a script (InputRecorder.h)
 };
+
+/// The kinds --player accepts (Player.h says what each does).
+inline const std::vector<std::string>& playerKinds()
+{
+    static const std::vector<std::string> kinds = {"steady", "human", "lazy", "random", "idle"};
+    return kinds;
+}
 
 // Header-only so the tests can check the parsing without the host's main().
 namespace detail {
@@ -75,7 +82,11 @@ inline std::string usage()
         "  --seed N               seed of the shared random engine\n"
         "  --level N              start the battle of level N right after start-up; the run ends\n"
         "                         4 s after the battle is won or lost\n"
-        "  --autoplay             play by touches: aim at enemies, switch weapons, use items\n"
+        "  --player KIND          play by touches: steady (an expert who sees everything), human (what\n"
+        "                         the screen shows, four looks a second, an unsteady aim), lazy (one\n"
+        "                         finger held still), random (a random tap twice a second), idle (never\n"
+        "                         touches the battle); all answer the battle's dialogs\n"
+        "  --autoplay             the same as --player steady\n"
         "  --report FILE          write a JSON summary of the battle and the frame costs at the end\n"
         "  --log LEVEL            error, warn, info or debug; wins over LogLevel in GameConfig.ini\n"
         "                         (default warn)\n"
@@ -168,7 +179,17 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             }
             out.level = int(n);
         } else if (arg == "--autoplay") {
-            out.autoplay = true;
+            out.player = "steady";
+        } else if (arg == "--player") {
+            if (!value(v)) return false;
+            const auto& kinds = playerKinds();
+            if (std::find(kinds.begin(), kinds.end(), v) == kinds.end()) {
+                error = "--player wants one of";
+                for (const std::string& k : kinds)
+                    error += " " + k;
+                return false;
+            }
+            out.player = v;
         } else if (arg == "--report") {
             if (!value(out.reportPath)) return false;
         } else if (arg == "--log") {

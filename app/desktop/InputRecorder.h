@@ -4,7 +4,7 @@
 // same end: a bug report a tester can attach. Every touch and key the host feeds
 // the view is written at the frame it is delivered before (touches at the design
 // point the game got, to the last bit of the float), whoever made it: a finger,
-// the mouse, a script or the autoplayer.
+// the mouse, a script or a --player.
 #include <cinttypes>
 #include <cstdio>
 #include <map>

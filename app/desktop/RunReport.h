@@ -22,9 +22,9 @@ public:
     void noteBattleStart();
     /// After every frame.
     void noteFrame(double updateSeconds, double drawSeconds);
-    /// A dialog the player met, in order (the autoplayer calls it).
+    /// A dialog the player met, in order (the --player calls it).
     void noteDialog(const std::string& name);
-    /// What the bonus roll gave, as a JSON value (the autoplayer calls it once the battle has it).
+    /// What the bonus roll gave, as a JSON value (the --player calls it once the battle has it).
     void noteRoll(const std::string& json) { mRoll = json; }
     /// The battle's clock and the ship's health, each frame a battle exists: the report keeps the last
     /// ones after the player has left the battle for another screen.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "AutoPlayer.h"
+#include "Player.h"
 #include "FrameDriver.h"
 #include "Host.h"
 #include "battle/GameObjectPool.h"
@@ -174,7 +174,7 @@ int runSoak(engine::Application& app, const HostOptions& options)
         {
             FrameDriver driver;
             driver.startLevel = level;
-            driver.autoplayer = std::make_unique<AutoPlayer>(nullptr);
+            driver.player = makePlayer("steady", nullptr, 0);
             driver.afterLaunch();
             const int maxFrames = int(kMaxBattleSeconds / engine::kFrameInterval);
             int frame = 0;

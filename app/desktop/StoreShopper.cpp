@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Host.h"
+#include "ScreenReading.h"
 #include "data/GameDataCenter.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"
 #include "framework/YmButtonMessage.h"
-#include "framework/YmCollider.h"
 #include "menus/GlobalDialog.h"
 #include "menus/StoreManager.h"
 #include "menus/TutorialUI.h"
@@ -26,7 +26,6 @@
 namespace host {
 namespace {
 
-constexpr intptr_t kFinger = 3;
 constexpr int kTopLevel = StoreManager::kFullLevel;
 constexpr int kItemStock = 3;
 // Gems a careful player keeps for one revive.
@@ -41,15 +40,6 @@ constexpr double kMaxSeconds = 180.0;
 
 const int kWeaponRow[] = {101, 102, 103, 104, 105};
 const int kItems[] = {201, 202, 203, 204};
-
-engine::Node* findNamed(engine::Node* root, const std::string& name)
-{
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* hit = findNamed(child, name)) return hit;
-    return nullptr;
-}
 
 engine::Node* findSending(engine::Node* root, const std::string& message)
 {
@@ -170,20 +160,7 @@ bool StoreShopper::happened(const Purchase&) const
 
 bool StoreShopper::tapNode(engine::View& view, engine::Node* node)
 {
-    if (mTapUpFrame >= 0 || !visible(node)) return false;
-    engine::Vec2 at;
-    if (auto* collider = dynamic_cast<YmCollider*>(node->getComponent("YmCollider")))
-        at = node->convertToWorldSpaceAR(engine::Vec2(collider->mRect.getMidX(), collider->mRect.getMidY()));
-    else
-        at = node->convertToWorldSpace(
-            engine::Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f));
-    const engine::Vec2 px = view.designToPixel(at);
-    intptr_t ids[1] = {kFinger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    view.handleTouchesBegin(1, ids, xs, ys);
-    mTapAt = at;
-    mTapUpFrame = mFrame + 1;
-    return true;
+    return visible(node) && mHand.tapNode(view, node);
 }
 
 bool StoreShopper::tapNamed(engine::View& view, engine::Node* root, const std::string& name)
@@ -223,13 +200,7 @@ bool StoreShopper::closeDialogs(engine::View& view)
 void StoreShopper::act(engine::View& view)
 {
     ++mFrame;
-    if (mTapUpFrame >= 0 && mFrame >= mTapUpFrame) {
-        const engine::Vec2 px = view.designToPixel(mTapAt);
-        intptr_t ids[1] = {kFinger};
-        float xs[1] = {px.x}, ys[1] = {px.y};
-        view.handleTouchesEnd(1, ids, xs, ys);
-        mTapUpFrame = -1;
-    }
+    mHand.beginFrame(view);
     if (mPhase == Phase::Done) return;
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (mGoldBefore < 0) {
@@ -241,7 +212,7 @@ void StoreShopper::act(engine::View& view)
         mPhase = Phase::Done;
         return;
     }
-    if (mFrame < mWaitUntil || mTapUpFrame >= 0) return;
+    if (mFrame < mWaitUntil || mHand.tapping()) return;
     if (closeDialogs(view)) return;
     const ESceneName scene = SceneManager::getInstance()->mCurrentScene;
     engine::Node* root = engine::Director::getInstance()->getRunningScene();

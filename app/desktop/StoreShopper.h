@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "TouchHand.h"
 
 namespace engine {
 class Application;
@@ -64,8 +64,7 @@ private:
     Phase mPhase = Phase::ToStore;
     int mFrame = 0;
     int mWaitUntil = 0; ///< no touch before this frame
-    int mTapUpFrame = -1;
-    engine::Vec2 mTapAt;
+    TouchHand mHand;
     Purchase mPending; ///< pressed, not yet seen in the profile
     std::string mPendingBefore;
     int mPendingTries = 0;

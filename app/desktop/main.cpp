@@ -7,8 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "AutoPlayer.h"
 #include "Host.h"
+#include "Player.h"
 #include "RunReport.h"
 #include "SoakRun.h"
 #include "StoreShopper.h"
@@ -105,7 +105,8 @@ int main(int argc, char** argv)
             size_t(options.seconds > 0 ? options.seconds * perSecond : perSecond * 600));
         driver.reportPath = options.reportPath;
     }
-    if (options.autoplay) driver.autoplayer = std::make_unique<host::AutoPlayer>(driver.report.get());
+    if (!options.player.empty())
+        driver.player = host::makePlayer(options.player, driver.report.get(), options.seed);
 
     AppDelegate app;
     int code = -1;

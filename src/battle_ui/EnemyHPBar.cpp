@@ -17,7 +17,10 @@ void EnemyHPBar::OnOwnerEnter()
             s->setAnchorPoint(engine::Vec2(0, 0.5f));
             owner->addChild(s);
         }
-        if (bar) mArgsNodes["Spr_HP"] = bar;
+        if (bar) {
+            bar->setName("Spr_HP"); // found by name, as a bar read from a scene file would be
+            mArgsNodes["Spr_HP"] = bar;
+        }
     }
     owner->setOpacity(0);
 }

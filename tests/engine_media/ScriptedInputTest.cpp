@@ -166,7 +166,7 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
                           "--frames",     "90",         "--screenshot", "45:/tmp/a.png",
                           "--screenshot", "89:b.png",   "--script",     "s.txt",
                           "--res",        "R",          "--save-dir",   "S",
-                          "--seed",       "42"};
+                          "--seed",       "42",         "--player",     "human"};
     host::HostOptions o;
     std::string error;
     ASSERT_TRUE(host::parseOptions(int(std::size(argv)), const_cast<char**>(argv), o, error)) << error;
@@ -181,7 +181,12 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
     EXPECT_EQ(o.saveDir, "S");
     EXPECT_TRUE(o.hasSeed);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.player, "human");
     EXPECT_EQ(host::headlessFrameCount(o), 90);
+    const char* alias[] = {"kestrafin", "--player", "idle", "--autoplay"};
+    host::HostOptions steady;
+    ASSERT_TRUE(host::parseOptions(int(std::size(alias)), const_cast<char**>(alias), steady, error)) << error;
+    EXPECT_EQ(steady.player, "steady"); // --autoplay is the steady player
 
     host::HostOptions shots;
     shots.screenshots = {{300, "x.png"}};
@@ -196,6 +201,8 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
                                                                               {"k", "--frames"},
                                                                               {"k", "--screenshot", "a.png"},
                                                                               {"k", "--seed", "-1"},
+                                                                              {"k", "--player", "expert"},
+                                                                              {"k", "--player"},
                                                                               {"k", "--bogus"}}) {
         host::HostOptions x;
         std::string e;

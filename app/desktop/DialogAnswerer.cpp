@@ -1,10 +1,11 @@
-// The autoplayer's answers to the battle's dialogs: it finds the dialog on
-// screen through the battle's dialog manager, reads it for a moment, and taps
-// the button a careful player would.
-#include <cstdio>
+#include "DialogAnswerer.h"
 
-#include "AutoPlayer.h"
+#include <cstdio>
+#include <vector>
+
 #include "RunReport.h"
+#include "ScreenReading.h"
+#include "TouchHand.h"
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
@@ -74,20 +75,13 @@ engine::Node* openDialog(GameDialogManager& d, std::string& name)
 
 } // namespace
 
-bool AutoPlayer::onScreen(engine::Node* node)
-{
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    return at.x >= 0.f && at.y >= 0.f && at.x <= YmAutoScale::mAutoWidth && at.y <= YmAutoScale::mAutoHeight;
-}
-
-bool AutoPlayer::waitingOnDialogs() const
+bool DialogAnswerer::battleDialogsUp()
 {
     GameMainManager* battle = GameMainManager::getInstance();
     return battle && dialogsOf(*battle);
 }
 
-bool AutoPlayer::playDialogs(engine::View& view, GameMainManager& battle)
+bool DialogAnswerer::answer(engine::View& view, GameMainManager& battle, TouchHand& hand, int frame)
 {
     GameDialogManager* dialogs = dialogsOf(battle);
     if (!dialogs) return false;
@@ -100,14 +94,14 @@ bool AutoPlayer::playDialogs(engine::View& view, GameMainManager& battle)
     if (name != mDialogName || (dialog && mDialogBattle != battle.mSerial)) {
         mDialogName = name;
         mDialogBattle = battle.mSerial;
-        mDialogSince = mFrame;
+        mDialogSince = frame;
         if (dialog && mReport) mReport->noteDialog(name);
         if (name == "GameLaBaUI" || name == "GameRandomWeaponUI") mRollPending = true;
     }
     if (!dialog) return false;
-    fingerUp(view);
-    if (mFrame - mDialogSince < kReadFrames || mFrame < mNextDialogTap) return true;
-    const char* button = chooseDialogButton(name, battle);
+    hand.release(view);
+    if (frame - mDialogSince < kReadFrames || frame < mNextTap) return true;
+    const char* button = chooseButton(name, battle);
     if (!button) return true;
     engine::Node* node = dialog->getName() == button ? dialog : nullptr;
     if (!node) {
@@ -122,15 +116,15 @@ bool AutoPlayer::playDialogs(engine::View& view, GameMainManager& battle)
             }
         }
     }
-    if (!node || !onScreen(node)) return true;
-    if (tapNode(view, dialog, button)) {
-        mNextDialogTap = mFrame + kRetryFrames;
+    if (!node || !insideScreen(centreOf(node))) return true;
+    if (hand.tapNode(view, node)) {
+        mNextTap = frame + kRetryFrames;
         if (name == "GameReviveUI" && std::string(button) == "Btn_Revive") ++mRevives;
     }
     return true;
 }
 
-const char* AutoPlayer::chooseDialogButton(const std::string& dialog, GameMainManager& battle) const
+const char* DialogAnswerer::chooseButton(const std::string& dialog, GameMainManager& battle) const
 {
     if (dialog == "GameLaBaUI" || dialog == "GameRandomWeaponUI") {
         const GameDialogManager* d = dialogsOf(battle);
@@ -166,8 +160,9 @@ const char* AutoPlayer::chooseDialogButton(const std::string& dialog, GameMainMa
     return nullptr;
 }
 
-void AutoPlayer::noteRollOutcome(GameMainManager& battle)
+void DialogAnswerer::noteRollOutcome(GameMainManager& battle)
 {
+    if (!mRollPending) return;
     mRollPending = false;
     if (!mReport || !battle.mPlayer) return;
     // What the battle got, read from the ship's slots and the pet, as the player sees them on the HUD.

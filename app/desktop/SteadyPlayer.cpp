@@ -1,8 +1,8 @@
-#include "AutoPlayer.h"
+#include "SteadyPlayer.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "RunReport.h"
+#include "ScreenReading.h"
 #include "battle/BattleHud.h"
 #include "battle/EnemyLogic.h"
 #include "battle/GameMainManager.h"
@@ -18,26 +18,8 @@
 namespace host {
 namespace {
 
-constexpr intptr_t kAimFinger = 1;
-constexpr intptr_t kTapFinger = 2;
 // The ship's strip of the screen never fires; aim a little beyond it.
 constexpr float kNoFireStrip = 262.f;
-
-engine::Node* findNamed(engine::Node* root, const std::string& name)
-{
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* hit = findNamed(child, name)) return hit;
-    return nullptr;
-}
-
-bool visibleOnScreen(engine::Node* node)
-{
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
 // What a glance at a weapon tells: damage per second, and whether it can fire now or soon.
 float firepower(const PlayerWeapon* w)
@@ -64,79 +46,7 @@ int itemIdOf(engine::Node* slotNode)
 
 } // namespace
 
-void AutoPlayer::fingerDown(engine::View& view, const engine::Vec2& at)
-{
-    engine::Vec2 px = view.designToPixel(at);
-    intptr_t ids[1] = {kAimFinger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    view.handleTouchesBegin(1, ids, xs, ys);
-    mAiming = true;
-    mAimAt = at;
-}
-
-void AutoPlayer::fingerMove(engine::View& view, const engine::Vec2& at)
-{
-    engine::Vec2 px = view.designToPixel(at);
-    intptr_t ids[1] = {kAimFinger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    view.handleTouchesMove(1, ids, xs, ys);
-    mAimAt = at;
-}
-
-void AutoPlayer::fingerUp(engine::View& view)
-{
-    if (!mAiming) return;
-    engine::Vec2 px = view.designToPixel(mAimAt);
-    intptr_t ids[1] = {kAimFinger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    view.handleTouchesEnd(1, ids, xs, ys);
-    mAiming = false;
-}
-
-void AutoPlayer::tap(engine::View& view, const engine::Vec2& at)
-{
-    engine::Vec2 px = view.designToPixel(at);
-    intptr_t ids[1] = {kTapFinger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    view.handleTouchesBegin(1, ids, xs, ys);
-    mTapAt = at;
-    mTapUpFrame = mFrame + 1;
-}
-
-bool AutoPlayer::tapNode(engine::View& view, engine::Node* root, const std::string& name)
-{
-    if (mTapUpFrame >= 0) return false; // one tap at a time, as one thumb would
-    engine::Node* node = findNamed(root, name);
-    if (!node || !visibleOnScreen(node)) return false;
-    engine::Size size = node->getContentSize();
-    tap(view, node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
-    return true;
-}
-
-void AutoPlayer::act(engine::View& view)
-{
-    ++mFrame;
-    if (mTapUpFrame >= 0 && mFrame >= mTapUpFrame) {
-        engine::Vec2 px = view.designToPixel(mTapAt);
-        intptr_t ids[1] = {kTapFinger};
-        float xs[1] = {px.x}, ys[1] = {px.y};
-        view.handleTouchesEnd(1, ids, xs, ys);
-        mTapUpFrame = -1;
-    }
-    GameMainManager* battle = GameMainManager::getInstance();
-    if (battle && mReport)
-        mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
-    if (battle && playDialogs(view, *battle)) return;
-    if (battle && battle->mGameState == 1 && battle->mPlayer) {
-        if (mReport) mReport->noteBattleStart();
-        if (mRollPending) noteRollOutcome(*battle);
-        playBattle(view, *battle);
-        return;
-    }
-    fingerUp(view);
-}
-
-bool AutoPlayer::chooseTarget(GameMainManager& battle, engine::Vec2& aim) const
+bool SteadyPlayer::chooseTarget(GameMainManager& battle, engine::Vec2& aim) const
 {
     const float right = YmAutoScale::mAutoWidth - 4.f;
     const float top = YmAutoScale::mAutoHeight - 4.f;
@@ -164,22 +74,18 @@ bool AutoPlayer::chooseTarget(GameMainManager& battle, engine::Vec2& aim) const
     return true;
 }
 
-void AutoPlayer::playBattle(engine::View& view, GameMainManager& battle)
+void SteadyPlayer::playBattle(engine::View& view, GameMainManager& battle)
 {
     manageWeapons(view, battle);
     manageItems(view, battle);
     engine::Vec2 aim;
-    if (!chooseTarget(battle, aim)) {
-        fingerUp(view);
-        return;
-    }
-    if (!mAiming)
-        fingerDown(view, aim);
-    else if (aim != mAimAt)
-        fingerMove(view, aim);
+    if (chooseTarget(battle, aim))
+        mHand.hold(view, aim);
+    else
+        mHand.release(view);
 }
 
-void AutoPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
+void SteadyPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
 {
     if (mFrame < mNextSlotTry || !battle.mUIManager) return;
     PlayerLogic* ship = battle.mPlayer;
@@ -200,11 +106,11 @@ void AutoPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
     // Switch when the magazine is dry, or when a clearly stronger weapon is ready again.
     const bool dry = !hasAmmo(current);
     if (best == current || (!dry && bestPower < firepower(current) * 1.25f)) return;
-    if (tapNode(view, battle.mUIManager->GetHudNode(), "Weapon_" + std::to_string(bestSlot)))
+    if (mHand.tapNode(view, findNamed(battle.mUIManager->GetHudNode(), "Weapon_" + std::to_string(bestSlot))))
         mNextSlotTry = mFrame + 20;
 }
 
-void AutoPlayer::manageItems(engine::View& view, GameMainManager& battle)
+void SteadyPlayer::manageItems(engine::View& view, GameMainManager& battle)
 {
     if (mFrame < mNextItemTry || !battle.mUIManager) return;
     GameDataCenter* profile = GameDataCenter::getInstance();
@@ -232,7 +138,7 @@ void AutoPlayer::manageItems(engine::View& view, GameMainManager& battle)
         engine::Node* node = findNamed(hud, "Item_" + std::to_string(slot));
         if (!node) continue;
         if (itemIdOf(node) != want) continue;
-        if (tapNode(view, hud, "Item_" + std::to_string(slot))) mNextItemTry = mFrame + 135;
+        if (mHand.tapNode(view, node)) mNextItemTry = mFrame + 135;
         return;
     }
 }

@@ -1,0 +1,62 @@
+#pragma once
+// A player as the balance is meant for (--player human). It sees only what the
+// screen shows: the enemies on screen, the health bars they show after a hit,
+// its own hull, magazines and item counts as the HUD prints them; never exact
+// health or table values. It decides four times a second, after a short and
+// varying reaction, and its aim misses the middle of an enemy by some 25
+// design units. Between decisions its finger stays where it was put.
+//   Aim: the nearest enemy past the ship's no-fire strip, a wounded one (its bar
+//        under 60 %) first; it stays on a target unless another is much nearer.
+//   Weapons: the highest slot whose magazine shows shots, when the one in use
+//        is dry or a later weapon has refilled.
+//   Items: the repair kit under 35 % of the hull, slow time when five enemies
+//        are in the near half, automatic fire when hurt and crowded, the
+//        strike against seven or more.
+#include <vector>
+
+#include "Player.h"
+#include "SeededChance.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+}
+class GameUIManager;
+
+namespace host {
+
+class HumanPlayer : public BattlePlayer {
+public:
+    HumanPlayer(RunReport* report, uint32_t seed);
+
+    /// One enemy as the screen shows it.
+    struct Seen {
+        engine::Node* node = nullptr;
+        engine::Vec2 at;       ///< middle of its body, design units
+        float barShown = 1.f; ///< the fraction its health bar shows; 1 while no bar is up
+    };
+    /// The enemies of the battle that are on screen, as a glance finds them.
+    static std::vector<Seen> look(GameMainManager& battle);
+    /// The fraction a health bar node below enemyNode shows: 1 when none is up (faded or never hit).
+    static float barFraction(engine::Node* enemyNode);
+
+protected:
+    void playBattle(engine::View& view, GameMainManager& battle) override;
+
+private:
+    void decide(engine::View& view, GameMainManager& battle, GameUIManager* hud);
+    void aim(const std::vector<Seen>& seen);
+    bool switchWeapon(engine::View& view, GameUIManager& hud);
+    bool useItem(engine::View& view, GameUIManager& hud, const std::vector<Seen>& seen);
+
+    SeededChance mChance;
+    int mNextDecision = 0;  ///< frame of the next look at the screen
+    float mDecisionClock = 0.f;
+    int mMoveAt = -1;       ///< frame on which the finger goes where the last decision chose
+    bool mWantHold = false; ///< the last decision: hold at mWantAt, or lift
+    engine::Vec2 mWantAt;
+    engine::Node* mTarget = nullptr;
+    int mNextSlotTry = 0, mNextItemTry = 0;
+};
+
+} // namespace host

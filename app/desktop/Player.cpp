@@ -1,0 +1,44 @@
+#include "Player.h"
+
+#include "HumanPlayer.h"
+#include "LazyPlayers.h"
+#include "RandomPlayer.h"
+#include "RunReport.h"
+#include "SteadyPlayer.h"
+#include "battle/GameMainManager.h"
+#include "battle/PlayerLogic.h"
+
+namespace host {
+
+std::unique_ptr<Player> makePlayer(const std::string& kind, RunReport* report, uint32_t seed)
+{
+    if (kind == "steady") return std::make_unique<SteadyPlayer>(report);
+    if (kind == "human") return std::make_unique<HumanPlayer>(report, seed);
+    if (kind == "lazy") return std::make_unique<LazyPlayer>(report);
+    if (kind == "random") return std::make_unique<RandomPlayer>(report, seed);
+    if (kind == "idle") return std::make_unique<IdlePlayer>(report);
+    return nullptr;
+}
+
+void BattlePlayer::act(engine::View& view)
+{
+    ++mFrame;
+    mHand.beginFrame(view);
+    GameMainManager* battle = GameMainManager::getInstance();
+    if (battle && mReport) mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
+    if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
+    if (battle && battle->mGameState == 1 && battle->mPlayer) {
+        if (mReport) mReport->noteBattleStart();
+        mDialogs.noteRollOutcome(*battle);
+        playBattle(view, *battle);
+        return;
+    }
+    mHand.release(view);
+}
+
+bool BattlePlayer::waitingOnDialogs() const
+{
+    return DialogAnswerer::battleDialogsUp();
+}
+
+} // namespace host
