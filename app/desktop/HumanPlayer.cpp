@@ -95,7 +95,7 @@ void HumanPlayer::playBattle(engine::View& view, GameMainManager& battle)
     }
     if (mFrame < mMoveAt) return;
     if (mWantHold)
-        mHand.hold(view, mWantAt);
+        mHand.hold(view, mWantAt + mDrift * float(mFrame - mDecidedOn));
     else
         mHand.release(view);
 }
@@ -103,14 +103,16 @@ void HumanPlayer::playBattle(engine::View& view, GameMainManager& battle)
 void HumanPlayer::decide(engine::View& view, GameMainManager& battle, GameUIManager* hud)
 {
     const std::vector<Seen> seen = look(battle);
-    aim(seen);
+    const int lastLook = mDecidedOn;
+    mDecidedOn = mFrame;
+    aim(seen, mFrame - lastLook);
     mMoveAt = mFrame + int(mChance.between(0.f, float(kMaxReactionFrames + 1)));
     if (!hud) return;
     // One thumb: a slot or an item at most per look, the other finger keeps firing.
     if (!switchWeapon(view, *hud)) useItem(view, *hud, seen);
 }
 
-void HumanPlayer::aim(const std::vector<Seen>& seen)
+void HumanPlayer::aim(const std::vector<Seen>& seen, int framesSinceLastLook)
 {
     const Seen* best = nullptr;
     const Seen* current = nullptr;
@@ -133,7 +135,12 @@ void HumanPlayer::aim(const std::vector<Seen>& seen)
         mWantHold = false;
         return;
     }
+    // A target seen at the last look too has shown which way it goes.
+    mDrift = best->node == mTarget && framesSinceLastLook > 0
+                 ? (best->at - mTargetSeenAt) * (1.f / float(framesSinceLastLook))
+                 : engine::Vec2();
     mTarget = best->node;
+    mTargetSeenAt = best->at;
     mWantHold = true;
     mWantAt = best->at + engine::Vec2(mChance.normal(kAimSpread), mChance.normal(kAimSpread));
     if (mWantAt.x < kReach) mWantAt.x = kReach;

@@ -4,7 +4,8 @@
 // its own hull, magazines and item counts as the HUD prints them; never exact
 // health or table values. It decides four times a second, after a short and
 // varying reaction, and its aim misses the middle of an enemy by some 25
-// design units. Between decisions its finger stays where it was put.
+// design units. Between decisions its finger drags on the way the target was
+// seen to move between the last two looks, as a hand follows what it aims at.
 //   Aim: the nearest enemy past the ship's no-fire strip, a wounded one (its bar
 //        under 60 %) first; it stays on a target unless another is much nearer.
 //   Weapons: the highest slot whose magazine shows shots, when the one in use
@@ -45,7 +46,7 @@ protected:
 
 private:
     void decide(engine::View& view, GameMainManager& battle, GameUIManager* hud);
-    void aim(const std::vector<Seen>& seen);
+    void aim(const std::vector<Seen>& seen, int framesSinceLastLook);
     bool switchWeapon(engine::View& view, GameUIManager& hud);
     bool useItem(engine::View& view, GameUIManager& hud, const std::vector<Seen>& seen);
 
@@ -55,7 +56,10 @@ private:
     int mMoveAt = -1;       ///< frame on which the finger goes where the last decision chose
     bool mWantHold = false; ///< the last decision: hold at mWantAt, or lift
     engine::Vec2 mWantAt;
+    engine::Vec2 mDrift;       ///< design units a frame the finger drags on by, from the last two looks
+    int mDecidedOn = 0;        ///< frame of the last look
     engine::Node* mTarget = nullptr;
+    engine::Vec2 mTargetSeenAt; ///< where the target was at the last look
     int mNextSlotTry = 0, mNextItemTry = 0;
 };
 
