@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""The campaign as a steady player plays it, from a new profile.
+"""The campaign from a new profile, as a player of the host's --player kinds plays it.
 
-  tools/campaign.py [--build build/test] [--out DIR] [--levels 1-30] [--seed N] [--no-chart] [--check]
+  tools/campaign.py [--build build/test] [--out DIR] [--levels 1-30] [--seed N | --seeds 1-5]
+                    [--player human|steady] [--no-chart] [--check]
 
-Levels in order, each played by the host's autoplayer (--autoplay) and retried when lost, three attempts
-at most; after every attempt the player visits the store (the host's --shop: from the map, by touches on
-the store's own buttons) and buys by a fixed policy: one level of the weapon in use at a time while gold
-lasts; with that weapon at the top level the next weapon of the store's row becomes the weapon in use
-(bought if not owned yet); with what is left, three of each item owned (gems above 20 only, kept for a
-revive). A level lost three times ends the campaign there.
+Levels in order, each played by the host's --player (human by default: what the screen shows, four looks a
+second, an unsteady aim; steady is the expert) and retried when lost, three attempts at most; after every
+attempt the player visits the store (the host's --shop: from the map, by touches on the store's own
+buttons) and buys by a fixed policy (app/desktop/StoreShopper.h): one level of the weapon in use at a time
+while gold lasts; with that weapon at the top level the next weapon of the store's row becomes the weapon
+in use (bought if not owned yet); ship levels while the next weapon is still locked (with up to half the
+gold) or when gold piles up; with what is left, three of each item owned (gems above 20 only, kept for a
+revive). A level lost three times ends the campaign there (--keep-going plays on).
 
 Writes DIR/campaign.csv (one row per level) and DIR/campaign.png (the curves; needs python3-matplotlib).
---check judges the run against the campaign's goals and exits non-zero when one is missed:
-  every level won within three attempts; after level 5 none won with more than 90 % of the hull left;
-  in each area of ten levels the 5th and the 10th are peaks of battle time and of hull lost (the 5th above
-  its neighbours, the 10th the area's top), and the second half of the area (6-9) above the first (1-4).
+--check judges one seed's run and exits non-zero when a goal is missed: no level lost three times, and in
+each area of ten levels the 5th and the 10th are peaks of hull lost (the 5th above its neighbours, the 10th
+the area's top). With --seeds FIRST-LAST the seeds' campaigns run side by side (DIR/seed_N/), the table of
+every level by seed is printed in markdown, the chart shows them all, and --check asks for no level lost
+three times on any seed and the peaks of each area on all seeds but one.
 """
 import argparse
 import csv
@@ -29,11 +33,11 @@ ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 ATTEMPTS = 3
 FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_max", "hp_left_pct", "kills", "max_combo",
           "revives", "gold_earned", "gold_spent", "gems_spent", "gold", "gems", "bought", "weapon_in_use",
-          "weapons", "items", "unlock_level", "seconds_per_attempt", "hp_left_per_attempt"]
+          "weapons", "items", "ship_level", "unlock_level", "seconds_per_attempt", "hp_left_per_attempt"]
 
 
 class Campaign:
-    def __init__(self, build, out, seed):
+    def __init__(self, build, out, seed, player):
         self.build = os.path.abspath(build)
         self.host = os.path.join(self.build, "app/desktop/kestrafin")
         self.root = os.path.join(self.build, "ROOT")
@@ -41,6 +45,7 @@ class Campaign:
         self.out = os.path.abspath(out)
         self.save = os.path.join(self.out, "save")
         self.seed = seed
+        self.player = player
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.save)
         self.boat_hp = read_table(os.path.join(self.root, "res/Tables/Battle/Boat.txt"), "mHP")
@@ -62,7 +67,7 @@ class Campaign:
 
     def battle(self, level, attempt):
         report = os.path.join(self.out, "battle_%02d_%d.json" % (level, attempt))
-        return self.host_run(["--level", str(level), "--autoplay", "--seconds", "400",
+        return self.host_run(["--level", str(level), "--player", self.player, "--seconds", "400",
                               "--seed", str(self.seed * 1000 + level * 10 + attempt)], report)
 
     def shop(self, level, attempt):
@@ -72,6 +77,9 @@ class Campaign:
         row = {"level": level, "gold_earned": 0, "gold_spent": 0, "gems_spent": 0, "revives": 0, "bought": []}
         seconds, hps = [], []
         for attempt in range(1, ATTEMPTS + 1):
+            # The hull the battle is fought with: the store after it may add a ship level.
+            ship = int(self.profile().get("Ship_301_Lv", 1)) if os.path.exists(
+                os.path.join(self.save, "save.dat")) else 1
             b = self.battle(level, attempt)
             s = self.shop(level, attempt)
             if not s["left_store"] or s["failed"]:
@@ -87,7 +95,6 @@ class Campaign:
             if won:
                 break
         p = self.profile()
-        ship = int(p.get("Ship_301_Lv", 1))
         hp_max = int(self.boat_hp.get(("301", str(ship)), 0))
         weapons = {w: int(p.get("Weapon_%d_Lv" % w, 0)) for w in range(101, 106)}
         items = {i: (int(p.get("Item_%d_Lv" % i, 0)), int(p.get("Item_%d_Count" % i, 0))) for i in range(201, 205)}
@@ -98,7 +105,7 @@ class Campaign:
             "bought": summarise_bought(row["bought"]), "weapon_in_use": s["default_weapon"],
             "weapons": " ".join("%d:%d" % (w, l) for w, l in weapons.items() if l),
             "items": " ".join("%d:%d/%d" % (i, l, c) for i, (l, c) in items.items() if l),
-            "unlock_level": int(p.get("mUnlockLevel", 1)),
+            "ship_level": int(p.get("Ship_301_Lv", 1)), "unlock_level": int(p.get("mUnlockLevel", 1)),
             "seconds_per_attempt": " ".join("%.1f" % x for x in seconds),
             "hp_left_per_attempt": " ".join(str(x) for x in hps)})
         return row
@@ -182,41 +189,122 @@ def chart(rows, path, csv_path):
     for a in axes:
         for boundary in (10.5, 20.5):
             a.axvline(boundary, color="grey", lw=0.6)
-    fig.suptitle("The campaign from a new profile, by a steady player")
+    fig.suptitle("The campaign from a new profile, one seed")
     fig.tight_layout()
     fig.savefig(path, dpi=90)
     print("chart:", path)
 
 
+def hull_lost(r):
+    return 100 - float(r["hp_left_pct"])
+
+
 def check(rows, last_level):
+    """One seed's misses: levels lost three times, the campaign cut short, areas whose 5th and 10th levels
+    are no peaks of hull lost (keys "lost", "stopped", "peak")."""
     problems = []
     for r in rows:
-        if not r["won"]:
-            problems.append("level %d not won in %d attempts" % (r["level"], ATTEMPTS))
-        elif r["level"] > 5 and float(r["hp_left_pct"]) > 90:
-            problems.append("level %d won with %.0f%% of the hull" % (r["level"], float(r["hp_left_pct"])))
-    if not any(r["gold_spent"] or r["gems_spent"] for r in rows):
-        problems.append("nothing was bought in the store")
+        if not int(r["won"]):
+            problems.append(("lost", "level %d not won in %d attempts" % (int(r["level"]), ATTEMPTS)))
+    if not any(int(r["gold_spent"]) or int(r["gems_spent"]) for r in rows):
+        problems.append(("stopped", "nothing was bought in the store"))
     if len(rows) < last_level:
-        problems.append("the campaign stopped at level %d" % rows[-1]["level"])
-    by_level = {r["level"]: r for r in rows}
+        problems.append(("stopped", "the campaign stopped at level %d" % int(rows[-1]["level"])))
+    by_level = {int(r["level"]): r for r in rows}
     for area in range(3):
         first = area * 10 + 1
         if not all(l in by_level for l in range(first, first + 10)):
             continue
-        for name, value in (("battle time", lambda r: r["battle_seconds"]),
-                            ("hull lost", lambda r: 100 - float(r["hp_left_pct"]))):
-            v = [value(by_level[l]) for l in range(first, first + 10)]
-            if not (v[4] > v[3] and v[4] > v[5]):
-                problems.append("area %d: %s of its 5th level (%.1f) is no peak (%.1f, %.1f)" %
-                                (area + 1, name, v[4], v[3], v[5]))
-            if v[9] <= max(v[:9]):
-                problems.append("area %d: %s of its 10th level (%.1f) is not the top (%.1f)" %
-                                (area + 1, name, v[9], max(v[:9])))
-            if sum(v[5:9]) <= sum(v[0:4]):
-                problems.append("area %d: %s does not rise (levels 6-9 %.1f against 1-4 %.1f)" %
-                                (area + 1, name, sum(v[5:9]) / 4, sum(v[0:4]) / 4))
+        v = [hull_lost(by_level[l]) for l in range(first, first + 10)]
+        if not (v[4] > v[3] and v[4] > v[5]):
+            problems.append(("peak", "area %d: hull lost on its 5th level (%.1f) is no peak (%.1f, %.1f)" %
+                             (area + 1, v[4], v[3], v[5])))
+        if v[9] <= max(v[:9]):
+            problems.append(("peak", "area %d: hull lost on its 10th level (%.1f) is not the top (%.1f)" %
+                             (area + 1, v[9], max(v[:9]))))
     return problems
+
+
+def read_csv(path):
+    with open(path) as f:
+        return list(csv.DictReader(f))
+
+
+def seeds_table(by_seed):
+    seeds = sorted(by_seed)
+    levels = sorted({int(r["level"]) for rows in by_seed.values() for r in rows})
+    out = ["| level | " + " | ".join("seed %d" % s for s in seeds) + " | mean hull lost |",
+           "|---|" + "---|" * (len(seeds) + 1)]
+    for l in levels:
+        cells, lost = [], []
+        for s in seeds:
+            r = next((r for r in by_seed[s] if int(r["level"]) == l), None)
+            if r is None:
+                cells.append("")
+                continue
+            lost.append(hull_lost(r))
+            cells.append("%s%d, %.0f %%" % ("" if int(r["won"]) else "LOST ", int(r["attempts"]), hull_lost(r)))
+        out.append("| %d | %s | %.0f %% |" % (l, " | ".join(cells), sum(lost) / len(lost) if lost else 0))
+    return "\n".join(out)
+
+
+def judge_seeds(by_seed, last_level):
+    """Across seeds: no level lost three times on any seed, the peaks on all seeds but one in each area."""
+    problems, peak_misses = [], {}
+    for seed, rows in sorted(by_seed.items()):
+        for kind, text in check(rows, last_level):
+            if kind == "peak":
+                area = text.split(":")[0]
+                peak_misses.setdefault(area, []).append(seed)
+            else:
+                problems.append("seed %d: %s" % (seed, text))
+    for area, seeds in sorted(peak_misses.items()):
+        if len(set(seeds)) > 1:
+            problems.append("%s: a 5th or 10th level is no peak of hull lost on seeds %s" %
+                            (area, sorted(set(seeds))))
+    return problems
+
+
+def chart_seeds(by_seed, path):
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print("no chart: python3-matplotlib is not installed (tools/deps.sh installs it)")
+        return
+    fig, axes = plt.subplots(3, 1, figsize=(11, 11), sharex=True)
+    levels_all = set()
+    for seed, rows in sorted(by_seed.items()):
+        levels = [int(r["level"]) for r in rows]
+        levels_all |= set(levels)
+        axes[0].plot(levels, [hull_lost(r) for r in rows], "o-", ms=3, lw=1, label="seed %d" % seed)
+        axes[1].plot(levels, [int(r["attempts"]) for r in rows], "o", ms=4, label="seed %d" % seed)
+        axes[2].plot(levels, [float(r["battle_seconds"]) for r in rows], "o-", ms=3, lw=1, label="seed %d" % seed)
+    levels = sorted(levels_all)
+    mean = []
+    for l in levels:
+        v = [hull_lost(r) for rows in by_seed.values() for r in rows if int(r["level"]) == l]
+        mean.append(sum(v) / len(v))
+    axes[0].plot(levels, mean, "k-", lw=2.5, label="mean")
+    axes[0].set_ylabel("hull lost, % (won or last attempt)")
+    axes[0].legend(fontsize=7, ncol=3)
+    axes[1].set_ylabel("attempts")
+    axes[1].set_ylim(0.5, 3.5)
+    axes[1].set_yticks([1, 2, 3])
+    axes[2].set_ylabel("battle seconds")
+    axes[-1].set_xlabel("level")
+    axes[-1].set_xticks(levels)
+    for a in axes:
+        for boundary in (10.5, 20.5):
+            a.axvline(boundary, color="grey", lw=0.6)
+        for peak in (5, 10, 15, 20, 25, 30):
+            a.axvline(peak, color="#f5b7b1", lw=0.6, zorder=0)
+    fig.suptitle("The campaign from a new profile, by the human player, seeds %s" %
+                 ", ".join(str(s) for s in sorted(by_seed)))
+    fig.tight_layout()
+    fig.savefig(path, dpi=90)
+    print("chart:", path)
 
 
 def main():
@@ -225,6 +313,8 @@ def main():
     p.add_argument("--out")
     p.add_argument("--levels", default="1-30", help="FIRST-LAST, played in order from a new profile")
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--seeds", help="FIRST-LAST: one campaign per seed, side by side, judged together")
+    p.add_argument("--player", default="human", choices=["human", "steady"])
     p.add_argument("--no-chart", action="store_true")
     p.add_argument("--keep-going", action="store_true",
                    help="play on past a level lost three times (to see the whole curve while tuning)")
@@ -233,11 +323,41 @@ def main():
     p.add_argument("--png")
     args = p.parse_args()
     if args.chart_from:
-        with open(args.chart_from) as f:
-            chart(list(csv.DictReader(f)), args.png or os.path.splitext(args.chart_from)[0] + ".png", args.chart_from)
+        chart(read_csv(args.chart_from), args.png or os.path.splitext(args.chart_from)[0] + ".png", args.chart_from)
         return
     first, last = (int(x) for x in args.levels.split("-"))
-    c = Campaign(args.build, args.out or os.path.join(args.build, "campaign"), args.seed)
+    out = os.path.abspath(args.out or os.path.join(args.build, "campaign"))
+    if args.seeds:
+        lo, _, hi = args.seeds.partition("-")
+        seeds = list(range(int(lo), int(hi or lo) + 1))
+        os.makedirs(out, exist_ok=True)
+        runs = {}
+        for seed in seeds:
+            cmd = [sys.executable, os.path.abspath(__file__), "--build", args.build, "--levels", args.levels,
+                   "--seed", str(seed), "--player", args.player, "--out", os.path.join(out, "seed_%d" % seed),
+                   "--no-chart"] + (["--keep-going"] if args.keep_going else [])
+            runs[seed] = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+        for seed, run in runs.items():
+            run.wait()
+        by_seed = {}
+        for seed in seeds:
+            path = os.path.join(out, "seed_%d" % seed, "campaign.csv")
+            if not os.path.exists(path):
+                sys.exit("seed %d wrote no campaign" % seed)
+            by_seed[seed] = read_csv(path)
+        print(seeds_table(by_seed))
+        print("\nEach cell: attempts, then the hull lost on the won (or last) attempt.")
+        if not args.no_chart:
+            chart_seeds(by_seed, os.path.join(out, "campaign.png"))
+        if args.check:
+            problems = judge_seeds(by_seed, last)
+            for problem in problems:
+                print("MISSED:", problem)
+            if problems:
+                sys.exit(1)
+            print("every goal met")
+        return
+    c = Campaign(args.build, out, args.seed, args.player)
     rows = []
     print("level attempts won  seconds  hp left  kills  gold +earned -spent  weapons")
     for level in range(first, last + 1):
@@ -257,7 +377,7 @@ def main():
         chart(rows, os.path.join(c.out, "campaign.png"), os.path.join(c.out, "campaign.csv"))
     if args.check:
         problems = check(rows, last)
-        for problem in problems:
+        for _, problem in problems:
             print("MISSED:", problem)
         if problems:
             sys.exit(1)

@@ -10,6 +10,7 @@
 #include "battle_ui/GameUIItemSlot.h"
 #include "battle_ui/GameUIManager.h"
 #include "battle_ui/GameUIWeaponSlot.h"
+#include "data/TableRecords.h"
 #include "engine/core/FrameClock.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -26,6 +27,7 @@ constexpr float kReach = PlayerLogic::kFireMinX + 20.f;
 constexpr float kStickiness = 120.f;
 constexpr float kWoundedBar = 0.6f;
 constexpr float kWoundedBonus = 150.f;
+constexpr float kShooterBonus = 300.f;
 constexpr int kSlotPause = 45, kItemPause = 135;
 
 /// "12/30" as the HUD prints it: 12; -1 for anything else (an unlimited magazine says so in words).
@@ -39,15 +41,15 @@ int shownCount(const engine::Label* label)
 float shownHull(const GameUIManager& hud)
 {
     int hp = 0, full = 0;
-    if (!hud.mHPLabel || std::sscanf(hud.mHPLabel->getString().c_str(), "%d/%d", &hp, &full) != 2 || full <= 0)
+    if (!hud.mHPLabel || std::sscanf(hud.mHPLabel->getString().c_str(), "%d/%d", &hp, &full) != 2 ||
+        full <= 0)
         return 1.f;
     return float(hp) / float(full);
 }
 
 } // namespace
 
-HumanPlayer::HumanPlayer(RunReport* report, uint32_t seed)
-    : BattlePlayer(report), mChance(seed, 0x68756d61u)
+HumanPlayer::HumanPlayer(RunReport* report, uint32_t seed) : BattlePlayer(report), mChance(seed, 0x68756d61u)
 {
     // A person's first look comes at some moment of the first quarter second.
     mNextDecision = 1 + int(mChance.between(0.f, kDecisionSeconds / float(engine::kFrameInterval)));
@@ -80,6 +82,7 @@ std::vector<HumanPlayer::Seen> HumanPlayer::look(GameMainManager& battle)
         s.at = battle.mGameLayer ? battle.mGameLayer->convertToWorldSpace(middle) : middle;
         if (!insideScreen(s.at)) continue;
         s.barShown = barFraction(node);
+        s.shoots = e->mEnemyData && e->mEnemyData->mBullet() != 0;
         seen.push_back(s);
     }
     return seen;
@@ -119,7 +122,8 @@ void HumanPlayer::aim(const std::vector<Seen>& seen, int framesSinceLastLook)
     float bestScore = 0.f, currentScore = 0.f;
     for (const Seen& s : seen) {
         if (s.at.x < kReach) continue;
-        const float score = s.at.x - (s.barShown < kWoundedBar ? kWoundedBonus : 0.f);
+        const float score =
+            s.at.x - (s.barShown < kWoundedBar ? kWoundedBonus : 0.f) - (s.shoots ? kShooterBonus : 0.f);
         if (!best || score < bestScore) {
             best = &s;
             bestScore = score;
@@ -149,24 +153,26 @@ void HumanPlayer::aim(const std::vector<Seen>& seen, int framesSinceLastLook)
 bool HumanPlayer::switchWeapon(engine::View& view, GameUIManager& hud)
 {
     if (mFrame < mNextSlotTry) return false;
-    // What the slots show: a weapon's icon (a later slot, a later weapon of the store), unlocked, with
-    // its magazine count (or the word for unlimited).
-    int best = 0;
-    for (int slot = 1; slot <= GameUIManager::kWeaponSlots; ++slot) {
+    // The weapon the battle starts with is the one the player chose and upgraded in the store.
+    if (!mMainSlot) mMainSlot = hud.mCurWeaponSlot;
+    // What the slots show: a weapon's icon, unlocked, with its magazine count (or the word for unlimited).
+    auto ready = [&](int slot) {
         GameUIWeaponSlot* s = hud.GetWeaponSlot(slot);
-        if (!s || s->mWeaponID <= 0 || !s->mUnlocked || !shownOnScreen(s->getOwner())) continue;
-        const int shots = shownCount(s->mBulletLabel);
-        if (shots == 0) continue;
-        if (!best || s->mWeaponID > hud.GetWeaponSlot(best)->mWeaponID) best = slot;
-    }
+        return s && s->mWeaponID > 0 && s->mUnlocked && shownOnScreen(s->getOwner()) &&
+               shownCount(s->mBulletLabel) != 0;
+    };
     const int current = hud.mCurWeaponSlot;
-    if (!best || best == current) return false;
-    GameUIWeaponSlot* now = hud.GetWeaponSlot(current);
-    const bool dry = !now || shownCount(now->mBulletLabel) == 0;
-    const int refilled = shownCount(hud.GetWeaponSlot(best)->mBulletLabel);
-    const bool later = now && hud.GetWeaponSlot(best)->mWeaponID > now->mWeaponID && (refilled < 0 || refilled >= 3);
-    if (!dry && !later) return false;
-    if (!mHand.tapNode(view, hud.GetWeaponSlot(best)->getOwner())) return false;
+    int want = 0;
+    if (ready(mMainSlot)) {
+        // Back to the main weapon once its magazine shows a few shots again.
+        const int shots = shownCount(hud.GetWeaponSlot(mMainSlot)->mBulletLabel);
+        if (current != mMainSlot && (shots < 0 || shots >= 3 || !ready(current))) want = mMainSlot;
+    } else if (!ready(current)) {
+        // Dry: the latest weapon that shows shots, until the main one is back.
+        for (int slot = GameUIManager::kWeaponSlots; slot >= 1 && !want; --slot)
+            if (slot != current && ready(slot)) want = slot;
+    }
+    if (!want || !mHand.tapNode(view, hud.GetWeaponSlot(want)->getOwner())) return false;
     mNextSlotTry = mFrame + kSlotPause;
     return true;
 }

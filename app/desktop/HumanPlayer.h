@@ -6,10 +6,12 @@
 // varying reaction, and its aim misses the middle of an enemy by some 25
 // design units. Between decisions its finger drags on the way the target was
 // seen to move between the last two looks, as a hand follows what it aims at.
-//   Aim: the nearest enemy past the ship's no-fire strip, a wounded one (its bar
-//        under 60 %) first; it stays on a target unless another is much nearer.
-//   Weapons: the highest slot whose magazine shows shots, when the one in use
-//        is dry or a later weapon has refilled.
+//   Aim: the nearest enemy past the ship's no-fire strip; one that shoots (a
+//        gunner looks like one) or a wounded one (its bar under 60 %) counts as
+//        nearer; it stays on a target unless another is much nearer.
+//   Weapons: the one the battle starts with (the player's choice in the
+//        store); when its magazine shows empty, the latest other weapon with
+//        shots, and back once the main one shows a few again.
 //   Items: the repair kit under 35 % of the hull, slow time when five enemies
 //        are in the near half, automatic fire when hurt and crowded, the
 //        strike against seven or more.
@@ -33,8 +35,9 @@ public:
     /// One enemy as the screen shows it.
     struct Seen {
         engine::Node* node = nullptr;
-        engine::Vec2 at;       ///< middle of its body, design units
+        engine::Vec2 at;      ///< middle of its body, design units
         float barShown = 1.f; ///< the fraction its health bar shows; 1 while no bar is up
+        bool shoots = false;  ///< of a kind that fires at the ship: a player knows a gunner by its look
     };
     /// The enemies of the battle that are on screen, as a glance finds them.
     static std::vector<Seen> look(GameMainManager& battle);
@@ -51,16 +54,17 @@ private:
     bool useItem(engine::View& view, GameUIManager& hud, const std::vector<Seen>& seen);
 
     SeededChance mChance;
-    int mNextDecision = 0;  ///< frame of the next look at the screen
+    int mNextDecision = 0; ///< frame of the next look at the screen
     float mDecisionClock = 0.f;
     int mMoveAt = -1;       ///< frame on which the finger goes where the last decision chose
     bool mWantHold = false; ///< the last decision: hold at mWantAt, or lift
     engine::Vec2 mWantAt;
-    engine::Vec2 mDrift;       ///< design units a frame the finger drags on by, from the last two looks
-    int mDecidedOn = 0;        ///< frame of the last look
+    engine::Vec2 mDrift; ///< design units a frame the finger drags on by, from the last two looks
+    int mDecidedOn = 0;  ///< frame of the last look
     engine::Node* mTarget = nullptr;
     engine::Vec2 mTargetSeenAt; ///< where the target was at the last look
     int mNextSlotTry = 0, mNextItemTry = 0;
+    int mMainSlot = 0; ///< the slot selected when the battle started
 };
 
 } // namespace host

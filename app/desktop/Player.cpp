@@ -25,7 +25,8 @@ void BattlePlayer::act(engine::View& view)
     ++mFrame;
     mHand.beginFrame(view);
     GameMainManager* battle = GameMainManager::getInstance();
-    if (battle && mReport) mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
+    if (battle && mReport)
+        mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
     if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
     if (battle && battle->mGameState == 1 && battle->mPlayer) {
         if (mReport) mReport->noteBattleStart();

@@ -6,9 +6,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "Player.h"
 #include "FrameDriver.h"
 #include "Host.h"
+#include "Player.h"
 #include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "engine/core/Director.h"

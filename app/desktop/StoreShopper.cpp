@@ -39,6 +39,10 @@ constexpr int kTries = 3;
 constexpr double kMaxSeconds = 180.0;
 
 const int kWeaponRow[] = {101, 102, 103, 104, 105};
+constexpr int kShip = 301;
+constexpr int kHandOverLevel = 5;
+// Gold beyond what the weapons' next step costs by this much has piled up: some goes into the hull.
+constexpr int kGoldPile = 600;
 const int kItems[] = {201, 202, 203, 204};
 
 engine::Node* findSending(engine::Node* root, const std::string& message)
@@ -122,14 +126,31 @@ StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
             canPay(type, value, 0))
             return make(inUse, "BuyLevelUp");
     }
-    if (level >= kTopLevel) {
-        const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
-        const int next = at != std::end(kWeaponRow) && at + 1 != std::end(kWeaponRow) ? at[1] : 0;
-        if (next && !skipped(next)) {
-            if (profile->getWeaponLevel(next) > 0) return make(next, "SetDefaultWeapon");
-            if (StoreManager::NextLevelPrice(next, 0, type, value) && canPay(type, value, 0))
-                return make(next, "BuyUnlock");
-        }
+    const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
+    const int next = at != std::end(kWeaponRow) && at + 1 != std::end(kWeaponRow) ? at[1] : 0;
+    if (level >= kTopLevel && next && !skipped(next)) {
+        // A new weapon at level 1 is weaker than the old one at the top: it takes over once brought halfway.
+        const int nextLevel = profile->getWeaponLevel(next);
+        if (nextLevel >= kHandOverLevel) return make(next, "SetDefaultWeapon");
+        if (StoreManager::NextLevelPrice(next, nextLevel, type, value) && canPay(type, value, 0))
+            return make(next, nextLevel > 0 ? "BuyLevelUp" : "BuyUnlock");
+    }
+    // The hull: while the next weapon stays locked (too dear yet), with up to half the savings; and
+    // whenever gold piles up past what the weapons' next step costs.
+    const int shipLevel = profile->getShipLevel(kShip);
+    int stepType = 0, stepValue = 0;
+    const bool stepPriced = level < kTopLevel
+                                ? StoreManager::NextLevelPrice(inUse, level, stepType, stepValue)
+                            : next && profile->getWeaponLevel(next) <= 0
+                                ? StoreManager::NextLevelPrice(next, 0, stepType, stepValue)
+                                : false;
+    const int weaponStep = stepPriced && stepType == 1 ? stepValue : 0;
+    const bool nextLocked = level >= kTopLevel && (!next || profile->getWeaponLevel(next) <= 0);
+    if (!skipped(kShip) && shipLevel > 0 && StoreManager::NextLevelPrice(kShip, shipLevel, type, value) &&
+        type == 1 && canPay(type, value, 0)) {
+        const int gold = profile->getGold();
+        if ((nextLocked && value * 2 <= gold) || gold - value >= weaponStep + kGoldPile)
+            return make(kShip, "BuyLevelUp");
     }
     for (int id : kItems) {
         const int itemLevel = profile->getItemLevel(id);
@@ -150,7 +171,7 @@ std::string StoreShopper::snapshot() const
         s += engine::format(" w%d:%d", id, profile->getWeaponLevel(id));
     for (int id : kItems)
         s += engine::format(" i%d:%d/%d", id, profile->getItemLevel(id), profile->getItemCount(id));
-    return s;
+    return s + engine::format(" ship:%d", profile->getShipLevel(kShip));
 }
 
 bool StoreShopper::happened(const Purchase&) const
@@ -299,11 +320,11 @@ std::string StoreShopper::reportJson() const
     return engine::format(
         "{\n  \"left_store\": %s,\n  \"gold_before\": %d,\n  \"gold_after\": %d,\n"
         "  \"gem_before\": %d,\n  \"gem_after\": %d,\n  \"bought\": %s,\n  \"failed\": %s,\n"
-        "  \"default_weapon\": %d,\n  \"weapons\": {%s},\n  \"items\": {%s},\n"
+        "  \"default_weapon\": %d,\n  \"weapons\": {%s},\n  \"items\": {%s},\n  \"ship\": %d,\n"
         "  \"unlock_level\": %d,\n  \"guided_taps\": %d,\n  \"frames\": %d\n}\n",
         mLeft ? "true" : "false", mGoldBefore, profile->getGold(), mGemBefore, profile->getGem(),
         jsonList(mBought).c_str(), jsonList(mFailed).c_str(), profile->getDefaultWeapon(), weapons.c_str(),
-        items.c_str(), profile->getUnlockLevel(), mGuidedTaps, mFrame);
+        items.c_str(), profile->getShipLevel(kShip), profile->getUnlockLevel(), mGuidedTaps, mFrame);
 }
 
 int runShop(engine::Application& app, const HostOptions& options)

@@ -6,8 +6,12 @@
 // the first thing on it that applies can be paid for:
 //   1. one level of the weapon in use (the default weapon), up to the top level;
 //   2. with the weapon in use at the top level: the next weapon of the store's
-//      row not yet owned, which becomes the weapon in use (carried and default);
-//   3. items: with what is left, three of each item owned (gems: above 20,
+//      row, bought and raised to level 5, where it becomes the weapon in use
+//      (carried and default);
+//   3. a level of the ship: while the next weapon is still locked, with up to
+//      half of the gold; and whenever gold piles up (600 beyond the price of
+//      the weapons' next step);
+//   4. items: with what is left, three of each item owned (gems: above 20,
 //      kept for a revive).
 // A guided first visit is followed where the guide points; offers that pop
 // up are refused. It reads the profile and the price tables
