@@ -4,6 +4,9 @@
   battle_runs.py HOST ROOT win LEVEL...       each level, new profile, --autoplay: must be won
   battle_runs.py HOST ROOT determinism LEVEL  the same seed and input twice: the same report
                                               (CPU times aside) and the same final picture
+  battle_runs.py HOST ROOT players KIND:LEVEL:SEED:RESULT...
+                                              each battle from a new profile by --player KIND with
+                                              that seed must end in RESULT (won or lost)
 """
 import json
 import os
@@ -14,14 +17,14 @@ import tempfile
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def run(host, root, level, work, seed, shot=None, save=None):
+def run(host, root, level, work, seed, shot=None, save=None, player="steady"):
     save_dir = os.path.join(work, "save")
     os.makedirs(save_dir, exist_ok=True)
     if save:
         with open(save, "rb") as src, open(os.path.join(save_dir, "save.dat"), "wb") as dst:
             dst.write(src.read())
     report = os.path.join(work, "report.json")
-    cmd = [host, "--headless", "--res", root, "--save-dir", save_dir, "--level", str(level), "--autoplay",
+    cmd = [host, "--headless", "--res", root, "--save-dir", save_dir, "--level", str(level), "--player", player,
            "--seconds", "300", "--seed", str(seed), "--report", report]
     if shot:
         cmd += ["--screenshot", "last:" + shot]
@@ -63,8 +66,24 @@ def determinism(host, root, level):
     print("level %d twice: %s, %d frames, same picture" % (level, reports[0]["result"], reports[0]["frames"]))
 
 
+def players(host, root, cases):
+    wrong = []
+    for case in cases:
+        kind, level, seed, expected = case.split(":")
+        with tempfile.TemporaryDirectory() as work:
+            r = run(host, root, int(level), work, seed=int(seed), player=kind)
+        print("%s on level %s, seed %s: %s with %d hp left" % (kind, level, seed, r["result"], r["hp_left"]))
+        if r["result"] != expected:
+            wrong.append(case)
+    if wrong:
+        sys.exit("not as expected: %s" % wrong)
+
+
 def main(argv):
     host, root, mode = argv[1], argv[2], argv[3]
+    if mode == "players":
+        players(host, root, argv[4:])
+        return
     levels = [int(a) for a in argv[4:]]
     if mode == "win":
         win(host, root, levels)
