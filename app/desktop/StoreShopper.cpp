@@ -40,9 +40,6 @@ constexpr double kMaxSeconds = 180.0;
 
 const int kWeaponRow[] = {101, 102, 103, 104, 105};
 constexpr int kShip = 301;
-constexpr int kHandOverLevel = 5;
-// Gold beyond what the weapons' next step costs by this much has piled up: some goes into the hull.
-constexpr int kGoldPile = 600;
 const int kItems[] = {201, 202, 203, 204};
 
 engine::Node* findSending(engine::Node* root, const std::string& message)
@@ -91,6 +88,15 @@ bool itemPrice(int id, int level, int& type, int& value)
     return false;
 }
 
+/// What the store's labels tell of a weapon at a level: damage a second (the fan gun fires three bolts).
+float damagePerSecond(int id, int level)
+{
+    TBWeapon* w = TableManager::GetWeapon(id, level);
+    const float rate = w ? w->_float("mShootRate") : 0.f;
+    if (!w || !(rate > 0.f)) return 0.f;
+    return float(w->mAttack()) * (id == 104 ? 3.f : 1.f) / rate;
+}
+
 StoreShopper::Purchase make(int id, const char* message)
 {
     StoreShopper::Purchase p;
@@ -126,32 +132,27 @@ StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
             canPay(type, value, 0))
             return make(inUse, "BuyLevelUp");
     }
-    const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
-    const int next = at != std::end(kWeaponRow) && at + 1 != std::end(kWeaponRow) ? at[1] : 0;
-    if (level >= kTopLevel && next && !skipped(next)) {
-        // A new weapon at level 1 is weaker than the old one at the top: it takes over once brought halfway.
-        const int nextLevel = profile->getWeaponLevel(next);
-        if (nextLevel >= kHandOverLevel) return make(next, "SetDefaultWeapon");
-        if (StoreManager::NextLevelPrice(next, nextLevel, type, value) && canPay(type, value, 0))
-            return make(next, nextLevel > 0 ? "BuyLevelUp" : "BuyUnlock");
-    }
-    // The hull: while the next weapon stays locked (too dear yet), with up to half the savings; and
-    // whenever gold piles up past what the weapons' next step costs.
+    // Any owned weapon whose store labels promise more damage a second than the one in use takes over.
+    for (int id : kWeaponRow)
+        if (id != inUse && !skipped(id) && profile->getWeaponLevel(id) > 0 &&
+            damagePerSecond(id, profile->getWeaponLevel(id)) > damagePerSecond(inUse, level))
+            return make(id, "SetDefaultWeapon");
+    // With the one in use at the top: the next weapon of the row not at the top yet is bought and raised.
+    int next = 0;
+    for (const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
+         at != std::end(kWeaponRow) && !next; ++at)
+        if (*at != inUse && profile->getWeaponLevel(*at) < kTopLevel) next = *at;
+    const int nextLevel = next ? profile->getWeaponLevel(next) : 0;
+    if (level >= kTopLevel && next && !skipped(next) &&
+        StoreManager::NextLevelPrice(next, nextLevel, type, value) && canPay(type, value, 0))
+        return make(next, nextLevel > 0 ? "BuyLevelUp" : "BuyUnlock");
+    // The hull, with what the weapons' next step cannot use yet: while the next weapon is still locked,
+    // up to half the gold; otherwise once gold piles up (the level costs at most a third of it).
     const int shipLevel = profile->getShipLevel(kShip);
-    int stepType = 0, stepValue = 0;
-    const bool stepPriced = level < kTopLevel
-                                ? StoreManager::NextLevelPrice(inUse, level, stepType, stepValue)
-                            : next && profile->getWeaponLevel(next) <= 0
-                                ? StoreManager::NextLevelPrice(next, 0, stepType, stepValue)
-                                : false;
-    const int weaponStep = stepPriced && stepType == 1 ? stepValue : 0;
-    const bool nextLocked = level >= kTopLevel && (!next || profile->getWeaponLevel(next) <= 0);
+    const bool nextLocked = level >= kTopLevel && (!next || nextLevel <= 0);
     if (!skipped(kShip) && shipLevel > 0 && StoreManager::NextLevelPrice(kShip, shipLevel, type, value) &&
-        type == 1 && canPay(type, value, 0)) {
-        const int gold = profile->getGold();
-        if ((nextLocked && value * 2 <= gold) || gold - value >= weaponStep + kGoldPile)
-            return make(kShip, "BuyLevelUp");
-    }
+        type == 1 && canPay(type, value, 0) && value * (nextLocked ? 2 : 3) <= profile->getGold())
+        return make(kShip, "BuyLevelUp");
     for (int id : kItems) {
         const int itemLevel = profile->getItemLevel(id);
         if (skipped(id) || itemLevel <= 0 || profile->getItemCount(id) >= kItemStock) continue;

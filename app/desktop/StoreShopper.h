@@ -5,12 +5,13 @@
 // and action buttons, and taps home. The policy, in order, for as long as
 // the first thing on it that applies can be paid for:
 //   1. one level of the weapon in use (the default weapon), up to the top level;
-//   2. with the weapon in use at the top level: the next weapon of the store's
-//      row, bought and raised to level 5, where it becomes the weapon in use
-//      (carried and default);
+//   2. an owned weapon that does more damage a second than the one in use (as
+//      the store's labels tell) becomes the weapon in use (carried and
+//      default); with the one in use at the top level, the next weapon of the
+//      store's row below the top is bought and raised one level at a time;
 //   3. a level of the ship: while the next weapon is still locked, with up to
-//      half of the gold; and whenever gold piles up (600 beyond the price of
-//      the weapons' next step);
+//      half of the gold; otherwise once gold piles up (the level costs at most
+//      a third of it);
 //   4. items: with what is left, three of each item owned (gems: above 20,
 //      kept for a revive).
 // A guided first visit is followed where the guide points; offers that pop
