@@ -31,7 +31,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 ATTEMPTS = 3
-FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_max", "hp_left_pct", "kills", "max_combo",
+FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_lowest", "hp_max", "hp_left_pct", "hull_lost_pct",
+          "kills", "max_combo",
           "revives", "gold_earned", "gold_spent", "gems_spent", "gold", "gems", "bought", "weapon_in_use",
           "weapons", "items", "ship_level", "unlock_level", "seconds_per_attempt", "hp_left_per_attempt"]
 
@@ -100,7 +101,10 @@ class Campaign:
         items = {i: (int(p.get("Item_%d_Lv" % i, 0)), int(p.get("Item_%d_Count" % i, 0))) for i in range(201, 205)}
         row.update({
             "attempts": attempt, "won": int(won), "battle_seconds": b["battle_seconds"], "hp_left": b["hp_left"],
-            "hp_max": hp_max, "hp_left_pct": round(100.0 * b["hp_left"] / hp_max, 1) if hp_max else 0,
+            "hp_lowest": b["hp_lowest"], "hp_max": hp_max,
+            "hp_left_pct": round(100.0 * b["hp_left"] / hp_max, 1) if hp_max else 0,
+            # The deepest the hull fell in the battle: a repair kit used late does not hide a close call.
+            "hull_lost_pct": round(100.0 * (hp_max - b["hp_lowest"]) / hp_max, 1) if hp_max else 100,
             "kills": b["kills"], "max_combo": b["max_combo"], "gold": s["gold_after"], "gems": s["gem_after"],
             "bought": summarise_bought(row["bought"]), "weapon_in_use": s["default_weapon"],
             "weapons": " ".join("%d:%d" % (w, l) for w, l in weapons.items() if l),
@@ -154,9 +158,9 @@ def chart(rows, path, csv_path):
     ax2.set_ylim(0, 3.5)
     ax2.set_ylabel("attempts")
     ax = axes[1]
-    ax.bar(levels, [100 - float(r["hp_left_pct"]) for r in rows], color="#c0392b")
+    ax.bar(levels, [hull_lost(r) for r in rows], color="#c0392b")
     ax.axhline(10, color="grey", ls="--", lw=0.8)
-    ax.set_ylabel("hull lost, % (won attempt)")
+    ax.set_ylabel("hull lost at worst, % (won attempt)")
     ax = axes[2]
     ax.plot(levels, [r["kills"] for r in rows], "o-", label="kills")
     ax.plot(levels, [r["max_combo"] for r in rows], "s-", label="best combo")
@@ -196,7 +200,7 @@ def chart(rows, path, csv_path):
 
 
 def hull_lost(r):
-    return 100 - float(r["hp_left_pct"])
+    return float(r["hull_lost_pct"])
 
 
 def check(rows, last_level):
@@ -287,7 +291,7 @@ def chart_seeds(by_seed, path):
         v = [hull_lost(r) for rows in by_seed.values() for r in rows if int(r["level"]) == l]
         mean.append(sum(v) / len(v))
     axes[0].plot(levels, mean, "k-", lw=2.5, label="mean")
-    axes[0].set_ylabel("hull lost, % (won or last attempt)")
+    axes[0].set_ylabel("hull lost at worst, % (won or last attempt)")
     axes[0].legend(fontsize=7, ncol=3)
     axes[1].set_ylabel("attempts")
     axes[1].set_ylim(0.5, 3.5)
@@ -346,7 +350,7 @@ def main():
                 sys.exit("seed %d wrote no campaign" % seed)
             by_seed[seed] = read_csv(path)
         print(seeds_table(by_seed))
-        print("\nEach cell: attempts, then the hull lost on the won (or last) attempt.")
+        print("\nEach cell: attempts, then the hull lost on the won (or last) attempt: the deepest it fell, in %.")
         if not args.no_chart:
             chart_seeds(by_seed, os.path.join(out, "campaign.png"))
         if args.check:

@@ -38,7 +38,8 @@ def battle(build, player, level, seed):
             sys.exit("host failed (%d): %s\n%s" % (done.returncode, " ".join(cmd), done.stderr[-2000:]))
         with open(report) as f:
             r = json.load(f)
-    lost = 100.0 * (HULL - r["hp_left"]) / HULL if r["result"] == "won" else 100.0
+    # The deepest the hull fell: a repair kit used late does not hide a close call.
+    lost = 100.0 * (HULL - r["hp_lowest"]) / HULL if r["result"] == "won" else 100.0
     return r["result"], lost
 
 
@@ -89,7 +90,7 @@ def main():
             cells.append(", ".join("%s %d" % ("W" if results[(pl, l, s)][0] == "won" else "L",
                                                round(results[(pl, l, s)][1])) for s in seeds))
         print("| %s | %s |" % (pl, " | ".join(cells)))
-    print("\nEach cell: seeds %s in order, W won / L lost, then the hull lost in %%." %
+    print("\nEach cell: seeds %s in order, W won / L lost, then the hull lost (the deepest it fell) in %%." %
           ", ".join(str(s) for s in seeds))
     if args.check:
         if set(players) != set(KINDS) or not {1, 2, 3, 4} <= set(levels):

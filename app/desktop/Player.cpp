@@ -25,8 +25,11 @@ void BattlePlayer::act(engine::View& view)
     ++mFrame;
     mHand.beginFrame(view);
     GameMainManager* battle = GameMainManager::getInstance();
-    if (battle && mReport)
-        mReport->noteBattle(battle->mBattleTime, battle->mPlayer ? battle->mPlayer->mHP : 0);
+    if (battle && mReport && battle->mPlayer)
+        mReport->noteBattle(battle->mBattleTime, battle->mPlayer->mHP, battle->mPlayer->mMaxHP,
+                            battle->mGameState == 1);
+    else if (battle && mReport)
+        mReport->noteBattle(battle->mBattleTime, 0, 0, false);
     if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
     if (battle && battle->mGameState == 1 && battle->mPlayer) {
         if (mReport) mReport->noteBattleStart();

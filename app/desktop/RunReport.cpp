@@ -87,10 +87,11 @@ std::string RunReport::toJson() const
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\n  \"level\": %d,\n  \"result\": %s,\n  \"battle_seconds\": %.2f,\n  \"kills\": %d,\n"
-                  "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"gold_before\": %d,\n  \"gold_after\": %d,\n"
-                  "  \"frames\": %d,\n",
+                  "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"hp_lowest\": %d,\n  \"hp_max\": %d,\n"
+                  "  \"gold_before\": %d,\n  \"gold_after\": %d,\n  \"frames\": %d,\n",
                   level->mLevel, quoted(level->GetBattleResultName()).c_str(), seconds, level->mKillCount,
-                  level->mMaxCombo, hpLeft, mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
+                  level->mMaxCombo, hpLeft, mLowestHp < 0 ? hpLeft : mLowestHp, mFullHp,
+                  mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
     std::string json = buf;
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
     json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";

@@ -26,12 +26,15 @@ public:
     void noteDialog(const std::string& name);
     /// What the bonus roll gave, as a JSON value (the --player calls it once the battle has it).
     void noteRoll(const std::string& json) { mRoll = json; }
-    /// The battle's clock and the ship's health, each frame a battle exists: the report keeps the last
-    /// ones after the player has left the battle for another screen.
-    void noteBattle(float seconds, int hp)
+    /// The battle's clock and the ship's health (and its full health), each frame a battle exists: the
+    /// report keeps the last ones after the player has left the battle for another screen, and the lowest
+    /// health seen while the battle ran (repairs do not hide a close call).
+    void noteBattle(float seconds, int hp, int fullHp, bool running)
     {
         mLastBattleSeconds = seconds;
         mLastHp = hp;
+        mFullHp = fullHp;
+        if (running && (mLowestHp < 0 || hp < mLowestHp)) mLowestHp = hp;
         mBattleNoted = true;
     }
 
@@ -47,6 +50,8 @@ private:
     std::string mRoll;
     float mLastBattleSeconds = 0.f;
     int mLastHp = 0;
+    int mFullHp = 0;
+    int mLowestHp = -1; ///< -1 until a running battle is seen
     bool mBattleNoted = false;
     bool mBattleSeen = false;
     int mGoldBefore = 0;
