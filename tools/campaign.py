@@ -269,12 +269,28 @@ def judge_seeds(by_seed, last_level):
     return problems
 
 
-def chart_seeds(by_seed, path):
+def read_seeds(out):
+    by_seed = {}
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name, "campaign.csv")
+        if name.startswith("seed_") and os.path.exists(path):
+            by_seed[int(name[5:])] = read_csv(path)
+    return by_seed
+
+
+def chart_seeds(by_seed, path, out, player):
     try:
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
     except ImportError:
+        # Debian's python3-matplotlib lives with Debian's interpreter, which may not be the one running.
+        debian = "/usr/bin/python3"
+        if os.path.exists(debian) and os.path.realpath(sys.executable) != os.path.realpath(debian):
+            done = subprocess.run([debian, os.path.abspath(__file__), "--chart-seeds-from", out, "--png", path,
+                                   "--player", player])
+            if done.returncode == 0:
+                return
         print("no chart: python3-matplotlib is not installed (tools/deps.sh installs it)")
         return
     fig, axes = plt.subplots(3, 1, figsize=(11, 11), sharex=True)
@@ -304,8 +320,8 @@ def chart_seeds(by_seed, path):
             a.axvline(boundary, color="grey", lw=0.6)
         for peak in (5, 10, 15, 20, 25, 30):
             a.axvline(peak, color="#f5b7b1", lw=0.6, zorder=0)
-    fig.suptitle("The campaign from a new profile, by the human player, seeds %s" %
-                 ", ".join(str(s) for s in sorted(by_seed)))
+    fig.suptitle("The campaign from a new profile, by the %s player, seeds %s" %
+                 (player, ", ".join(str(s) for s in sorted(by_seed))))
     fig.tight_layout()
     fig.savefig(path, dpi=90)
     print("chart:", path)
@@ -324,8 +340,13 @@ def main():
                    help="play on past a level lost three times (to see the whole curve while tuning)")
     p.add_argument("--check", action="store_true", help="exit non-zero when a goal of the campaign is missed")
     p.add_argument("--chart-from", metavar="CSV", help="only draw the chart of a campaign.csv (to --png)")
+    p.add_argument("--chart-seeds-from", metavar="DIR", help="only draw the chart of DIR/seed_N/ (to --png)")
     p.add_argument("--png")
     args = p.parse_args()
+    if args.chart_seeds_from:
+        chart_seeds(read_seeds(args.chart_seeds_from), args.png or os.path.join(args.chart_seeds_from, "campaign.png"),
+                    args.chart_seeds_from, args.player)
+        return
     if args.chart_from:
         chart(read_csv(args.chart_from), args.png or os.path.splitext(args.chart_from)[0] + ".png", args.chart_from)
         return
@@ -352,7 +373,7 @@ def main():
         print(seeds_table(by_seed))
         print("\nEach cell: attempts, then the hull lost on the won (or last) attempt: the deepest it fell, in %.")
         if not args.no_chart:
-            chart_seeds(by_seed, os.path.join(out, "campaign.png"))
+            chart_seeds(by_seed, os.path.join(out, "campaign.png"), out, args.player)
         if args.check:
             problems = judge_seeds(by_seed, last)
             for problem in problems:
