@@ -11,6 +11,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -107,6 +109,7 @@ void Director::applySceneSwitch()
     bool cleanupOld = mCleanupRunning;
     mCleanupRunning = false;
     if (old == next) return;
+    mSceneSwitched = true;
     if (old) {
         old->onExit();
         if (cleanupOld) old->cleanup();
@@ -172,6 +175,14 @@ void Director::mainLoop(float dt)
         HttpClient::getInstance()->poll();
     }
     AutoreleasePool::shared().drain();
+    if (mSceneSwitched) {
+        // The screen left is gone now: what only it showed leaves memory, so a long session
+        // keeps what its current screen needs, not every image it ever saw.
+        mSceneSwitched = false;
+        if (mSceneLeftHook) mSceneLeftHook();
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
 }
 
 void Director::runFrames(int frames, float dt)

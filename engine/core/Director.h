@@ -5,6 +5,7 @@
 // time-scaled), draw the running scene, flush to the backend, drain the
 // autorelease pool.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -64,6 +65,10 @@ public:
     /// Not owned; null restores the built-in null backend.
     void setRenderBackend(RenderBackend* backend);
     RenderBackend* getRenderBackend() const { return mBackend; }
+    /// Runs after a frame in which the running scene was replaced, once the scene left is gone and
+    /// before the sprite-frame and texture caches drop what nothing shows: for caches above the
+    /// engine's (the skeleton runtime's) to let go of images no longer shown.
+    void setSceneLeftHook(std::function<void()> hook) { mSceneLeftHook = std::move(hook); }
     void setClearColor(const Color4B& color) { mClearColor = color; }
     const Color4B& getClearColor() const { return mClearColor; }
 
@@ -90,6 +95,8 @@ private:
     Scene* mNextScene = nullptr;    ///< retained while pending
     bool mSwitchPending = false;
     bool mCleanupRunning = false;
+    bool mSceneSwitched = false; ///< a switch ran this frame: drop cached images nothing shows after it
+    std::function<void()> mSceneLeftHook;
     std::vector<Scene*> mSceneStack; ///< retained
 
     View* mView = nullptr;

@@ -79,6 +79,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         return false;
     }
     std::vector<std::string>& names = mFilesToNames[key];
+    if (!texture->getPath().empty()) mFileSources[key] = SheetSource{plist, texture->getPath()};
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     for (const SheetFrameDef& f : def.frames) {
         // A region outside the image would sample garbage: keep only what fits.
@@ -88,6 +89,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect);
         frame->retain();
         mFrames[name] = frame;
+        mDroppedNames.erase(name);
         names.push_back(name);
     }
     return true;
@@ -105,7 +107,51 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
 {
     auto it = mFrames.find(stripExtension(name));
+    if (it != mFrames.end()) return it->second;
+    // Reading a forgotten sheet again changes what is cached, not what a lookup finds.
+    return const_cast<SpriteFrameCache*>(this)->reloadDropped(stripExtension(name));
+}
+
+SpriteFrame* SpriteFrameCache::reloadDropped(const std::string& name)
+{
+    auto dropped = mDroppedNames.find(name);
+    if (dropped == mDroppedNames.end()) return nullptr;
+    const SheetSource source = dropped->second;
+    mDroppedNames.erase(dropped); // once: a sheet that no longer reads is not tried on every lookup
+    addSpriteFramesWithFile(source.plist, source.image);
+    auto it = mFrames.find(name);
     return it == mFrames.end() ? nullptr : it->second;
+}
+
+size_t SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    size_t dropped = 0;
+    for (auto file = mFilesToNames.begin(); file != mFilesToNames.end();) {
+        auto source = mFileSources.find(file->first);
+        const std::vector<std::string>& names = file->second;
+        bool unused = source != mFileSources.end() && !names.empty();
+        Texture2D* texture = unused ? mFrames.at(names.front())->getTexture() : nullptr;
+        for (const std::string& n : names) {
+            SpriteFrame* f = mFrames.at(n);
+            unused = unused && f->getReferenceCount() == 1 && f->getTexture() == texture;
+        }
+        // Its frames and the texture cache hold the image, nothing else.
+        unused = unused && texture->getReferenceCount() == names.size() + 1;
+        if (!unused) {
+            ++file;
+            continue;
+        }
+        for (const std::string& n : names) {
+            auto it = mFrames.find(n);
+            it->second->release();
+            mFrames.erase(it);
+            mDroppedNames[n] = source->second;
+        }
+        mFileSources.erase(source);
+        file = mFilesToNames.erase(file);
+        ++dropped;
+    }
+    return dropped;
 }
 
 SpriteFrame* SpriteFrameCache::getNeededSpriteFrame(const std::string& name) const
@@ -129,6 +175,7 @@ void SpriteFrameCache::removeSpriteFrames(const std::string& plist)
     if (it == mFilesToNames.end()) return;
     for (const std::string& n : it->second)
         removeSpriteFrameByName(n);
+    mFileSources.erase(it->first);
     mFilesToNames.erase(it);
 }
 
@@ -138,6 +185,8 @@ void SpriteFrameCache::removeAllSpriteFrames()
         kv.second->release();
     mFrames.clear();
     mFilesToNames.clear();
+    mFileSources.clear();
+    mDroppedNames.clear();
 }
 
 } // namespace engine

@@ -31,12 +31,26 @@ public:
     void removeSpriteFrames(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
     void removeAllSpriteFrames();
+    /// Forgets every sheet read from files whose image nothing shows (no frame of it is held
+    /// outside the cache, nor its image), so the image can leave the texture cache too. A
+    /// name of a forgotten sheet still finds its frame: the sheet is read again on the first
+    /// lookup. The number of sheets forgotten.
+    size_t removeUnusedSpriteFrames();
     size_t frameCount() const { return mFrames.size(); }
 
 private:
     std::string keyFor(const std::string& plist) const;
+    /// A frame of a sheet forgotten by removeUnusedSpriteFrames, read again; null when none.
+    SpriteFrame* reloadDropped(const std::string& name);
     std::unordered_map<std::string, SpriteFrame*> mFrames;
     std::unordered_map<std::string, std::vector<std::string>> mFilesToNames;
+    struct SheetSource {
+        std::string plist, image; ///< as the sheet was added; image is the texture's path
+    };
+    std::unordered_map<std::string, SheetSource>
+        mFileSources; ///< by sheet key, for sheets with an image file
+    std::unordered_map<std::string, SheetSource>
+        mDroppedNames; ///< frame name -> the forgotten sheet it was in
 };
 
 } // namespace engine

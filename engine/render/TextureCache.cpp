@@ -98,6 +98,29 @@ void TextureCache::removeTextureForKey(const std::string& path)
     mTextures.erase(it);
 }
 
+size_t TextureCache::removeUnusedTextures()
+{
+    size_t removed = 0;
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = mTextures.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
+size_t TextureCache::pixelBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& kv : mTextures)
+        bytes += size_t(kv.second->getPixelsWide()) * size_t(kv.second->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeAllTextures()
 {
     mFailed.clear();

@@ -23,6 +23,11 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    /// Drops every texture nothing but the cache holds (a later addImage decodes it again); the number
+    /// dropped.
+    size_t removeUnusedTextures();
+    /// What the cached textures' pixels take (4 bytes a pixel).
+    size_t pixelBytes() const;
     size_t size() const { return mTextures.size(); }
     /// Number of images decoded since start (tests check once-only decoding).
     size_t decodeCount() const { return mDecodes; }

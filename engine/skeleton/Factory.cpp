@@ -205,6 +205,34 @@ void Factory::removeSkeletonData(const std::string& name)
         }
 }
 
+size_t Factory::releaseUnusedTextures()
+{
+    size_t released = 0;
+    for (auto& entry : mAtlases) {
+        Atlas& atlas = *entry.second;
+        if (!atlas.texture) continue;
+        bool unused = true;
+        for (const auto& d : atlas.displays)
+            unused = unused && d.second->getReferenceCount() == 1;
+        // Held by the atlas, the texture cache and each of its displays: nothing else shows it.
+        unused = unused && atlas.texture->getReferenceCount() == atlas.displays.size() + 2;
+        if (!unused) continue;
+        atlas.displays.clear();
+        atlas.texture = engine::RefPtr<engine::Texture2D>();
+        atlas.textureTried = false;
+        ++released;
+    }
+    for (auto it = mDisplays.begin(); it != mDisplays.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = mDisplays.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
+}
+
 void Factory::removeTextureAtlas(const std::string& name)
 {
     for (auto it = mAtlases.begin(); it != mAtlases.end(); ++it)

@@ -45,6 +45,9 @@ public:
     const TextureAtlasData* getTextureAtlas(const std::string& name) const;
     void removeSkeletonData(const std::string& name);
     void removeTextureAtlas(const std::string& name);
+    /// Lets go of every atlas image (and plain image) no armature shows now, so it can leave
+    /// the texture cache; the next armature that needs one reads it again. The number let go.
+    size_t releaseUnusedTextures();
     /// Forgets everything (tests).
     void clear();
 

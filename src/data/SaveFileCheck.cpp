@@ -55,6 +55,32 @@ bool appendCanonical(const Value& value, std::string& out)
     return true;
 }
 
+void dropUnnamed(engine::ValueMap& map);
+
+void dropUnnamedIn(Value& value)
+{
+    if (value.getType() == Value::Type::MAP) {
+        dropUnnamed(value.asValueMap());
+    } else if (value.getType() == Value::Type::VECTOR) {
+        for (Value& v : value.asValueVector())
+            dropUnnamedIn(v);
+    }
+}
+
+// Members whose name the encoder writes as "" (empty, or only bytes it leaves out):
+// the codec drops the whole object at such a name.
+void dropUnnamed(engine::ValueMap& map)
+{
+    for (auto it = map.begin(); it != map.end();) {
+        if (MiniJson::jsonEncode(Value(it->first)) == "\"\"") {
+            it = map.erase(it);
+        } else {
+            dropUnnamedIn(it->second);
+            ++it;
+        }
+    }
+}
+
 // The version as a save records it; 0 when absent or not a number.
 int versionOf(const engine::ValueMap& dictionary)
 {
@@ -106,18 +132,22 @@ std::string SaveFileCheck::Compute(const engine::ValueMap& dictionary)
 
 bool SaveFileCheck::Seal(engine::ValueMap& dictionary)
 {
-    engine::ValueMap sealed = dictionary;
-    sealed.erase(kKey);
-    sealed[kVersionKey] = Value(kVersion);
-    // The check is made over what a reader will decode, not over the values in memory:
-    // the codec does not give every number back to the last bit (very long ones), and
-    // a save must always pass its own check.
-    const std::string text = MiniJson::jsonEncode(sealed);
+    engine::ValueMap rest = dictionary;
+    rest.erase(kKey);
+    dropUnnamed(rest);
+    const std::string text = MiniJson::jsonEncode(rest);
     if (text.empty()) return false;
-    const std::string check = Compute(MiniJson::jsonDecode(text).asValueMap());
+    // What is saved is the dictionary as a reader will decode it: the encoder leaves
+    // out bytes it cannot write (two keys may then become one, a name may become
+    // empty and is dropped above), and the codec does not give every number back to
+    // the last bit. A save must always pass its own check, whatever the dictionary held.
+    engine::ValueMap readable = std::move(MiniJson::jsonDecode(text).asValueMap());
+    // Set only now: another name may have become this one.
+    readable[kVersionKey] = Value(kVersion);
+    const std::string check = Compute(MiniJson::jsonDecode(MiniJson::jsonEncode(readable)).asValueMap());
     if (check.empty()) return false;
-    sealed[kKey] = Value(check);
-    dictionary = std::move(sealed);
+    readable[kKey] = Value(check);
+    dictionary = std::move(readable);
     return true;
 }
 

@@ -23,8 +23,9 @@ public:
     /// The check's value for the dictionary: 8 lower-case hex digits, "" when it has
     /// no canonical text.
     static std::string Compute(const engine::ValueMap& dictionary);
-    /// Sets the version and the check, computed over the dictionary as it will read back from
-    /// its JSON text; false (nothing changed) when a value has no JSON form.
+    /// Makes the dictionary what a reader of its JSON text will get (members whose name
+    /// would be written empty dropped) and sets the version and the check; false (nothing
+    /// changed) when a value has no JSON form.
     static bool Seal(engine::ValueMap& dictionary);
 
     enum class Result {

@@ -5,6 +5,8 @@
 #include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/skeleton/Factory.h"
 #include "framework/SceneManager.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmSoundSettings.h"
@@ -48,6 +50,10 @@ void ConnectSubsystems()
     YmBackKey::mLeaveApp = [] { PlatformManager::LeaveApp(); };
     YmBackKey::Install();
     YmSoundSettings::Install();
+    // After each scene change the armature images nothing shows any more are let go, before
+    // the engine's own caches drop theirs: a long session keeps what its screen shows.
+    engine::Director::getInstance()->setSceneLeftHook(
+        [] { skeleton::Factory::getInstance()->releaseUnusedTextures(); });
 }
 
 bool ClearBattlePool()
