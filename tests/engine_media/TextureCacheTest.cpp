@@ -244,60 +244,61 @@ TEST_F(MediaTest, AFailedImageIsReadAndSaidOnceHoweverOftenItIsAskedFor)
     EXPECT_EQ(cache->addImage("UI/Cut.png"), nullptr) << "still remembered";
     cache->removeAllTextures();
     EXPECT_NE(cache->addImage("UI/Cut.png"), nullptr);
+}
 
-    // After a scene change the images only the scene left showed leave memory; a frame name of a
-    // sheet let go still finds its frame (the sheet is read again), and what is still shown stays.
-    TEST_F(MediaTest, ImagesOfAScreenLeftAreLetGoAfterTheSceneChange)
-    {
-        TextureCache* cache = TextureCache::getInstance();
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        Director* director = Director::getInstance();
-        auto showIn = [&](Scene* scene) {
-            ASSERT_TRUE(frames->addSpriteFramesWithFile("UI/Sheet.png.plist"));
-            Sprite* fromSheet = Sprite::createWithSpriteFrameName("Red");
-            Sprite* plain = Sprite::create("UI/Quad.png");
-            ASSERT_NE(fromSheet, nullptr);
-            ASSERT_NE(plain, nullptr);
-            scene->addChild(fromSheet);
-            scene->addChild(plain);
-        };
-        Scene* first = Scene::create();
-        showIn(first);
-        director->replaceScene(first);
-        mHarness->Step(2);
-        EXPECT_EQ(cache->size(), 2u);
-        const size_t decodes = cache->decodeCount();
+// After a scene change the images only the scene left showed leave memory; a frame name of a
+// sheet let go still finds its frame (the sheet is read again), and what is still shown stays.
+TEST_F(MediaTest, ImagesOfAScreenLeftAreLetGoAfterTheSceneChange)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    Director* director = Director::getInstance();
+    auto showIn = [&](Scene* scene) {
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("UI/Sheet.png.plist"));
+        Sprite* fromSheet = Sprite::createWithSpriteFrameName("Red");
+        Sprite* plain = Sprite::create("UI/Quad.png");
+        ASSERT_NE(fromSheet, nullptr);
+        ASSERT_NE(plain, nullptr);
+        scene->addChild(fromSheet);
+        scene->addChild(plain);
+    };
+    Scene* first = Scene::create();
+    showIn(first);
+    director->replaceScene(first);
+    mHarness->Step(2);
+    EXPECT_EQ(cache->size(), 2u);
+    const size_t decodes = cache->decodeCount();
 
-        // A screen that shows only the quad: the sheet and its image go, the quad stays.
-        Scene* second = Scene::create();
-        second->addChild(Sprite::create("UI/Quad.png"));
-        director->replaceScene(second);
-        mHarness->Step(2);
-        EXPECT_EQ(cache->size(), 1u);
-        EXPECT_NE(cache->getTextureForKey("UI/Quad.png"), nullptr);
-        EXPECT_EQ(cache->getTextureForKey("UI/Sheet.png"), nullptr);
-        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("UI/Sheet.png.plist"));
+    // A screen that shows only the quad: the sheet and its image go, the quad stays.
+    Scene* second = Scene::create();
+    second->addChild(Sprite::create("UI/Quad.png"));
+    director->replaceScene(second);
+    mHarness->Step(2);
+    EXPECT_EQ(cache->size(), 1u);
+    EXPECT_NE(cache->getTextureForKey("UI/Quad.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("UI/Sheet.png"), nullptr);
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("UI/Sheet.png.plist"));
 
-        // Asked for by name, the frame comes back from its sheet read again.
-        SpriteFrame* red = frames->getSpriteFrameByName("Red");
-        ASSERT_NE(red, nullptr);
-        EXPECT_EQ(red->getRect(), Rect(0, 0, 32, 32));
-        EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("UI/Sheet.png.plist"));
-        EXPECT_EQ(cache->decodeCount(), decodes + 1);
-        EXPECT_EQ(frames->getSpriteFrameByName("NeverThere"), nullptr);
+    // Asked for by name, the frame comes back from its sheet read again.
+    SpriteFrame* red = frames->getSpriteFrameByName("Red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getRect(), Rect(0, 0, 32, 32));
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("UI/Sheet.png.plist"));
+    EXPECT_EQ(cache->decodeCount(), decodes + 1);
+    EXPECT_EQ(frames->getSpriteFrameByName("NeverThere"), nullptr);
 
-        // Nothing goes while no scene changes, and nothing shown ever goes.
-        Sprite* held = Sprite::createWithSpriteFrameName("Blue");
-        second->addChild(held);
-        mHarness->Step(5);
-        EXPECT_EQ(cache->size(), 2u);
-        Scene* third = Scene::create();
-        held->retain();
-        held->removeFromParent();
-        third->addChild(held);
-        held->release();
-        director->replaceScene(third);
-        mHarness->Step(2);
-        EXPECT_NE(cache->getTextureForKey("UI/Sheet.png"), nullptr);
-        EXPECT_EQ(cache->getTextureForKey("UI/Quad.png"), nullptr);
-    }
+    // Nothing goes while no scene changes, and nothing shown ever goes.
+    Sprite* held = Sprite::createWithSpriteFrameName("Blue");
+    second->addChild(held);
+    mHarness->Step(5);
+    EXPECT_EQ(cache->size(), 2u);
+    Scene* third = Scene::create();
+    held->retain();
+    held->removeFromParent();
+    third->addChild(held);
+    held->release();
+    director->replaceScene(third);
+    mHarness->Step(2);
+    EXPECT_NE(cache->getTextureForKey("UI/Sheet.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("UI/Quad.png"), nullptr);
+}
