@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/action/ActionManager.h"
 #include "engine/core/Ref.h"
@@ -182,6 +185,11 @@ void Director::mainLoop(float dt)
         if (mSceneLeftHook) mSceneLeftHook();
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         TextureCache::getInstance()->removeUnusedTextures();
+#ifdef __GLIBC__
+        // Decoded images are large: give the pages they leave free back rather than keep them for a
+        // process that may not need them again (glibc keeps freed heap pages otherwise).
+        malloc_trim(0);
+#endif
     }
 }
 
