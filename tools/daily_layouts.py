@@ -54,13 +54,16 @@ def node(name,x=0,y=0,children=None,rot=None,sx=None,sy=None,comps=None):
     return n
 def comp(name,args):
     return {"name":name,"args":json.dumps(args,separators=(",",":"))}
-def button(target,message,z=100):
+# Collider z-orders of the shared dialogs: above the battle's own dialogs (50/100), as the offers are.
+Z_BLOCK=200; Z_BUTTON=300
+def button(target,message,z=Z_BUTTON):
     return [comp("YmCollider",{"zOrder":z}),comp("YmButtonMessage",{"target":target,"message":message}),
             comp("YmButtonScale",{"pressed":"{0.92,0.92}","duration":0.08})]
+# Twice the screen: it still covers it while the dialog pops in from half its size.
 def dim(target):
     return {"name":"Dim","type":"UITexture","texturePath":"Textures/Global/Global_White.png","pX":0,"pY":0,"depth":-100,
-            "sX":72,"sY":56,"colorA":0.72,"colorR":INKC[0],"colorG":INKC[1],"colorB":INKC[2],
-            "componentList":[comp("YmCollider",{"zOrder":50,"rect":"{{-8,-8},{16,16}}"})]}
+            "sX":144,"sY":112,"colorA":0.72,"colorR":INKC[0],"colorG":INKC[1],"colorB":INKC[2],
+            "componentList":[comp("YmCollider",{"zOrder":Z_BLOCK,"rect":"{{-8,-8},{16,16}}"})]}
 DAILY="UI/Daily.png"; COMMON="UI/Common.png"
 
 # ---------------------------------------------------------------- roll
@@ -119,7 +122,7 @@ write("res/Jsons/RollGameUI.json", roll)
 
 # ---------------------------------------------------------------- login award
 card={"name":"Card","type":"UISprite","atlasPath":DAILY,"spriteName":"Daily_Card","pX":0,"pY":0,"depth":0,
-      "componentList":[comp("YmCollider",{"zOrder":100}),comp("YmButtonMessage",{}),
+      "componentList":[comp("YmCollider",{"zOrder":Z_BUTTON}),comp("YmButtonMessage",{}),
                        comp("YmButtonScale",{"pressed":"{0.95,0.95}","duration":0.08})],
       "children":[
         {"name":"Texture_Light","type":"UITexture","texturePath":"Textures/Daily/Daily_CardLight.png","pX":73,"pY":60,"depth":-1},
@@ -141,7 +144,8 @@ login={"name":"LoginAwardUI","componentList":[comp("LoginAwardUI",{})],"children
         node("Title_Ribbon",0,200,children=[
             sprite("Sprite_Ribbon",DAILY,"Daily_Ribbon",0,0,depth=1),
             label("Label_Title","DAILY REWARD",0,8,32,depth=2)]),
-        sprite("Btn_Close",COMMON,"Btn_Close",330,172,depth=12,comps=button("LoginAwardUI","OnClose")),
+        # Clear of day 4's card in the corner below it.
+        sprite("Btn_Close",COMMON,"Btn_Close",340,178,depth=12,comps=button("LoginAwardUI","OnClose")),
         node("Group_Card",0,GY+8,children=[
             sprite("Btn_TenAward",DAILY,"Daily_OfferCard",234,-40,depth=0,comps=button("LoginAwardUI","OnTakePkg"),children=[
                 label("Label_Ten","10x",73,78,34,color=GOLD,depth=2),

@@ -9,9 +9,9 @@ Writes (re-running overwrites hand edits of these files):
   assets/sheets/UI/MapUI/*.svg, assets/sheets/UI/StoreUI/*.svg,
   assets/images/Textures/Map/Map_Area_1..3.svg, assets/images/Textures/Store/Store_BG.svg
 
-Every screen is laid out for design width 1024 and any height from 473
-(19.5:9) to 768 (4:3): the parts that must be reachable sit within the
-473-unit band around the centre or are anchored to the screen's edges; the
+Every screen is laid out for design width 1024 and any height from 439
+(21:9) to 768 (4:3): the parts that must be reachable sit within the
+439-unit band around the centre or are anchored to the screen's edges; the
 backgrounds are 1024 x 768 and cover every height.
 """
 import json
@@ -128,8 +128,11 @@ AREA_ROCK = {1: ("#E0A255", "#B8733A"), 2: ("#C9713F", "#9E4E2E"), 3: ("#C98B6B"
 
 # Level buttons of every area, design units relative to the area's centre: five along the lower road
 # left to right, then five along the upper road right to left. Icons stand up to 104 above a button.
-LEVEL_POS = [(-300, -108), (-150, -96), (0, -112), (150, -96), (300, -108),
-             (330, 52), (180, 64), (30, 50), (-120, 64), (-270, 52)]
+# The lower road stays clear of the area buttons along the bottom edge of a 21:9 screen (439 high).
+LEVEL_POS = [(-300, -96), (-150, -86), (0, -96), (150, -86), (300, -96),
+             (330, 58), (180, 68), (30, 54), (-120, 68), (-270, 58)]
+# The row of area buttons along the bottom edge: their height above it and their scale.
+AREA_ROW_Y, AREA_ROW_SCALE = 28, 0.72
 
 
 def map_background(area):
@@ -296,14 +299,17 @@ def map_scene():
                                  children=[label("Label", "", 30, 56, 44, depth=3)]))
         areas.append(node("Area_%d" % a, 0 if a == 1 else 2048, 0,
                           children=[texture("Texture_BG", "Textures/Map/Map_Area_%d.png" % a, depth=-10)] + levels))
-    area_btns = [sprite("AreaBtn_%d" % a, MAP_SHEET, "MapUI_AreaBtn", -110 + 110 * (a - 1), 44, depth=4,
+    k = AREA_ROW_SCALE
+    area_btns = [sprite("AreaBtn_%d" % a, MAP_SHEET, "MapUI_AreaBtn", -92 + 92 * (a - 1), AREA_ROW_Y, depth=4,
+                        sX=k, sY=k,
                         comps=button("MapManager", "OnSelectArea"),
                         children=[label("Label", str(a), 30, 38, 38, depth=5)]) for a in (1, 2, 3)]
     bottom = area_btns + [
-        sprite("Area_Ship", MAP_SHEET, "MapUI_Ship", -110, 44, depth=6),
-        sprite("Btn_PreArea", MAP_SHEET, "MapUI_Arrow", -196, 44, depth=4, sX=-1,
+        sprite("Area_Ship", MAP_SHEET, "MapUI_Ship", -92, AREA_ROW_Y, depth=6, sX=k, sY=k),
+        sprite("Btn_PreArea", MAP_SHEET, "MapUI_Arrow", -164, AREA_ROW_Y, depth=4, sX=-k, sY=k,
                comps=button("MapManager", "OnPreArea")),
-        sprite("Btn_NextArea", MAP_SHEET, "MapUI_Arrow", 196, 44, depth=4, comps=button("MapManager", "OnNextArea")),
+        sprite("Btn_NextArea", MAP_SHEET, "MapUI_Arrow", 164, AREA_ROW_Y, depth=4, sX=k, sY=k,
+               comps=button("MapManager", "OnNextArea")),
     ]
     manager = node("MapManager", comps=[comp("MapManager")], children=areas + [
         anchor("Anchor_Top", 0.5, 1, [
@@ -315,7 +321,9 @@ def map_scene():
         ]),
         anchor("Anchor_Bottom", 0.5, 0, bottom),
         anchor("Anchor_BottomRight", 1, 0, [
-            sprite("Btn_Store", MAP_SHEET, "MapUI_BtnStore", -78, 66, depth=4, comps=button("MapManager", "OnStore"),
+            # High enough that its bob (10 down) keeps it clear of the bottom edge.
+            sprite("Btn_Store", MAP_SHEET, "MapUI_BtnStore", -76, 76, depth=4, sX=0.9, sY=0.9,
+                   comps=button("MapManager", "OnStore"),
                    children=[label("Label_Store", "Store", 22, 64, 16, depth=5),
                              node("Bubble", 112, 100)]),
         ]),
@@ -471,8 +479,9 @@ def store_scene():
                    children=[sprite("Icon", COMMON, tab_icons[t - 1][0], 38, 30, depth=1, sX=0.5, sY=0.5),
                              label("Label_Tab", tab_icons[t - 1][1], 22, 108, 30, depth=2),
                              node("Bubble", 164, 54)]) for t in (1, 2, 3)]
-    left = node("Group_Left", -300, -26, sX=0.88, sY=0.88, children=[
-        sliced("Sprite_ListBG", COMMON, "Panel_Dark", 264, 470, 0, 0, depth=-2),
+    # The list, the description and the slots share the 439-unit band of a 21:9 screen below the tabs.
+    left = node("Group_Left", -300, -34, sX=0.78, sY=0.78, children=[
+        sliced("Sprite_ListBG", COMMON, "Panel_Dark", 264, 460, 0, 0, depth=-2),
         node("Panel_Scroll", 0, 0)])
     desc = node("Group_Desc", 160, 0, children=[
         sliced("Sprite_DescBG", COMMON, "Panel_Cream", 600, 430, 0, -20, depth=-5),
@@ -480,11 +489,12 @@ def store_scene():
         sprite("Sprite_Light", STORE_SHEET, "StoreUI_Light", -150, 66, depth=0),
         sprite("Sprite_Icon", COMMON, "Icon_Weapon_101", -150, 66, depth=1, sX=1.25, sY=1.25),
         node("Group_FullLevel", 9999, 9999, children=[
-            sprite("Btn_FullLevel", STORE_SHEET, "StoreUI_FullLevel", 200, -58, depth=6,
+            # Clear of the level bar above it and the upgrade button below it.
+            sprite("Btn_FullLevel", STORE_SHEET, "StoreUI_FullLevel", 200, -52, depth=6, sX=0.9, sY=0.9,
                    comps=button("StoreManager", "TakeFullLevel", 0.92))]),
     ])
-    right = node("Group_Right", 10, 14, sX=0.76, sY=0.76, children=[desc])
-    slots = node("Group_Slots", -25, 49, children=[
+    right = node("Group_Right", 10, 12, sX=0.68, sY=0.68, children=[desc])
+    slots = node("Group_Slots", -1, 26, sX=0.85, sY=0.85, children=[
         slot_panel("Slot_Weapon", "Weapon", 5, True), slot_panel("Slot_Item", "Item", 5, False),
         slot_panel("Slot_Pet", "Pet", 3, False)])
     wealth = []
@@ -503,7 +513,7 @@ def store_scene():
         left, right, slots,
         # The tutorial's last store step presses "Group_Gold/Btn_Home".
         anchor("Anchor_TopLeft", 0, 1, [node("Group_Gold", children=[
-            sprite("Btn_Home", STORE_SHEET, "StoreUI_BtnHome", 36, -36, depth=4,
+            sprite("Btn_Home", STORE_SHEET, "StoreUI_BtnHome", 42, -42, depth=4,
                    comps=button("StoreManager", "OnHome"))])]),
         anchor("Anchor_Top", 0.5, 1, tabs),
         anchor("Anchor_TopRight", 1, 1, wealth),

@@ -20,7 +20,6 @@ BROWN = (0.478, 0.29, 0.133)
 
 # Collider z-orders: shared dialogs open over the battle's own dialogs (50/100).
 Z_BLOCK = 200
-Z_CARD = 250
 Z_BUTTON = 300
 
 # id -> (file name, component, title, description)
@@ -114,9 +113,10 @@ def button(node, target, message, z=Z_BUTTON):
 
 
 def dim():
-    # 16 px white scaled over any screen from 4:3 to 19.5:9, swallowing every touch below.
+    # 16 px white scaled over any screen from 4:3 to 21:9, swallowing every touch below; twice the screen,
+    # so it still covers it while the dialog pops in from half its size.
     n = {"name": "Dim", "type": "UITexture", "texturePath": "Textures/Global/Global_White.png",
-         "pX": 0, "pY": 0, "depth": -100, "sX": 72, "sY": 56}
+         "pX": 0, "pY": 0, "depth": -100, "sX": 144, "sY": 112}
     color(n, (0.165, 0.102, 0.071), 0.6)
     n["componentList"] = [{"name": "YmCollider",
                            "args": json.dumps({"zOrder": Z_BLOCK, "rect": "{{-8,-8},{16,16}}"},
@@ -183,9 +183,8 @@ def shop_card():
         label("Price_Value", "0", 22, 56, 32, depth=1, ax=0.0),
     ]
     button(buy, "ShopCard", "OnBuy")
+    # The card's picture has no collider of its own: a touch on it reaches the strip and drags the row.
     bg = sliced("Card_BG", "Dialogs", "Shop_Card", "{{24,24},{48,48}}", w, h, 0, 0, 0)
-    # The card's picture takes the touch, so it neither drags the row nor reaches the strip.
-    bg["componentList"] = [{"name": "YmCollider", "args": json.dumps({"zOrder": Z_CARD}, separators=(",", ":"))}]
     banner = sprite("Card_Banner", "Dialogs", "Shop_Banner", 0, -44, 4)
     banner["children"] = [label("Label", "0", 26, 88, 30, depth=1)]
     tip1 = sprite("Card_Tips_1", "Dialogs", "Shop_TagWide", 0, 122, 6, colorA=0.0)
@@ -199,16 +198,17 @@ def shop_card():
 
 
 def shop():
-    w, h = 980, 392
+    # 392 high would leave the tabs over the edge of a 21:9 screen (439 high).
+    w, h = 980, 368
     tabs = []
     for k, (text, x) in enumerate((("GOLD", -340), ("GEMS", -150)), start=1):
         t = sprite("Tab_%d" % k, "Dialogs", "StoreUI_Tab_Off", x, h // 2 + 20, 3)
         t["children"] = [sprite("Sprite_Mark", "Common", "Global_Gold" if k == 1 else "Global_Gem", 38, 30, 1),
                          label("Label_Tab", text, 26, 104, 30, depth=1)]
         tabs.append(button(t, "ShopUI", "OnSetTab"))
-    strip = {"name": "Panel_Card", "type": "RectClipPanel", "rect": "{{-470,-185},{940,370}}", "pX": 0, "pY": 4,
+    strip = {"name": "Panel_Card", "type": "RectClipPanel", "rect": "{{-470,-166},{940,332}}", "pX": 0, "pY": 8,
              "componentList": [
-                 {"name": "YmCollider", "args": json.dumps({"zOrder": Z_BLOCK + 10, "rect": "{{-470,-185},{940,370}}"},
+                 {"name": "YmCollider", "args": json.dumps({"zOrder": Z_BLOCK + 10, "rect": "{{-470,-166},{940,332}}"},
                                                            separators=(",", ":"))},
                  {"name": "ShopUIDrager", "args": "{}"}],
              "children": [{"name": "Group_Gold", "pX": 0, "pY": 0}, {"name": "Group_Gem", "pX": 0, "pY": -600}]}
@@ -216,13 +216,13 @@ def shop():
             "componentList": [{"name": "ShopUI", "args": "{}"}],
             "children": [
                 dim(),
-                {"name": "Panel", "pX": 0, "pY": -24, "children": [
+                {"name": "Panel", "pX": 0, "pY": -28, "children": [
                     sliced("Sprite_Panel", "Common", "Panel_Cream", "{{26,26},{44,44}}", w, h, 0, 0, 0),
                     sprite("Sprite_Title", "Dialogs", "Pkg_Ribbon", 190, h // 2 + 2, 2, sX=0.8, sY=0.8),
                     label("Label_Title", "SHOP", 32, 190, h // 2 + 8, depth=3),
                 ] + tabs + [
                     strip,
-                    color(label("Label_Hint", "Drag the row to see more", 16, 0, -h // 2 + 14, outline=False, depth=3),
+                    color(label("Label_Hint", "Drag the cards sideways to see more", 16, 0, -h // 2 + 12, outline=False, depth=3),
                           BROWN),
                     button(sprite("Btn_Close", "Common", "Btn_Close", w // 2 - 16, h // 2 - 16, 12), "ShopUI",
                            "OnClose"),

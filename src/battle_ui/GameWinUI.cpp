@@ -64,8 +64,10 @@ void GameWinUI::OnOwnerEnter()
         title->stopAllActions();
         title->setPosition(0.f, 0.f);
         title->setScale(4.f);
+        // The shrink follows the flight's ease-out: a title shrinking evenly while it races to its
+        // corner would run off the screen's edge on its way there.
         title->runAction(engine::EaseOut::create(engine::MoveTo::create(0.5f, Vec2(kTitleX, kTitleY)), 5.f));
-        YmTween::scaleTo(title, 0.5f, 0.25f);
+        title->runAction(engine::EaseOut::create(engine::ScaleTo::create(0.5f, 1.f), 5.f));
     }
     if (!mButtonsHidden) {
         for (const char* name : kButtons)

@@ -66,3 +66,10 @@ void YmInputChecker::Update(float)
     mPressing = true;
     OnPress();
 }
+
+void YmInputChecker::LetGo()
+{
+    if (!mPressing) return;
+    mPressing = false;
+    OnCancelClick();
+}

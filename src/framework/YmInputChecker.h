@@ -24,6 +24,9 @@ public:
     /// one after. A tap whose Update does not come on the next frame (the node left the scene
     /// or was paused) is forgotten (a press under way ends as a cancelled click).
     void QueueTap();
+    /// Ends a press under way as a cancelled click, at once: a scrolling row that takes over the
+    /// finger lets its button go (the pressed look undone, nothing sent on release).
+    void LetGo();
 
     bool mPressing = false;
     engine::Vec2 mPressPos;

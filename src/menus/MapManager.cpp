@@ -190,6 +190,14 @@ Node* MapManager::CreatePkgIcon(const Vec2& position)
     return icon;
 }
 
+float MapManager::PkgIconSpacing(float winHeight)
+{
+    // The third icon keeps its margin above the bottom edge on the shortest screens; taller ones
+    // keep the full spacing.
+    const float lowest = -winHeight / 2.f + kPkgIconMargin;
+    return std::min(kPkgIconSpacing, (kPkgIconTop - lowest) / 2.f);
+}
+
 void MapManager::UpdatePkgIcons()
 {
     GameDataCenter* profile = GameDataCenter::getInstance();
@@ -201,8 +209,9 @@ void MapManager::UpdatePkgIcons()
         Node*& slot = mPkgIcons[i];
         if (i < kinds.size()) {
             if (!slot) {
-                Vec2 at =
-                    YmEngine::getWinPoint(-0.5f, 0.f) + Vec2(80.f, 100.f - 150.f * static_cast<float>(i));
+                Vec2 at = YmEngine::getWinPoint(-0.5f, 0.f) +
+                          Vec2(80.f, kPkgIconTop - PkgIconSpacing(YmEngine::getWinSize().height) *
+                                                       static_cast<float>(i));
                 slot = CreatePkgIcon(at);
             }
             if (slot)

@@ -54,6 +54,13 @@ public:
     static constexpr int kAreaCount = 3;
     static constexpr float kSwitchTime = 0.3f;
     static constexpr float kSwipeDistance = 100.f;
+    /// The package icons' column: the first icon's height above the centre, the spacing of the
+    /// column, and the least distance of the last icon's centre from the bottom edge.
+    static constexpr float kPkgIconTop = 100.f;
+    static constexpr float kPkgIconSpacing = 150.f;
+    static constexpr float kPkgIconMargin = 46.f;
+    /// The column's spacing on a screen winHeight design units high.
+    static float PkgIconSpacing(float winHeight);
 
 protected:
     MapManager() = default;

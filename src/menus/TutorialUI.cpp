@@ -79,10 +79,11 @@ Rect Union(const Vec2& a, const Vec2& b)
     return Rect(x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0);
 }
 
-bool Overlaps(const Rect& a, const Rect& b)
+float SharedArea(const Rect& a, const Rect& b)
 {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0.f && h > 0.f ? w * h : 0.f;
 }
 
 } // namespace
@@ -371,8 +372,7 @@ void TutorialUI::Layout()
     LayoutTalk(onto);
     SetNextButton(onto);
     if (mPointing) {
-        // From below, as a hand comes to a screen, unless the target sits too low for the hand.
-        const bool down = hole.getMinY() - VisibleRect().getMinY() < kFingerRoom;
+        const bool down = FingerPointsDown(hole);
         LayoutFinger(Vec2(hole.getMidX(), down ? hole.getMaxY() : hole.getMinY()), down);
     } else if (mHasPicturePoint) {
         LayoutFinger(mPicturePoint, false);
@@ -458,6 +458,21 @@ const std::string& TutorialUI::GetTalkText() const
     return mPointAsked && !mPointing && !mAloneText.empty() ? mAloneText : mTalkText;
 }
 
+bool TutorialUI::FingerPointsDown(const Rect& hole) const
+{
+    // From below, as a hand comes to a screen, unless the target sits too low for the hand.
+    return hole.getMinY() - VisibleRect().getMinY() < kFingerRoom;
+}
+
+Rect TutorialUI::FingerArea(const Rect& hole) const
+{
+    Node* hand = mFinger ? mFinger->getChildByName("Sprite_Finger") : nullptr;
+    const engine::Size size = hand ? hand->getContentSize() * hand->getScale() : engine::Size(0, kFingerRoom);
+    const float reach = size.height + kFingerBob;
+    const float y = FingerPointsDown(hole) ? hole.getMaxY() : hole.getMinY() - reach;
+    return Rect(hole.getMidX() - size.width / 2, y, size.width, reach);
+}
+
 void TutorialUI::LayoutTalk(const Rect* hole)
 {
     const std::string& said = GetTalkText();
@@ -481,33 +496,52 @@ void TutorialUI::LayoutTalk(const Rect* hole)
         withButton ? mNextButton->getContentSize().width * mNextButton->getScale() + kButtonGap : 0.f;
     const float blockW = npc.width + bubble.width + buttonW;
     const float blockH = std::max(npc.height, bubble.height);
-    std::vector<Rect> keepClear;
-    if (hole) keepClear.push_back(*hole);
+    // What the NPC and its bubble keep clear of, and how much covering it costs: the pointed
+    // button and the step's card above all, then the hand pointing at the button.
+    struct Keep {
+        Rect area;
+        float weight;
+    };
+    std::vector<Keep> keepClear;
+    if (hole) {
+        keepClear.push_back({*hole, 10.f});
+        keepClear.push_back({FingerArea(*hole), 1.f});
+    }
     if (Node* card = mStepUI ? mStepUI->getChildByPath("//Sprite_Card") : nullptr) {
         const engine::Size cs = card->getContentSize();
         keepClear.push_back(
-            Union(mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2::ZERO)),
-                  mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2(cs.width, cs.height)))));
+            {Union(mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2::ZERO)),
+                   mOwner->convertToNodeSpaceAR(card->convertToWorldSpace(Vec2(cs.width, cs.height)))),
+             10.f});
     }
-    // Candidate corners for the NPC and its bubble: low left, low right, high left.
+    // Candidate corners for the NPC and its bubble: low left, low right, high left and right (below
+    // the screen's top bar, or over it on a screen too short for that); the first that covers
+    // nothing, else the one that covers least.
+    const float highY = v.getMaxY() - kTalkMargin - blockH - 70.f;
+    const float topY = v.getMaxY() - kTalkMargin - blockH;
     struct Place {
         float x, y;
         bool mirrored;
     } places[] = {
         {v.getMinX() + kTalkMargin, v.getMinY() + kTalkMargin, false},
         {v.getMaxX() - kTalkMargin - blockW, v.getMinY() + kTalkMargin, true},
-        {v.getMinX() + kTalkMargin, v.getMaxY() - kTalkMargin - blockH - 70.f, false},
+        {v.getMinX() + kTalkMargin, highY, false},
+        {v.getMaxX() - kTalkMargin - blockW, highY, true},
+        {v.getMinX() + kTalkMargin, topY, false},
+        {v.getMaxX() - kTalkMargin - blockW, topY, true},
     };
     const Place* chosen = &places[0];
+    float least = -1.f;
     for (const Place& p : places) {
         const Rect block(p.x, p.y, blockW, blockH);
-        bool clear = true;
-        for (const Rect& r : keepClear)
-            clear = clear && !Overlaps(block, r);
-        if (clear) {
+        float cost = 0.f;
+        for (const Keep& k : keepClear)
+            cost += k.weight * SharedArea(block, k.area);
+        if (least < 0.f || cost < least) {
+            least = cost;
             chosen = &p;
-            break;
         }
+        if (cost == 0.f) break;
     }
     const float npcX = chosen->mirrored ? chosen->x + blockW - npc.width / 2 : chosen->x + npc.width / 2;
     const float bubbleX =

@@ -108,6 +108,10 @@ private:
     bool IsCovered(const engine::Vec2& world) const;
     void LayoutMask(const engine::Rect* hole);
     void LayoutTalk(const engine::Rect* hole);
+    /// The pointing hand comes from above when the hole sits too low for it to reach up.
+    bool FingerPointsDown(const engine::Rect& hole) const;
+    /// Where the hand pointing at hole is drawn, its bob included (this overlay's space).
+    engine::Rect FingerArea(const engine::Rect& hole) const;
     void LayoutFinger(const engine::Vec2& at, bool pointDown);
     void SetNextButton(const engine::Rect* onto);
     bool FloatsByTheBubble() const;

@@ -98,13 +98,13 @@ TEST_F(ShopTest, TabsOpenWhereTheyWereLeft)
     EXPECT_EQ(shop->mShopTab, 1);
 }
 
-TEST_F(ShopTest, TheRowDragsWithinItsBoundsFromTheStripOrABuyButton)
+TEST_F(ShopTest, TheRowDragsWithinItsBoundsFromAnywhereOnItAndATapStillBuys)
 {
-    BootBare();
+    BootBare(ReturningPlayer(R"("gem":50,"gold":0)"));
     ShopUI* shop = Open(1);
     Node* gold = shop->mGoldGroup;
     Node* strip = Dialogs()->GetShopNode()->getChildByPath("//Panel_Card");
-    const Vec2 empty = strip->convertToWorldSpaceAR(Vec2(0, -170)); // below the cards
+    const Vec2 empty = strip->convertToWorldSpaceAR(Vec2(0, -160)); // below the cards
     mHarness->TouchDown(empty);
     Step();
     mHarness->TouchMove(empty + Vec2(300, 0));
@@ -122,8 +122,7 @@ TEST_F(ShopTest, TheRowDragsWithinItsBoundsFromTheStripOrABuyButton)
     Step();
     EXPECT_FLOAT_EQ(gold->getPositionX(), -100.f) << "no drag after the finger is up";
 
-    // A touch on a card's picture does not drag; one on its buy button does (and buys nothing).
-    const int gems = Profile()->getGem();
+    // The cards fill the row: a drag that starts on a card's picture moves it too.
     const Vec2 picture = Card(2103)->getChildByPath("//Card_Icon")->convertToWorldSpaceAR(Vec2(0, 0));
     mHarness->TouchDown(picture);
     Step();
@@ -131,16 +130,31 @@ TEST_F(ShopTest, TheRowDragsWithinItsBoundsFromTheStripOrABuyButton)
     Step();
     mHarness->TouchUp(picture + Vec2(80, 0));
     Step();
-    EXPECT_FLOAT_EQ(gold->getPositionX(), -100.f);
-    const Vec2 button = Card(2103)->getChildByPath("//Btn_Buy")->convertToWorldSpaceAR(Vec2(0, 0));
+    EXPECT_FLOAT_EQ(gold->getPositionX(), -20.f);
+
+    // On a buy button: the button lets the finger go once it travels (its pressed look undone while
+    // the finger is still down), the row follows, nothing is bought.
+    const int gems = Profile()->getGem();
+    Node* buy = Card(2103)->getChildByPath("//Btn_Buy");
+    const float rest = buy->getScale();
+    const Vec2 button = buy->convertToWorldSpaceAR(Vec2(0, 0));
     mHarness->TouchDown(button);
+    Step(3);
+    EXPECT_LT(buy->getScale(), rest) << "pressed";
+    mHarness->TouchMove(button + Vec2(-60, 0));
+    Step(6);
+    EXPECT_FLOAT_EQ(buy->getScale(), rest) << "let go while the finger is down";
+    mHarness->TouchMove(button);
     Step();
-    mHarness->TouchMove(button + Vec2(60, 0));
-    Step();
-    mHarness->TouchUp(button + Vec2(60, 0));
-    Step();
-    EXPECT_FLOAT_EQ(gold->getPositionX(), -40.f);
-    EXPECT_EQ(Profile()->getGem(), gems);
+    mHarness->TouchUp(button);
+    Step(2);
+    EXPECT_FLOAT_EQ(gold->getPositionX(), -20.f) << "back where the drag started";
+    EXPECT_EQ(Profile()->getGem(), gems) << "a drag that comes back to its start still buys nothing";
+
+    // A tap on it buys.
+    mHarness->Tap(buy->convertToWorldSpaceAR(Vec2(0, 0)));
+    Step(2);
+    EXPECT_LT(Profile()->getGem(), gems);
 }
 
 TEST_F(ShopTest, GoldForGemsIsOnePaymentAndOneSave)
