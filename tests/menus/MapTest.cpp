@@ -3,6 +3,7 @@
 // states and prizes from a profile, level starts with the offer on every
 // second counted start, the package icons, and names or records that do not
 // hold what the code expects.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,8 +95,8 @@ TEST_F(MapTest, AreasChangeByButtonsAndWrapWithACooldown)
     EXPECT_EQ(Area(1)->getPosition(), Vec2(-1024, 0));
     Node* ship = Find("Area_Ship");
     EXPECT_EQ(ship->getPosition(), Find("AreaBtn_2")->getPosition());
-    EXPECT_LT(ship->getScaleX(), 1.01f);
-    EXPECT_GT(ship->getScaleX(), 0.99f) << "it faces the way it went";
+    EXPECT_NEAR(ship->getScaleX(), std::fabs(ship->getScaleY()), 0.01f)
+        << "it faces the way it went, at its own size";
 
     Button("OnNextArea", nullptr);
     Step(15);
