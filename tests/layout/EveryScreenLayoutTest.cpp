@@ -6,6 +6,7 @@
 // on their own over an empty scene, so a new dialog is checked before anyone
 // writes a route for it. With KESTRAFIN_LAYOUT_SHOTS set to a folder, each
 // checked screen is also written there as a PNG.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -279,7 +280,18 @@ protected:
         CheckOffersUp("battle");
         Check("scene battle", Scene());
 
-        for (int step : {1, 2, 3, 4, 5, 6, 100}) {
+        // The battle's steps, and every step with a picture no other screen has shown (found on the
+        // first shape, kept for the others).
+        if (mBattleSteps.empty()) {
+            mBattleSteps = {1, 2, 3, 4, 5, 6, 100};
+            for (const std::string& file : SceneFiles()) {
+                int id = 0;
+                if (!mFilesRead.count(file) &&
+                    std::sscanf(file.c_str(), "Jsons/TutorialUI/Tutorial_%d.json", &id) == 1)
+                    mBattleSteps.insert(id);
+            }
+        }
+        for (int step : mBattleSteps) {
             Dialogs()->ShowTutorial(step);
             Step(10);
             if (RunningStep() == step) CheckTutorial(engine::format("tutorial %d in battle", step));
@@ -369,6 +381,7 @@ protected:
     std::string mShape;
     std::map<std::string, std::map<std::string, LayoutReport>> mReports; ///< shape -> screen -> report
     std::set<std::string> mFilesRead;
+    std::set<int> mBattleSteps;
 };
 
 TEST_F(EveryScreenLayoutTest, EverySceneAndDialogFitsFourThreeToTwentyOneNine)
