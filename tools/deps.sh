@@ -8,6 +8,9 @@ KESTRAFIN_PACKAGES=(
   librsvg2-bin sox libsox-fmt-all python3 python3-matplotlib
   openjdk-17-jdk-headless
   xvfb xdotool
+  android-sdk-build-tools android-framework-res
+  android-liblog-dev android-libnativehelper-dev android-platform-frameworks-native-headers
+  libc6-dev-arm64-cross libc++-14-dev libc++abi-14-dev
 )
 
 kestrafin_ensure_deps() {
@@ -26,4 +29,70 @@ kestrafin_ensure_deps() {
     echo "  sudo apt-get install -y ${missing[*]}"
     return 1
   fi
+}
+
+# The two pieces of the Android SDK that Debian's current release no longer
+# has, the API 23 android.jar (libandroid-23-java) and dx (dalvik-exchange),
+# come from the previous release on the same mirror. apt-get reads a sources
+# list and keeps its lists and cache in DIR/apt, so the machine's own sources
+# and state are never touched; dpkg-deb unpacks the two packages into DIR/root.
+# Done once: skipped when DIR/root has both. A failure (no mirror) is reported
+# and leaves DIR/unavailable.txt, which the APK build and its test read.
+KESTRAFIN_ANDROID_OLD_SUITE=bullseye
+KESTRAFIN_ANDROID_OLD_PACKAGES=(libandroid-23-java dalvik-exchange)
+
+kestrafin_debian_mirror() {
+  # The mirror the machine already uses for Debian, else the usual one.
+  local uri=""
+  if [ -r /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/ && $2 ~ /\/debian\/?$/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  fi
+  if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) {print $i; exit}}' /etc/apt/sources.list)
+  fi
+  echo "${KESTRAFIN_DEBIAN_MIRROR:-${uri:-http://deb.debian.org/debian}}"
+}
+
+kestrafin_ensure_android_sdk() {
+  mkdir -p "$1" || return 0
+  local dir
+  dir=$(cd "$1" && pwd) # apt-get reads Dir:: options as absolute paths
+  local root=$dir/root
+  if [ -f "$root/usr/share/java/com.android.android-23.jar" ] && [ -f "$root/usr/share/java/com.android.dx.jar" ]; then
+    return 0
+  fi
+  local apt=$dir/apt
+  rm -rf "$apt" "$root" "$dir/unavailable.txt"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/debs" "$root"
+  : >"$apt/status"
+  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(kestrafin_debian_mirror) $KESTRAFIN_ANDROID_OLD_SUITE main" \
+    >"$apt/sources.list"
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State=$apt" -o "Dir::State::Lists=$apt/lists" -o "Dir::State::Status=$apt/status"
+    -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1 -o "APT::Sandbox::User=$(id -un)"
+    -o Acquire::Retries=2 -qq)
+  local why=""
+  echo "Fetching ${KESTRAFIN_ANDROID_OLD_PACKAGES[*]} from Debian $KESTRAFIN_ANDROID_OLD_SUITE into $dir"
+  if ! apt-get "${opts[@]}" update >"$apt/log" 2>&1; then
+    why="apt-get update of Debian $KESTRAFIN_ANDROID_OLD_SUITE failed"
+  elif ! (cd "$apt/debs" && apt-get "${opts[@]}" download "${KESTRAFIN_ANDROID_OLD_PACKAGES[@]}") >>"$apt/log" 2>&1; then
+    why="apt-get download of ${KESTRAFIN_ANDROID_OLD_PACKAGES[*]} from Debian $KESTRAFIN_ANDROID_OLD_SUITE failed"
+  else
+    local deb
+    for deb in "$apt"/debs/*.deb; do
+      dpkg-deb -x "$deb" "$root" || why="dpkg-deb -x $deb failed"
+    done
+  fi
+  if [ -z "$why" ] && [ ! -f "$root/usr/share/java/com.android.android-23.jar" ]; then
+    why="the unpacked packages hold no API 23 android.jar"
+  fi
+  if [ -n "$why" ]; then
+    local said
+    said=$(grep -m1 -E '^(E|W|Err):' "$apt/log" 2>/dev/null || true)
+    echo "$why${said:+ ($said)}; see $apt/log" >"$dir/unavailable.txt"
+    echo "$(cat "$dir/unavailable.txt"): the APK skeleton is not built" >&2
+    rm -rf "$root"
+  fi
+  rm -rf "$apt/lists" "$apt/cache" "$apt/debs" # lists and packages, needed no more
+  return 0
 }

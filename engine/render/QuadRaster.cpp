@@ -16,22 +16,6 @@ namespace {
 constexpr int kFracBits = 16;
 constexpr double kOne = double(1 << kFracBits);
 
-inline uint32_t div255(uint32_t x)
-{
-    // x / 255 rounded, exact for x up to 255 * 255.
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-/// Straight (not premultiplied) bilinear mix of two RGBA texels, weight of b in 0..256.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t wb)
-{
-    const uint32_t wa = 256 - wb;
-    const uint32_t rb = (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb) >> 8) & 0x00FF00FFu;
-    const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb) >> 8) & 0x00FF00FFu;
-    return rb | ag << 8;
-}
-
 struct Target {
     uint32_t* row;
     bool swap; ///< red at bit 16 and blue at bit 0 (the texture has red at bit 0)
@@ -50,6 +34,26 @@ struct Source {
     }
 };
 
+enum class Tint : uint8_t { None, AlphaOnly, Full };
+
+#if !defined(__SSE2__)
+// The portable span's arithmetic (ARM phones); x86 draws with the SSE2 span below.
+inline uint32_t div255(uint32_t x)
+{
+    // x / 255 rounded, exact for x up to 255 * 255.
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+/// Straight (not premultiplied) bilinear mix of two RGBA texels, weight of b in 0..256.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t wb)
+{
+    const uint32_t wa = 256 - wb;
+    const uint32_t rb = (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb) >> 8) & 0x00FF00FFu;
+    return rb | ag << 8;
+}
+
 /// Two 16-bit lanes (bits 0 and 16), each at most 255 * 255, divided by 255 and rounded.
 inline uint32_t div255Lanes(uint32_t x)
 {
@@ -63,8 +67,6 @@ inline uint32_t saturateLanes(uint32_t x)
     const uint32_t over = x & 0x01000100u;
     return (x | (over - (over >> 8))) & 0x00FF00FFu;
 }
-
-enum class Tint : uint8_t { None, AlphaOnly, Full };
 
 template <bool Linear, Tint T, RasterBlend Blend>
 long drawSpan(const Target& t, const Source& src, int x0, int x1, int64_t u, int64_t v, int64_t du,
@@ -117,6 +119,7 @@ long drawSpan(const Target& t, const Source& src, int x0, int x1, int64_t u, int
     }
     return drawn;
 }
+#endif
 
 #if defined(__SSE2__)
 // The same arithmetic four channels at a time (16-bit lanes), to the bit.

@@ -166,7 +166,7 @@ void GlobalDialog::PopOut(Panel& panel, std::function<void()> after)
     Panel* slot = &panel;
     engine::Action* shrink =
         engine::Sequence::create({engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.1f, 0.5f),
-                                  engine::CallFunc::create([this, slot, after = std::move(after)]() {
+                                  engine::CallFunc::create([slot, after = std::move(after)]() {
                                       // Kept for the next show: no clean-up.
                                       engine::RefPtr<Node> keep(slot->node);
                                       if (keep && keep->getParent()) keep->removeFromParentAndCleanup(false);

@@ -126,7 +126,8 @@ TEST(EnemyMotionTest, OnlyThreePatternsExistAndNoneNeverArrives)
             continue;
         }
         ASSERT_NE(enemy->mMotionLogic, nullptr);
-        EXPECT_EQ(typeid(*enemy->mMotionLogic), *type);
+        const auto& logic = *enemy->mMotionLogic; // typeid of a plain reference: no side effect to warn of
+        EXPECT_EQ(typeid(logic), *type);
         EXPECT_EQ(enemy->mMotionLogic->mEnemy, enemy.get());
     }
 }
