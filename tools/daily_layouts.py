@@ -6,8 +6,8 @@ Usage: tools/daily_layouts.py [REPO]
 Writes (re-running overwrites hand edits of these files):
   res/Jsons/RollGameUI.json, res/Jsons/LoginAwardUI.json, res/Jsons/LoginAwardCard.json
 
-Both dialogs are laid out for design width 1024 and any height from 473
-(19.5:9) to 768 (4:3): everything stays within 236 of the window centre.
+Both dialogs are laid out for design width 1024 and any height from 439
+(21:9) to 768 (4:3): everything stays within 219 of the window centre.
 Their art is in assets/sheets/UI/Daily and assets/images/Textures/Daily.
 """
 import json

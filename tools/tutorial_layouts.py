@@ -11,7 +11,7 @@ holds the button sending "OnNext" ("Btn_Next"; the overlay aims it at
 itself, so it names no target). Pointing steps move that button onto the
 real button they point at; when that button cannot be seen the picture's
 own place for it is used. Everything is laid out around the screen centre
-for width 1024 and any height from 473 to 768. Re-running overwrites hand
+for width 1024 and any height from 439 to 768. Re-running overwrites hand
 edits of the files it writes.
 
   tutorial_layouts.py [REPO_ROOT]

@@ -19,6 +19,7 @@
 #include "engine/core/StringUtils.h"
 #include "framework/YmNodeReader.h"
 #include "layout/LayoutCheck.h"
+#include "menus/RewardNotice.h"
 #include "menus/TutorialFixture.h"
 
 namespace kftest {
@@ -172,6 +173,18 @@ protected:
         SceneManager::getInstance()->LoadScene(ESceneName::Map);
         Step(40);
         Check("scene map", Scene());
+        // The marker riding on the area buttons keeps clear of the level buttons above them.
+        if (engine::Node* ship = FindBelow(Scene(), "Area_Ship")) {
+            const engine::Rect marker = WorldBox(ship);
+            for (engine::Node* level : FindBelow(Scene(), "Area_1")->getChildren()) {
+                const engine::Rect box = WorldBox(level);
+                if (level->getName().rfind("Level_", 0) == 0 && marker.getMinX() < box.getMaxX() &&
+                    box.getMinX() < marker.getMaxX() && marker.getMinY() < box.getMaxY() &&
+                    box.getMinY() < marker.getMaxY())
+                    mReports[mShape]["scene map"].faults.push_back("the area marker touches " +
+                                                                   level->getName());
+            }
+        }
 
         for (int id = GlobalDialog::kFirstPkgId; id <= GlobalDialog::kLastPkgId; ++id) {
             if (!Dialogs()->HasPkgDialog(id)) continue;
@@ -226,6 +239,17 @@ protected:
                 return Dialogs()->GetLoginAwardNode();
             },
             [&] { Dialogs()->ShowLoginAwardUI(false); });
+        // The reward notice at its fullest: two rows of goods over the map.
+        {
+            std::vector<Gain> gains = {{1, 30000}, {2, 1200}, {4, 5}, {51, 1}};
+            for (int object : {101, 104, 105, 201, 202, 203, 401})
+                gains.push_back({object, 1, 0, true});
+            RewardNotice::getInstance()->Show(gains);
+            Step(20);
+            Check("reward notice", RewardNotice::getInstance()->GetNode(), false);
+            RewardNotice::getInstance()->Hide();
+            Step(2);
+        }
         for (int step : {7, 13}) {
             Dialogs()->ShowTutorial(step);
             Step(15);
