@@ -99,11 +99,13 @@ def check_contents(apk, runtime, source):
         sdl = sorted(c for c in dex if c.startswith("Lorg/libsdl/"))
         check(not sdl, "classes.dex holds none of SDL's stand-in (%s)" % ", ".join(sdl))
         res = os.path.join(source, "app", "android", "src", "main", "res")
-        for density in DENSITIES:
+        for density, px in zip(DENSITIES, (48, 72, 96, 144, 192)):  # 48 dp at each density
             with open(os.path.join(res, "mipmap-" + density, "ic_launcher.png"), "rb") as f:
                 committed = f.read()
             entry = "res/mipmap-%s-v4/ic_launcher.png" % density
             check(entry in names and z.read(entry) == committed, "%s is the project's launcher icon" % entry)
+            size = struct.unpack(">2I", committed[16:24]) if committed[:8] == b"\x89PNG\r\n\x1a\n" else None
+            check(size == (px, px), "the %s icon is a %dx%d PNG (%s)" % (density, px, px, size))
 
         sys.path.insert(0, os.path.join(source, "tools"))
         import encipher
