@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "ScreenReading.h"
+#include "battle/EnemyLaserFx.h"
 #include "battle/EnemyLogic.h"
 #include "battle/GameMainManager.h"
 #include "battle/PlayerLogic.h"
 #include "battle_ui/GameUIItemSlot.h"
 #include "battle_ui/GameUIManager.h"
 #include "battle_ui/GameUIWeaponSlot.h"
-#include "data/TableRecords.h"
 #include "engine/core/FrameClock.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -28,6 +28,8 @@ constexpr float kStickiness = 120.f;
 constexpr float kWoundedBar = 0.6f;
 constexpr float kWoundedBonus = 150.f;
 constexpr float kShooterBonus = 300.f;
+// A shot first seen this close to an enemy came from it.
+constexpr float kShotOrigin = 150.f;
 constexpr int kSlotPause = 45, kItemPause = 135;
 
 /// "12/30" as the HUD prints it: 12; -1 for anything else (an unlimited magazine says so in words).
@@ -82,10 +84,67 @@ std::vector<HumanPlayer::Seen> HumanPlayer::look(GameMainManager& battle)
         s.at = battle.mGameLayer ? battle.mGameLayer->convertToWorldSpace(middle) : middle;
         if (!insideScreen(s.at)) continue;
         s.barShown = barFraction(node);
-        s.shoots = e->mEnemyData && e->mEnemyData->mBullet() != 0;
         seen.push_back(s);
     }
     return seen;
+}
+
+std::vector<std::pair<engine::Node*, engine::Vec2>> HumanPlayer::lookAtShots(GameMainManager& battle)
+{
+    std::vector<std::pair<engine::Node*, engine::Vec2>> shots;
+    if (!battle.mGameLayer) return shots;
+    for (engine::Node* node : battle.mGameLayer->getChildren()) {
+        if (!shownOnScreen(node)) continue;
+        for (engine::Component* c : node->getComponents()) {
+            auto* e = dynamic_cast<EnemyLogic*>(c);
+            // What flies at the ship but is no enemy of the list: a shot.
+            if (!e || e->IsListed() || e->mIsDead) continue;
+            const engine::Vec2 at = battle.mGameLayer->convertToWorldSpace(node->getPosition());
+            if (insideScreen(at)) shots.emplace_back(node, at);
+            break;
+        }
+    }
+    return shots;
+}
+
+bool HumanPlayer::beamDrawn(engine::Node* enemyNode)
+{
+    engine::Node* fxNode = enemyNode->getChildByName("LaserFX");
+    if (!fxNode) return false;
+    for (engine::Component* c : fxNode->getComponents())
+        if (auto* fx = dynamic_cast<EnemyLaserFx*>(c))
+            return fx->mBeam && shownOnScreen(fx->mBeam) && fx->mBeam->getOpacity() > 0;
+    return false;
+}
+
+void HumanPlayer::noteShooters(GameMainManager& battle, std::vector<Seen>& seen)
+{
+    // Out of sight, out of mind: a node gone from the screen may come back as another enemy.
+    std::set<engine::Node*> inSight;
+    for (const Seen& s : seen)
+        inSight.insert(s.node);
+    for (auto it = mShooters.begin(); it != mShooters.end();)
+        it = inSight.count(*it) ? std::next(it) : mShooters.erase(it);
+    std::set<engine::Node*> shotsNow;
+    for (const auto& [shot, at] : lookAtShots(battle)) {
+        shotsNow.insert(shot);
+        if (mShotsSeen.count(shot)) continue;
+        const Seen* from = nullptr;
+        float nearest = kShotOrigin;
+        for (const Seen& s : seen) {
+            const float d = s.at.distance(at);
+            if (d < nearest) {
+                nearest = d;
+                from = &s;
+            }
+        }
+        if (from) mShooters.insert(from->node);
+    }
+    mShotsSeen = std::move(shotsNow);
+    for (Seen& s : seen) {
+        if (beamDrawn(s.node)) mShooters.insert(s.node);
+        s.shoots = mShooters.count(s.node) != 0;
+    }
 }
 
 void HumanPlayer::playBattle(engine::View& view, GameMainManager& battle)
@@ -105,7 +164,8 @@ void HumanPlayer::playBattle(engine::View& view, GameMainManager& battle)
 
 void HumanPlayer::decide(engine::View& view, GameMainManager& battle, GameUIManager* hud)
 {
-    const std::vector<Seen> seen = look(battle);
+    std::vector<Seen> seen = look(battle);
+    noteShooters(battle, seen);
     const int lastLook = mDecidedOn;
     mDecidedOn = mFrame;
     aim(seen, mFrame - lastLook);

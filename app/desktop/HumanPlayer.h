@@ -6,15 +6,18 @@
 // varying reaction, and its aim misses the middle of an enemy by some 25
 // design units. Between decisions its finger drags on the way the target was
 // seen to move between the last two looks, as a hand follows what it aims at.
-//   Aim: the nearest enemy past the ship's no-fire strip; one that shoots (a
-//        gunner looks like one) or a wounded one (its bar under 60 %) counts as
-//        nearer; it stays on a target unless another is much nearer.
+//   Aim: the nearest enemy past the ship's no-fire strip; one it has seen shoot
+//        (a shot appearing next to it, or a beam drawn from it) or a wounded one
+//        (its bar under 60 %) counts as nearer; it stays on a target unless
+//        another is much nearer.
 //   Weapons: the one the battle starts with (the player's choice in the
 //        store); when its magazine shows empty, the latest other weapon with
 //        shots, and back once the main one shows a few again.
 //   Items: the repair kit under 35 % of the hull, slow time when five enemies
 //        are in the near half, automatic fire when hurt and crowded, the
 //        strike against seven or more.
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "Player.h"
@@ -37,10 +40,14 @@ public:
         engine::Node* node = nullptr;
         engine::Vec2 at;      ///< middle of its body, design units
         float barShown = 1.f; ///< the fraction its health bar shows; 1 while no bar is up
-        bool shoots = false;  ///< of a kind that fires at the ship: a player knows a gunner by its look
+        bool shoots = false;  ///< seen shooting at the ship
     };
-    /// The enemies of the battle that are on screen, as a glance finds them.
+    /// The enemies of the battle that are on screen, as a glance finds them; `shoots` is left to the caller.
     static std::vector<Seen> look(GameMainManager& battle);
+    /// The enemy shots on screen (what flies at the ship from the enemies), as a glance finds them.
+    static std::vector<std::pair<engine::Node*, engine::Vec2>> lookAtShots(GameMainManager& battle);
+    /// True while a beam is drawn from the enemy's node.
+    static bool beamDrawn(engine::Node* enemyNode);
     /// The fraction a health bar node below enemyNode shows: 1 when none is up (faded or never hit).
     static float barFraction(engine::Node* enemyNode);
 
@@ -49,6 +56,9 @@ protected:
 
 private:
     void decide(engine::View& view, GameMainManager& battle, GameUIManager* hud);
+    /// Marks in seen the enemies it has watched shoot: beams now, and the shots new since the last look
+    /// (each put down to the enemy nearest to where it appeared).
+    void noteShooters(GameMainManager& battle, std::vector<Seen>& seen);
     void aim(const std::vector<Seen>& seen, int framesSinceLastLook);
     bool switchWeapon(engine::View& view, GameUIManager& hud);
     bool useItem(engine::View& view, GameUIManager& hud, const std::vector<Seen>& seen);
@@ -64,7 +74,9 @@ private:
     engine::Node* mTarget = nullptr;
     engine::Vec2 mTargetSeenAt; ///< where the target was at the last look
     int mNextSlotTry = 0, mNextItemTry = 0;
-    int mMainSlot = 0; ///< the slot selected when the battle started
+    int mMainSlot = 0;                  ///< the slot selected when the battle started
+    std::set<engine::Node*> mShooters;  ///< enemies seen shooting, while they stay in sight
+    std::set<engine::Node*> mShotsSeen; ///< the shots of the last look
 };
 
 } // namespace host
