@@ -71,17 +71,23 @@ protected:
         r.faults.insert(r.faults.begin(), kept.faults.begin(), kept.faults.end());
         kept = r;
         NoteReads();
-        if (const char* dir = std::getenv("KESTRAFIN_LAYOUT_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            std::string file = key;
-            for (char& c : file)
-                if (c == '/' || c == ' ' || c == ':') c = '_';
-            file += "_" + mShape;
-            // KESTRAFIN_LAYOUT_SHOTS_ONLY keeps the shots whose name holds that text.
-            const char* only = std::getenv("KESTRAFIN_LAYOUT_SHOTS_ONLY");
-            if (!only || file.find(only) != std::string::npos)
-                mHarness->Screenshot(std::string(dir) + "/" + file + ".png");
-        }
+        Shot(key);
+    }
+
+    /// With KESTRAFIN_LAYOUT_SHOTS set, the screen as it is now, named what and the shape;
+    /// KESTRAFIN_LAYOUT_SHOTS_ONLY keeps the shots whose name holds that text.
+    void Shot(const std::string& what)
+    {
+        const char* dir = std::getenv("KESTRAFIN_LAYOUT_SHOTS");
+        if (!dir) return;
+        std::filesystem::create_directories(dir);
+        std::string file = what;
+        for (char& c : file)
+            if (c == '/' || c == ' ' || c == ':') c = '_';
+        file += "_" + mShape;
+        const char* only = std::getenv("KESTRAFIN_LAYOUT_SHOTS_ONLY");
+        if (!only || file.find(only) != std::string::npos)
+            mHarness->Screenshot(std::string(dir) + "/" + file + ".png");
     }
 
     /// The tutorial overlay as the step shows it: checked as a dialog, and its pointing hand
@@ -136,6 +142,7 @@ protected:
         engine::Node* node = show();
         for (int frame = 0; frame < 20; ++frame) {
             Step();
+            if (frame == 1) Shot(what + " popping in");
             engine::Node* dim = node ? FindBelow(node, "Dim") : nullptr;
             if (dim && !Inside(ScreenRect(), WorldBox(dim)))
                 mReports[mShape][what].faults.push_back(
@@ -360,6 +367,7 @@ protected:
             Step();
             engine::Node* title = FindBelow(dialogs->mWinUI, "Win_Title");
             if (!title || !title->isRunning()) continue;
+            if (title->getScale() > 2.5f) Shot("battle victory title flying in");
             for (const char* part : {"Sprite_Ribbon", "Label_Title"}) {
                 engine::Node* n = FindBelow(title, part);
                 if (n && !Inside(WorldBox(n), ScreenRect()))
