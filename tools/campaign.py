@@ -15,8 +15,8 @@ revive). A level lost three times ends the campaign there (--keep-going plays on
 
 Writes DIR/campaign.csv (one row per level) and DIR/campaign.png (the curves; needs python3-matplotlib).
 --check judges one seed's run and exits non-zero when a goal is missed: no level lost three times, and in
-each area of ten levels the 5th and the 10th are peaks of hull lost (the 5th above its neighbours, the 10th
-the area's top). With --seeds FIRST-LAST the seeds' campaigns run side by side (DIR/seed_N/), the table of
+each area of ten levels the 5th and the 10th are peaks of hull lost (the deepest the hull fell in the won
+attempt; the 5th above its neighbours, the 10th the area's top). With --seeds FIRST-LAST the seeds' campaigns run side by side (DIR/seed_N/), the table of
 every level by seed is printed in markdown, the chart shows them all, and --check asks for no level lost
 three times on any seed and the peaks of each area on all seeds but one.
 """

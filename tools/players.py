@@ -5,7 +5,7 @@
                    [--seeds 1-3] [--check]
 
 Prints a markdown table: for every player and level, per seed, won (W) or lost (L) and the hull lost in
-per cent (200 hull on a new profile). --check exits non-zero unless the goals of the first levels hold:
+per cent (the deepest the hull fell; 200 hull on a new profile). --check exits non-zero unless the goals of the first levels hold:
 idle and random lose levels 1 and 2; lazy wins level 1 and has lost by level 4; human wins levels 1-3;
 steady wins but loses at least 15 % of the hull on levels 1 and 2.
 """
