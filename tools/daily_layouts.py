@@ -80,7 +80,8 @@ for k in range(20):
     a=18*k; r=189.5
     x=round(r*math.sin(math.radians(a)),1); y=round(r*math.cos(math.radians(a)),1)
     lights.append(sprite("Light_%d"%(k+1),DAILY,"Daily_BulbOn" if k%2==0 else "Daily_BulbOff",int(round(x)),int(round(y)),depth=4))
-wheel=node("Wheel",WX,WY,children=[
+# A touch smaller than drawn, so its pointer and shadow fit a 21:9 screen (439 high).
+wheel=node("Wheel",WX,WY,sx=0.94,sy=0.94,children=[
     sprite("Sprite_Shadow",DAILY,"Daily_WheelRim",6,-8,depth=-1) | {"colorR":0,"colorG":0,"colorB":0,"colorA":0.25},
     node("RollTable",0,0,children=[sprite("Sprite_Disc",DAILY,"Daily_Wheel",0,0,depth=0)]+items),
     sprite("Sprite_Rim",DAILY,"Daily_WheelRim",0,0,depth=3),
@@ -141,7 +142,7 @@ login={"name":"LoginAwardUI","componentList":[comp("LoginAwardUI",{})],"children
     dim("LoginAwardUI"),
     node("Panel",0,-8,children=[
         sliced("Sprite_Panel",COMMON,"Panel_Cream",0,0,720,400,"{{26,26},{44,44}}",depth=0),
-        node("Title_Ribbon",0,200,children=[
+        node("Title_Ribbon",0,190,children=[
             sprite("Sprite_Ribbon",DAILY,"Daily_Ribbon",0,0,depth=1),
             label("Label_Title","DAILY REWARD",0,8,32,depth=2)]),
         # Clear of day 4's card in the corner below it.

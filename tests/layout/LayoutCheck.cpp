@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "framework/YmCollider.h"
 #include "framework/YmInputChecker.h"
@@ -125,6 +126,7 @@ LayoutReport CheckLayout(Node* root, YmScene* scene, bool topmost)
         bool clipped; ///< inside a scrolling panel
     };
     std::vector<Button> buttons;
+    const bool sceneRoot = root == scene;
     // A clipping panel (a scrolling row) shows its content inside its region only: what it cuts
     // there is scrolled away, not lost, so its content is checked against the region's part of
     // the screen and may be cut by the region's edges.
@@ -152,6 +154,18 @@ LayoutReport CheckLayout(Node* root, YmScene* scene, bool topmost)
                     report.faults.push_back("text " + PathBelow(n, root) + " (\"" + label->getString() +
                                             "\") is cut by the screen's edge");
             }
+        }
+        // A dialog's pictures too: a scene's backgrounds run past the edges on purpose, and so do
+        // a dialog's dimming and the tutorial's mask (larger than the screen, or named so); a
+        // turning glow's box is not what it draws.
+        if (n->getName() == "Dim" || n->getName() == "Mask") return;
+        auto* picture = dynamic_cast<engine::Sprite*>(n);
+        const bool turned = std::fmod(std::fabs(n->getRotation()), 90.f) > 0.01f;
+        if (picture && !sceneRoot && !turned && picture->getDisplayedOpacity() > 0) {
+            const Rect box = WorldBox(picture);
+            if (Touches(box, inner) && box.size.width < screen.size.width &&
+                box.size.height < screen.size.height && !clipped && !Inside(box, inner))
+                report.faults.push_back("picture " + PathBelow(n, root) + " is cut by the screen's edge");
         }
         for (Node* child : n->getChildren())
             walk(child, inner, innerClipped);
