@@ -206,7 +206,9 @@ void HumanPlayer::aim(const std::vector<Seen>& seen, int framesSinceLastLook)
     mTarget = best->node;
     mTargetSeenAt = best->at;
     mWantHold = true;
-    mWantAt = best->at + engine::Vec2(mChance.normal(kAimSpread), mChance.normal(kAimSpread));
+    const float errX = mChance.normal(kAimSpread);
+    const float errY = mChance.normal(kAimSpread);
+    mWantAt = best->at + engine::Vec2(errX, errY);
     if (mWantAt.x < kReach) mWantAt.x = kReach;
 }
 

@@ -13,8 +13,9 @@ void RandomPlayer::playBattle(engine::View& view, GameMainManager&)
 {
     mBattleSeconds += float(engine::kFrameInterval);
     if (mBattleSeconds < mNextTap) return;
-    const engine::Vec2 at(mChance.between(0.f, YmAutoScale::mAutoWidth),
-                          mChance.between(0.f, YmAutoScale::mAutoHeight));
+    const float x = mChance.between(0.f, YmAutoScale::mAutoWidth);
+    const float y = mChance.between(0.f, YmAutoScale::mAutoHeight);
+    const engine::Vec2 at(x, y);
     if (mHand.tap(view, at)) mNextTap += kTapEvery;
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 // A player's own randomness, drawn from the run's --seed and apart from the
-// game's: the same seed gives the same hand on every machine (the raw engine
-// is fully specified; the standard distributions are not, so none is used).
+// game's: the same seed gives the same hand on every machine, compiler and
+// standard library (see engine::RandomSequence). One draw per statement.
 #include <cmath>
 #include <cstdint>
-#include <random>
+
+#include "engine/core/Random.h"
 
 namespace host {
 
 class SeededChance {
 public:
     /// salt keeps two kinds given the same seed from drawing the same numbers.
-    SeededChance(uint32_t seed, uint32_t salt) : mEngine(seed * 2654435761u ^ salt) {}
+    SeededChance(uint32_t seed, uint32_t salt) : mSequence(seed * 2654435761u ^ salt) {}
 
     /// Uniform in [0, 1).
-    float unit() { return float(mEngine() >> 8) * (1.f / 16777216.f); }
+    float unit() { return mSequence.random01(); }
     /// Uniform in [lo, hi).
-    float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
+    float between(float lo, float hi) { return mSequence.rangeFloat(lo, hi); }
     /// Normal with mean 0 and the given spread (Box-Muller).
     float normal(float spread)
     {
@@ -26,7 +27,7 @@ public:
     }
 
 private:
-    std::mt19937 mEngine;
+    engine::RandomSequence mSequence;
 };
 
 } // namespace host

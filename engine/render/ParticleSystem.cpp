@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -13,17 +13,10 @@ namespace engine {
 
 namespace {
 
-// Effects draw from their own generator so they never shift the game's shared sequence.
-std::minstd_rand& fxRandom()
-{
-    static std::minstd_rand rng(0x5eed);
-    return rng;
-}
-
-/// Uniform in [-1, 1].
+/// Uniform in [-1, 1), from the effects' own sequence so they never shift the game's shared one.
 float rand11()
 {
-    return std::uniform_real_distribution<float>(-1.f, 1.f)(fxRandom());
+    return Random::effects().rangeFloat(-1.f, 1.f);
 }
 
 float clamp01(float v)
@@ -113,7 +106,9 @@ void ParticleSystem::onExit()
 void ParticleSystem::emitOne(const AffineTransform& nodeToWorld)
 {
     Particle p;
-    const Vec2 local = getAnchorPointInPoints() + Vec2(mDef.posVarX * rand11(), mDef.posVarY * rand11());
+    const float offX = mDef.posVarX * rand11();
+    const float offY = mDef.posVarY * rand11();
+    const Vec2 local = getAnchorPointInPoints() + Vec2(offX, offY);
     p.pos = nodeToWorld.apply(local);
     p.life = std::max(0.f, mDef.life + mDef.lifeVar * rand11());
     const float angle = (mDef.angle + mDef.angleVar * rand11()) * float(M_PI) / 180.f;

@@ -27,12 +27,6 @@ using engine::Vec2;
 
 namespace {
 
-/// A 31-bit draw of the shared engine scaled into [0, 1).
-float Random31()
-{
-    return static_cast<float>(engine::Random::engine()() >> 1) * 4.656612873e-10f;
-}
-
 EnemyLogic* CreateOwnClass(int key)
 {
     switch (key) {
@@ -138,8 +132,8 @@ void EnemyLogic::Start()
     mTarget = manager ? manager->mPlayer : nullptr;
     Vec2 shipPos;
     if (mTarget && mTarget->getOwner()) shipPos = mTarget->getOwner()->getPosition();
-    const float r1 = Random31();
-    const float r2 = Random31();
+    const float r1 = engine::Random::random01();
+    const float r2 = engine::Random::random01();
     mAttackPoint = shipPos + Vec2(30.f + 100.f * r1, 100.f - 200.f * r2);
 
     for (EnemyBuff* buff : mBuffs)
@@ -193,9 +187,11 @@ void EnemyLogic::Attacked(int amount)
     mHP -= n;
     UpdateUI();
     if (mHP > 0) {
-        if (engine::Random::random01() < 0.5f && manager)
-            manager->CreateFlyPiece(
-                at + Vec2(engine::Random::rangeFloat(-50.f, 50.f), engine::Random::rangeFloat(-50.f, 50.f)));
+        if (engine::Random::random01() < 0.5f && manager) {
+            const float dx = engine::Random::rangeFloat(-50.f, 50.f);
+            const float dy = engine::Random::rangeFloat(-50.f, 50.f);
+            manager->CreateFlyPiece(at + Vec2(dx, dy));
+        }
     } else {
         mIsDead = true;
         mStopUpdate = true;

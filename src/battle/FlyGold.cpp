@@ -13,8 +13,9 @@ void FlyGold::OnOwnerEnter()
 {
     engine::Node* owner = getOwner();
     if (!owner) return;
-    SetMotion(static_cast<float>(Random::rangeInt(-200, 200)),
-              static_cast<float>(Random::rangeInt(400, 1000)), -2000.f);
+    const int vx = Random::rangeInt(-200, 200);
+    const int vy = Random::rangeInt(400, 1000);
+    SetMotion(static_cast<float>(vx), static_cast<float>(vy), -2000.f);
     mFlyTarget = FindTarget();
     mFlyPhase = 0;
     mLandY = owner->getPositionY() + static_cast<float>(Random::rangeInt(-100, -50));

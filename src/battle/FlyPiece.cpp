@@ -9,11 +9,11 @@ void FlyPiece::OnOwnerEnter()
 {
     engine::Node* owner = getOwner();
     if (!owner) return;
-    SetMotion(static_cast<float>(Random::rangeInt(-500, 500)), static_cast<float>(Random::rangeInt(300, 500)),
-              -500.f);
+    const int vx = Random::rangeInt(-500, 500);
+    const int vy = Random::rangeInt(300, 500);
+    SetMotion(static_cast<float>(vx), static_cast<float>(vy), -500.f);
     owner->setScale(0.3f + 0.2f * Random::random01());
-    const double v = static_cast<double>(Random::engine()()) / 4294967296.0;
-    mSpin = static_cast<float>(2000.0 * v - 1000.0);
+    mSpin = Random::rangeFloat(-1000.f, 1000.f);
     mBounced = false;
     owner->setOpacity(255);
 }
@@ -26,8 +26,9 @@ void FlyPiece::Update(float dt)
     if (!mBounced && owner->getPositionX() > kBounceX) {
         // Off the right edge it comes back small and faint, behind the battle objects.
         mBounced = true;
-        SetMotion(static_cast<float>(Random::rangeInt(-300, -100)),
-                  static_cast<float>(Random::rangeInt(-50, 50)), 0.f);
+        const int vx = Random::rangeInt(-300, -100);
+        const int vy = Random::rangeInt(-50, 50);
+        SetMotion(static_cast<float>(vx), static_cast<float>(vy), 0.f);
         owner->setOpacity(100);
         owner->setLocalZOrder(-10);
         owner->setScale(owner->getScaleX() * 0.6f, owner->getScaleY() * 0.6f);

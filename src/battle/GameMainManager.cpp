@@ -49,12 +49,6 @@ unsigned GameMainManager::sLastSerial = 0;
 namespace {
 const char* const kBulletKey = "PlayerBullet";
 
-/// A uniform number in [0, 1) from a 31-bit draw of the shared engine.
-float Random31()
-{
-    return static_cast<float>(static_cast<double>(engine::Random::engine()() >> 1) / 2147483648.0);
-}
-
 void PlayOnce(skeleton::Armature* armature, const char* animation)
 {
     if (armature) armature->getAnimation()->play(animation, -1, -1, -1);
@@ -316,8 +310,8 @@ Node* GameMainManager::CreateEnemy(int id)
     }
     if (!armature) return nullptr;
 
-    float r1 = Random31();
-    float r2 = Random31();
+    float r1 = engine::Random::random01();
+    float r2 = engine::Random::random01();
     node->setPosition(YmAutoScale::mAutoWidth + r1 * 50.f, r2 * (YmAutoScale::mAutoHeight - 300.f) + 100.f);
     node->addComponent(logic);
     if (logic->IsListed()) {

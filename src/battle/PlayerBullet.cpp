@@ -10,7 +10,6 @@
 #include "engine/core/Random.h"
 
 namespace {
-constexpr float kTwoToMinus32 = 2.3283064e-10f;
 constexpr int kWeapon105 = 105;
 constexpr int kBoom105 = 2;
 } // namespace
@@ -75,8 +74,7 @@ void PlayerBullet::InitWithPet(TBPet* pet)
 
 bool PlayerBullet::RandomCritical()
 {
-    const uint32_t draw = static_cast<uint32_t>(engine::Random::engine()());
-    const float r = static_cast<float>(draw) * kTwoToMinus32;
+    const float r = engine::Random::random01();
     const bool critical = r < mCriticalRate;
     mDamageScale = critical ? 2.f : 1.f;
     return critical;

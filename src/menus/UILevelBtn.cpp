@@ -36,9 +36,10 @@ const char* const kIconSheet = "UI/Common.png";
 void Breathe(Node* node, float a, float b)
 {
     using namespace engine;
+    const float toA = Random::rangeFloat(1.f, 2.f);
+    const float toB = Random::rangeFloat(1.f, 2.f);
     node->runAction(
-        RepeatForever::create(Sequence::create({ScaleTo::create(Random::rangeFloat(1.f, 2.f), a),
-                                                ScaleTo::create(Random::rangeFloat(1.f, 2.f), b)})));
+        RepeatForever::create(Sequence::create({ScaleTo::create(toA, a), ScaleTo::create(toB, b)})));
 }
 
 // Forever: up by 10 in 2 s and back in 2 s.

@@ -96,8 +96,11 @@ std::string EventManager::getUserID()
     std::string id = store->getStringForKey(kUserIDKey, "");
     if (id.empty()) id = PlatformManager::GetDeviceID();
     if (id.empty()) {
+        // Not from the game's sequence: a first launch would lay out its battles otherwise than the
+        // next, and two installs given one seed would share an id.
+        engine::RandomSequence letters(std::random_device{}());
         for (int i = 0; i < 16; ++i)
-            id += RndChar();
+            id += RndChar(letters);
         store->setStringForKey(kUserIDKey, id);
         store->flush();
     }
@@ -113,14 +116,14 @@ std::string EventManager::getVersion()
     return PlatformManager::GetVersion();
 }
 
-char EventManager::RndChar()
+char EventManager::RndChar(engine::RandomSequence& from)
 {
     // 26 * 165191049 is the largest multiple of 26 that fits in 32 bits.
     const uint32_t kBucket = 165191049u;
     const uint32_t kLimit = 26u * kBucket;
     uint32_t draw;
     do {
-        draw = static_cast<uint32_t>(engine::Random::engine()());
+        draw = from.next();
     } while (draw >= kLimit);
     return static_cast<char>('a' + draw / kBucket);
 }

@@ -9,6 +9,7 @@
 namespace engine {
 class HttpClient;
 class HttpResponse;
+class RandomSequence;
 } // namespace engine
 
 class EventManager : public engine::Ref {
@@ -32,8 +33,8 @@ public:
     std::string getChannel();
     std::string getVersion();
 
-    /// One of "a".."z" from the shared random engine, without modulo bias.
-    static char RndChar();
+    /// One of "a".."z" drawn from from, without modulo bias.
+    static char RndChar(engine::RandomSequence& from);
     /// "http://" + host + kPath, or "" when host could redirect the request elsewhere.
     static std::string BuildUrl(const std::string& host);
     /// text with '%', '&' and '+' percent-encoded (%25, %26, %2B), the three characters that

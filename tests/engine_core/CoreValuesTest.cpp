@@ -130,6 +130,43 @@ TEST(Random, SeededSequenceRepeatsAndRangesHold)
     EXPECT_EQ(Random::rangeInt(5, 3), 5);
 }
 
+// The values every build must draw from a seed, whatever compiler and standard library built it
+// (worked out apart from the code, from the engine's published definition).
+TEST(Random, SeededSequenceIsTheSameEverywhere)
+{
+    Random::seed(2027);
+    EXPECT_EQ(Random::next(), 3442705161u);
+    EXPECT_EQ(Random::next(), 1133915827u);
+    EXPECT_EQ(Random::next(), 3882437469u);
+    const int dice[] = {6, 3, 2, 1, 1, 3, 5, 4};
+    for (int expected : dice)
+        EXPECT_EQ(Random::rangeInt(1, 6), expected);
+    EXPECT_EQ(Random::rangeInt(std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1),
+              596314405);
+    EXPECT_EQ(Random::random01(), 0.8417701721191406f);
+    EXPECT_EQ(Random::random01(), 0.12440043687820435f);
+    EXPECT_EQ(Random::random01(), 0.2313663363456726f);
+    EXPECT_EQ(Random::rangeFloat(-50.f, 50.f), -15.78958511352539f);
+    EXPECT_EQ(Random::choose({1.f, 0.f, 3.f}), 2);
+}
+
+TEST(Random, RangesStayHalfOpenAndSequencesApart)
+{
+    // Floats two apart: half the draws would round onto the top without the guard.
+    RandomSequence sequence(3);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_LT(sequence.rangeFloat(16777216.f, 16777218.f), 16777218.f) << i;
+    EXPECT_EQ(sequence.rangeFloat(2.f, 2.f), 2.f);
+    // Seeding the game reseeds the effects too, and their draws never move the game's.
+    Random::seed(11);
+    const float effect = Random::effects().random01();
+    const uint32_t game = Random::next();
+    Random::seed(11);
+    EXPECT_EQ(Random::next(), game);
+    EXPECT_EQ(Random::effects().random01(), effect);
+    EXPECT_NE(Random::effects().random01(), effect);
+}
+
 TEST(StringUtils, FormatsLongText)
 {
     EXPECT_EQ(format("%s-%03d-%.2f", "a", 7, 1.5), "a-007-1.50");

@@ -126,6 +126,15 @@ TEST_F(Events, WithoutDeviceIdOneLetterIdIsMadeAndKeptAcrossRuns)
     // A stored id wins over a device id that appears later.
     Answers({{"GetCanPostData", "true"}, {"GetDeviceID", "dev-late"}});
     EXPECT_EQ(EventManager::getInstance()->getUserID(), id);
+
+    // Making the id took nothing from the game's sequence: the first launch's battles are the later ones'.
+    Answers({{"GetCanPostData", "true"}});
+    engine::Random::seed(5);
+    const std::mt19937 before = engine::Random::engine();
+    engine::UserDefault::getInstance()->deleteValueForKey("UserID");
+    const std::string made = EventManager::getInstance()->getUserID();
+    EXPECT_TRUE(IsLetters16(made) && made != id) << made;
+    EXPECT_EQ(engine::Random::engine(), before);
 }
 
 TEST_F(Events, ForbiddenPostingSendsNothingButStillMakesTheId)
@@ -185,11 +194,11 @@ TEST_F(Events, ShippedSettingsPostNothing)
 
 TEST_F(Events, RndCharDividesTheDrawIntoEqualBuckets)
 {
-    engine::Random::seed(77);
-    std::mt19937 copy = engine::Random::engine();
+    engine::RandomSequence sequence(77);
+    std::mt19937 copy = sequence.engine();
     int counts[26] = {};
     for (int i = 0; i < 26000; ++i) {
-        char c = EventManager::RndChar();
+        char c = EventManager::RndChar(sequence);
         ASSERT_TRUE(c >= 'a' && c <= 'z') << int(c);
         uint32_t draw = copy();
         ASSERT_EQ(c, char('a' + draw / 165191049u)) << i; // highest bits decide, not the remainder
@@ -202,14 +211,14 @@ TEST_F(Events, RndCharDividesTheDrawIntoEqualBuckets)
 TEST_F(Events, RndCharRedrawsAboveTheLastFullBucket)
 {
     // With this seed the draw after 29684607 others is at least 26 * 165191049.
-    engine::Random::seed(9);
-    engine::Random::engine().discard(29684607);
-    std::mt19937 copy = engine::Random::engine();
+    engine::RandomSequence sequence(9);
+    sequence.engine().discard(29684607);
+    std::mt19937 copy = sequence.engine();
     uint32_t rejected = copy();
     ASSERT_GE(rejected, 26u * 165191049u);
     uint32_t next = copy();
-    EXPECT_EQ(EventManager::RndChar(), char('a' + next / 165191049u));
-    EXPECT_EQ(engine::Random::engine(), copy); // exactly two draws taken
+    EXPECT_EQ(EventManager::RndChar(sequence), char('a' + next / 165191049u));
+    EXPECT_EQ(sequence.engine(), copy); // exactly two draws taken
 }
 
 } // namespace
