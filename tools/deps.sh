@@ -96,3 +96,29 @@ kestrafin_ensure_android_sdk() {
   rm -rf "$apt/lists" "$apt/cache" "$apt/debs" # lists and packages, needed no more
   return 0
 }
+
+# A pugixml source for the clang/libc++ build (KESTRAFIN_LIBCXX=ON): Debian's
+# libpugixml-dev holds only a library built against libstdc++, whose std types
+# a libc++ program cannot share. The copy Debian ships for header-only use
+# (pugixml 1.12 inside libopenimageio-dev, in that library's namespace with a
+# pugi alias) is downloaded with the machine's own sources and unpacked into
+# DIR/root, not installed. Done once; prints the include folder, or nothing.
+kestrafin_ensure_pugixml_source() {
+  mkdir -p "$1" || return 0
+  local dir
+  dir=$(cd "$1" && pwd)
+  local include=$dir/root/usr/include
+  if [ ! -f "$include/OpenImageIO/detail/pugixml/pugixml.cpp" ]; then
+    rm -rf "$dir/root" "$dir/debs"
+    mkdir -p "$dir/debs" "$dir/root"
+    if (cd "$dir/debs" && apt-get -o "APT::Sandbox::User=$(id -un)" -qq download libopenimageio-dev) >"$dir/log" 2>&1; then
+      dpkg-deb -x "$dir"/debs/libopenimageio-dev_*.deb "$dir/root" >>"$dir/log" 2>&1 || true
+    fi
+    rm -rf "$dir/debs"
+  fi
+  if [ -f "$include/OpenImageIO/detail/pugixml/pugixml.cpp" ]; then
+    echo "$include"
+  else
+    echo "no pugixml source for the libc++ build: see $dir/log" >&2
+  fi
+}

@@ -7,6 +7,11 @@
   battle_runs.py HOST ROOT players KIND:LEVEL:SEED:RESULT...
                                               each battle from a new profile by --player KIND with
                                               that seed must end in RESULT (won or lost)
+  battle_runs.py HOST ROOT compilers OTHER LEVEL:SEED...
+                                              each battle by --player steady on HOST and on OTHER (a
+                                              host built by another compiler and standard library):
+                                              the same report (CPU times aside) and the same final
+                                              picture, byte for byte; exits 77 when OTHER is missing
 """
 import json
 import os
@@ -79,10 +84,49 @@ def players(host, root, cases):
         sys.exit("not as expected: %s" % wrong)
 
 
+def compilers(host, root, other, cases):
+    if not os.path.exists(other):
+        print("no host at %s: build it with KESTRAFIN_LIBCXX=ON (./test does, in BUILD-libcxx)" % other)
+        sys.exit(77)
+    differ = []
+    print("| level | seed | result | seconds | frames | kills | best combo | hull left | hull lowest | roll | same |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for case in cases:
+        level, seed = (int(v) for v in case.split(":"))
+        seen = []
+        for exe in (host, other):
+            with tempfile.TemporaryDirectory() as work:
+                shot = os.path.join(work, "end.png")
+                r = run(exe, root, level, work, seed=seed, shot=shot)
+                with open(shot, "rb") as f:
+                    picture = f.read()
+            for timing in ("update_ms", "draw_ms"):
+                r.pop(timing)
+            seen.append((r, picture))
+        (a, pa), (b, pb) = seen
+        same = a == b and pa == pb
+        print("| %d | %d | %s | %.2f | %d | %d | %d | %d | %d | %s | %s |" %
+              (level, seed, a["result"], a["battle_seconds"], a["frames"], a["kills"], a["max_combo"], a["hp_left"],
+               a["hp_lowest"], a.get("roll", "-"), "yes" if same else "NO"))
+        if a != b:
+            keys = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k))
+            print("  reports differ in %s:\n  %s\n  %s" %
+                  (keys, {k: a.get(k) for k in keys}, {k: b.get(k) for k in keys}))
+        if pa != pb:
+            print("  final pictures differ")
+        if not same:
+            differ.append(case)
+    if differ:
+        sys.exit("not the same battle: %s" % differ)
+
+
 def main(argv):
     host, root, mode = argv[1], argv[2], argv[3]
     if mode == "players":
         players(host, root, argv[4:])
+        return
+    if mode == "compilers":
+        compilers(host, root, argv[4], argv[5:])
         return
     levels = [int(a) for a in argv[4:]]
     if mode == "win":
