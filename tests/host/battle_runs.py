@@ -7,10 +7,11 @@
   battle_runs.py HOST ROOT players KIND:LEVEL:SEED:RESULT...
                                               each battle from a new profile by --player KIND with
                                               that seed must end in RESULT (won or lost)
-  battle_runs.py HOST ROOT compilers OTHER LEVEL:SEED...
+  battle_runs.py HOST ROOT compilers OTHER INSPECT LEVEL:SEED[:PROFILE.json]...
                                               each battle by --player steady on HOST and on OTHER (a
-                                              host built by another compiler and standard library):
-                                              the same report (CPU times aside) and the same final
+                                              host built by another compiler and standard library),
+                                              from a new profile or PROFILE (encoded by INSPECT): the
+                                              same report (CPU times aside) and the same final
                                               picture, byte for byte; exits 77 when OTHER is missing
 """
 import json
@@ -84,7 +85,7 @@ def players(host, root, cases):
         sys.exit("not as expected: %s" % wrong)
 
 
-def compilers(host, root, other, cases):
+def compilers(host, root, other, inspect, cases):
     if not os.path.exists(other):
         print("no host at %s: build it with KESTRAFIN_LIBCXX=ON (./test does, in BUILD-libcxx)" % other)
         sys.exit(77)
@@ -92,12 +93,17 @@ def compilers(host, root, other, cases):
     print("| level | seed | result | seconds | frames | kills | best combo | hull left | hull lowest | roll | same |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     for case in cases:
-        level, seed = (int(v) for v in case.split(":"))
+        fields = case.split(":")
+        level, seed = int(fields[0]), int(fields[1])
         seen = []
         for exe in (host, other):
             with tempfile.TemporaryDirectory() as work:
+                save = None
+                if len(fields) > 2:
+                    save = os.path.join(work, "profile.dat")
+                    subprocess.run([inspect, "encode", fields[2], save], check=True, capture_output=True)
                 shot = os.path.join(work, "end.png")
-                r = run(exe, root, level, work, seed=seed, shot=shot)
+                r = run(exe, root, level, work, seed=seed, shot=shot, save=save)
                 with open(shot, "rb") as f:
                     picture = f.read()
             for timing in ("update_ms", "draw_ms"):
@@ -105,8 +111,8 @@ def compilers(host, root, other, cases):
             seen.append((r, picture))
         (a, pa), (b, pb) = seen
         same = a == b and pa == pb
-        print("| %d | %d | %s | %.2f | %d | %d | %d | %d | %d | %s | %s |" %
-              (level, seed, a["result"], a["battle_seconds"], a["frames"], a["kills"], a["max_combo"], a["hp_left"],
+        print("| %d%s | %d | %s | %.2f | %d | %d | %d | %d | %d | %s | %s |" %
+              (level, " (%s)" % os.path.basename(fields[2]) if len(fields) > 2 else "", seed, a["result"], a["battle_seconds"], a["frames"], a["kills"], a["max_combo"], a["hp_left"],
                a["hp_lowest"], a.get("roll", "-"), "yes" if same else "NO"))
         if a != b:
             keys = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k))
@@ -126,7 +132,7 @@ def main(argv):
         players(host, root, argv[4:])
         return
     if mode == "compilers":
-        compilers(host, root, argv[4], argv[5:])
+        compilers(host, root, argv[4], argv[5], argv[6:])
         return
     levels = [int(a) for a in argv[4:]]
     if mode == "win":
