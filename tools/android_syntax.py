@@ -7,8 +7,9 @@ on, libc++ (the NDK's standard library) and Debian's stand-in Android headers
 Usage: tools/android_syntax.py BUILD_DIR [--jobs N]
 
 Reads BUILD_DIR/compile_commands.json (the desktop build's own flags, include
-folders and definitions) and checks each unit under engine/, src/ and app/
-but the JNI tests'. Exits 77 (skipped) naming what is missing when a header
+folders and definitions) and checks each unit under engine/, src/, app/runner/
+and app/android/ but the JNI tests' (the desktop's tools in app/desktop/ are
+not in the library). Exits 77 (skipped) naming what is missing when a header
 set is not installed (tools/deps.sh installs them all).
 
 Not the NDK: the C library is glibc's aarch64 headers (libc6-dev-arm64-cross),
@@ -32,7 +33,7 @@ ANDROID_HEADERS = "/usr/include/android"  # android/log.h, android/asset_manager
 JNI_HEADERS = "/usr/include/android/nativehelper"  # jni.h
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
-CHECKED = ("engine/", "src/", "app/")
+CHECKED = ("engine/", "src/", "app/runner/", "app/android/")
 NOT_CHECKED = ("app/android/jni/test/",)  # the desktop VM's probe, never on a phone
 
 

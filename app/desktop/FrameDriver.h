@@ -1,9 +1,11 @@
 #pragma once
-// What runs around every logic step of either host: the scripted input, the
+// What the desktop runs around every logic step of the runner's loops: the scripted input, the
 // player, the run report, and the end of a run started on one level.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "FrameHook.h"
 
 namespace engine {
 class View;
@@ -16,10 +18,10 @@ class Player;
 class RunReport;
 class ScriptPlayer;
 
-class FrameDriver {
+class FrameDriver : public FrameHook {
 public:
     FrameDriver();
-    ~FrameDriver();
+    ~FrameDriver() override;
 
     ScriptPlayer* script = nullptr; ///< not owned
     std::unique_ptr<Player> player; ///< --player
@@ -33,16 +35,16 @@ public:
 
     /// Once the game has started: goes to the asked level's battle, as the map's button would,
     /// and starts the recording. False when the recording cannot be written or the level cannot be played.
-    bool afterLaunch();
+    bool afterLaunch() override;
     /// Before logic step `frame` (1-based): input of this step.
-    void before(int frame, engine::View& view);
+    void before(int frame, engine::View& view) override;
     /// After the step: its costs.
-    void after();
+    void after() override;
     /// A run started on one level ends a while after its battle is decided (the victory saved and shown).
-    bool finished() const;
+    bool finished() const override;
     /// Writes the report when one was asked for and ends the recording; false when either
     /// cannot be written.
-    bool finish();
+    bool finish() override;
 
 private:
     int mDecidedFrames = 0;

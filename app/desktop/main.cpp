@@ -1,11 +1,11 @@
-// The desktop host: parses the options, prepares file access and the random
-// engine, then runs the game in a window or headless.
+// The desktop host: parses the options, reads a script, then runs the game with
+// the runner (Runner.h), its tools riding along (FrameDriver), or runs a soak or a
+// store visit.
 #include <SDL.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 
 #include "Host.h"
 #include "Player.h"
@@ -13,25 +13,8 @@
 #include "SoakRun.h"
 #include "StoreShopper.h"
 #include "engine/core/FrameClock.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "game/AppDelegate.h"
-
-namespace {
-bool makeDirs(const std::string& dir)
-{
-    std::string path;
-    for (size_t i = 0; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '/') {
-            if (!path.empty()) ::mkdir(path.c_str(), 0755);
-        }
-        if (i < dir.size()) path += dir[i];
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,17 +27,6 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(host::usage().c_str(), stdout);
         return 0;
-    }
-    // Before anything is read, and above the LogLevel setting the game reads later.
-    if (options.hasLogLevel) engine::log::setLevelOverride(options.logLevel);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.resourceRoot.empty()) files->setResourceRoot(options.resourceRoot);
-    if (!options.saveDir.empty()) {
-        if (!makeDirs(options.saveDir)) {
-            std::fprintf(stderr, "kestrafin: cannot use save directory %s\n", options.saveDir.c_str());
-            return 2;
-        }
-        files->setWritablePath(options.saveDir);
     }
     std::unique_ptr<host::ScriptPlayer> script;
     if (!options.script.empty()) {
@@ -85,7 +57,10 @@ int main(int argc, char** argv)
         options.hasSeed = true;
         options.seed = std::random_device{}();
     }
-    if (options.hasSeed) engine::Random::seed(options.seed);
+    if (!host::startUp(options, error)) {
+        std::fprintf(stderr, "kestrafin: %s\n", error.c_str());
+        return 2;
+    }
 
     if (options.soakMinutes > 0 || options.shop) {
         AppDelegate app;
@@ -109,12 +84,7 @@ int main(int argc, char** argv)
         driver.player = host::makePlayer(options.player, driver.report.get(), options.seed);
 
     AppDelegate app;
-    int code = -1;
-    if (!options.headless) {
-        code = host::runWindow(app, options, driver);
-        if (code < 0) std::printf("kestrafin: no display; running headless\n");
-    }
-    if (code < 0) code = host::runHeadless(app, options, driver);
+    const int code = host::runGame(app, options, driver);
     SDL_Quit();
     return driver.refusal.empty() ? code : 2;
 }

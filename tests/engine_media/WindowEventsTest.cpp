@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/WindowEvents.h"
+#include "app/runner/WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"

@@ -2,7 +2,7 @@
 #include <map>
 #include <vector>
 
-#include "Host.h"
+#include "Runner.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
@@ -11,7 +11,7 @@
 
 namespace host {
 
-bool launch(engine::Application& app, const HostOptions& options)
+bool launch(engine::Application& app, const RunOptions& options)
 {
     engine::Director* director = engine::Director::getInstance();
     if (!director->getView()) {
@@ -27,7 +27,7 @@ bool launch(engine::Application& app, const HostOptions& options)
     return app.applicationDidFinishLaunching();
 }
 
-int runHeadless(engine::Application& app, const HostOptions& options, FrameDriver& driver)
+int runHeadless(engine::Application& app, const RunOptions& options, FrameHook& driver)
 {
     if (!launch(app, options)) {
         std::fprintf(stderr, "kestrafin: the game did not start\n");

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "Host.h"
+#include "Runner.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -153,7 +153,7 @@ void fitFrame(SDL_Renderer* renderer, engine::View& view, engine::SdlRenderBacke
 
 } // namespace
 
-int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDriver& frameDriver)
+int runWindow(engine::Application& app, const RunOptions& givenOptions, FrameHook& frameDriver)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
     // Probe the display before the game starts, so a failure can still fall back.
@@ -173,7 +173,7 @@ int runWindow(engine::Application& app, const HostOptions& givenOptions, FrameDr
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024);
 #endif
-    HostOptions options = givenOptions;
+    RunOptions options = givenOptions;
 #ifdef __ANDROID__
     // The game takes its design height from the frame it starts with: a phone's whole screen, landscape.
     if (options.width <= 0 || options.height <= 0) {

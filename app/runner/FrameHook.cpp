@@ -1,0 +1,7 @@
+#include "FrameHook.h"
+
+namespace host {
+
+FrameHook::~FrameHook() = default;
+
+} // namespace host
