@@ -78,7 +78,7 @@ public class AppActivity extends SDLActivity {
 
     @Override
     protected String[] getArguments() {
-        // The desktop host's own options (app/desktop/HostOptions.h). SDL asks on its thread
+        // The game runner's options (app/runner/RunOptions.h). SDL asks on its thread
         // once the surface exists, so the frame is the surface SDL draws into.
         int width = 0;
         int height = 0;
