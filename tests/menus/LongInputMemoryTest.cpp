@@ -8,6 +8,18 @@
 // KESTRAFIN_LONG_INPUT_FRAMES=N runs N frames instead of the 200 000 of the test.
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRAFIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRAFIN_ASAN 1
+#endif
+#endif
+#if KESTRAFIN_ASAN
+// The sanitizer runtime's count of bytes its allocator has handed out and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <cstdio>
 #include <random>
 
@@ -20,11 +32,15 @@
 namespace kftest {
 namespace {
 
-/// Bytes of heap in use (small blocks and mapped ones).
+/// Heap in use (small blocks and mapped ones; under AddressSanitizer its allocator's count).
 double HeapMegabytes()
 {
+#if KESTRAFIN_ASAN
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
     struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
 }
 
 /// Resident memory of the process.
