@@ -78,6 +78,10 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
 {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // The runner's options first (RunOptions.h); then the desktop's own.
+        const ERunOption read = readRunOption(argc, argv, i, out, error);
+        if (read == ERunOption::Bad) return false;
+        if (read == ERunOption::Taken) continue;
         auto value = [&](std::string& v) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -88,9 +92,6 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         };
         std::string v;
         long n = 0;
-        const ERunOption read = readRunOption(argc, argv, i, out, error);
-        if (read == ERunOption::Bad) return false;
-        if (read == ERunOption::Taken) continue;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--script") {
