@@ -8,6 +8,7 @@
 #include "Host.h"
 #include "ScreenReading.h"
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/core/Director.h"
@@ -101,7 +102,7 @@ StoreShopper::Purchase make(int id, const char* message)
 {
     StoreShopper::Purchase p;
     p.id = id;
-    p.tab = GameDataCenter::KindOf(id) == 1 ? 1 : GameDataCenter::KindOf(id) == 4 ? 3 : 2;
+    p.tab = KindOfGood(id) == EGoodKind::Weapon ? 1 : KindOfGood(id) == EGoodKind::Pet ? 3 : 2;
     p.place = StoreManager::GetSelectIDByGoodID(id) + 1;
     p.message = message;
     return p;

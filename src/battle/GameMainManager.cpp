@@ -16,7 +16,9 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/OOFormArray.h"
+#include "data/PkgType.h"
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
@@ -727,20 +729,20 @@ void GameMainManager::LevelClear()
     // The word must name the id's own kind ("Weapon_401" would equip a pet as a weapon), and the object
     // must have a record to be played with.
     if (info && ParseLevelIcon(info->mIcon(), kind, id)) {
-        int idKind = GameDataCenter::KindOf(id);
-        if (kind == "Pet" && idKind == 4 && TableManager::GetPet(id, 1)) {
+        const EGoodKind idKind = KindOfGood(id);
+        if (kind == "Pet" && idKind == EGoodKind::Pet && TableManager::GetPet(id, 1)) {
             if (profile->getPetLevel(id) < 1) {
                 profile->addPetLevel(id, 1);
                 level->mUnlockObject = id;
                 profile->setObjectTypeNewUnlock(4, true);
             }
-        } else if (kind == "Weapon" && idKind == 1 && TableManager::GetWeapon(id, 1)) {
+        } else if (kind == "Weapon" && idKind == EGoodKind::Weapon && TableManager::GetWeapon(id, 1)) {
             if (profile->getWeaponLevel(id) < 1) {
                 profile->addWeaponLevel(id, 1);
                 level->mUnlockObject = id;
                 profile->setObjectTypeNewUnlock(1, true);
             }
-        } else if (kind == "Item" && idKind == 2 && TableManager::GetItem(id, 1)) {
+        } else if (kind == "Item" && idKind == EGoodKind::Item && TableManager::GetItem(id, 1)) {
             if (profile->getItemLevel(id) < 1) {
                 profile->addItemLevel(id, 1);
                 profile->addItemCount(id, 3);
@@ -803,8 +805,9 @@ void GameMainManager::ShowGamePause(bool paused)
     PauseGame(paused);
     if (mDialogManager) mDialogManager->ShowPause(paused);
     DialogSeam* dialogs = DialogSeam::get();
-    if (paused && !GameDataCenter::getInstance()->hasBuyPkg(18) && dialogs->HasPkgDialog(18))
-        dialogs->ShowPkg(18, nullptr);
+    if (paused && !GameDataCenter::getInstance()->hasBuyPkg(Pkg_Weapon_Group) &&
+        dialogs->HasPkgDialog(Pkg_Weapon_Group))
+        dialogs->ShowPkg(Pkg_Weapon_Group, nullptr);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerWeapon.h"
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "data/TableManager.h"
 #include "engine/core/Random.h"
 #include "engine/skeleton/Animation.h"
@@ -27,7 +28,7 @@ using engine::Vec2;
 namespace {
 constexpr int kShipID = 301;
 constexpr int kTutorialHP = 900;
-constexpr int kLowHPPkg = 18;
+constexpr int kLowHPPkg = Pkg_Weapon_Group;
 constexpr int kSpreadWeapon = 104;
 constexpr float kSpreadAngle = 8.f;
 constexpr float kRadToDeg = 57.29578f;

@@ -6,12 +6,13 @@
 #include "battle/GameMainManager.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "data/TableManager.h"
 #include "framework/DialogSeam.h"
 #include "framework/YmUtils.h"
 
 namespace {
-constexpr int kRefillPkg = 19;
+constexpr int kRefillPkg = Pkg_Gold;
 constexpr int kUnlimited = -1;
 } // namespace
 

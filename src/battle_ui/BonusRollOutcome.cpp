@@ -8,6 +8,7 @@
 #include "battle/PlayerLogic.h"
 #include "battle_ui/GameDialogManager.h"
 #include "data/GameRandomWeaponProbility.h"
+#include "data/GoodKind.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "framework/ResourceManager.h"
@@ -28,10 +29,10 @@ int HighestWeaponLevel(int id, int level)
 int BonusRollOutcome::GrantLevel(int objectId, int level)
 {
     if (level < 1) level = 1;
-    switch (ResourceManager::GetIDType(objectId)) {
-    case 1:
+    switch (KindOfGood(objectId)) {
+    case EGoodKind::Weapon:
         return HighestWeaponLevel(objectId, level);
-    case 4: {
+    case EGoodKind::Pet: {
         TBPet* pet = PetLogic::GetPetRecord(objectId, level);
         return pet ? pet->mLevel() : 0;
     }
@@ -47,8 +48,8 @@ BonusRollOutcome::Outcome BonusRollOutcome::Draw(int level)
     for (size_t i = 0; i < outcome.size(); ++i) {
         auto& entry = outcome[i];
         // Place 0 is the pet, the others weapons: an object of the wrong kind is not handed out there.
-        const int kind = ResourceManager::GetIDType(entry.first);
-        const bool rightKind = i == 0 ? kind == 4 : kind == 1;
+        const EGoodKind kind = KindOfGood(entry.first);
+        const bool rightKind = i == 0 ? kind == EGoodKind::Pet : kind == EGoodKind::Weapon;
         const int granted = rightKind ? GrantLevel(entry.first, entry.second) : 0;
         entry = granted > 0 ? std::make_pair(entry.first, granted) : std::make_pair(0, 0);
     }

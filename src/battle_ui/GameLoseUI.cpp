@@ -4,6 +4,7 @@
 
 #include "battle/LevelDataCenter.h"
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "engine/render/Label.h"
 #include "framework/SceneManager.h"
 #include "platform/PlatformManager.h"
@@ -74,9 +75,9 @@ void GameLoseUI::OnButtonMessage(const std::string& message)
         mGate.Finish();
         SceneManager::getInstance()->PushScene(ESceneName::Map);
     } else if (message == "OnTakePkg") {
-        // The grant comes back as PkgGranted(17), which retries the level.
+        // The grant comes back as PkgGranted(Pkg_Prop), which retries the level.
         mGate.Finish();
-        PlatformManager::GrantPkg(17);
+        PlatformManager::GrantPkg(Pkg_Prop);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/LevelDataCenter.h"
 #include "battle_ui/GameDialogManager.h"
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "engine/render/Label.h"
 #include "framework/DialogSeam.h"
 
@@ -65,7 +66,9 @@ void GameReviveUI::OnClose()
     }
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (profile->getUnlockLevel() == 1 && LevelDataCenter::getInstance()->mLevel == 1) return;
-    const int offer = !profile->hasBuyPkg(26) ? 26 : !profile->hasBuyPkg(11) ? 11 : 0;
+    const int offer = !profile->hasBuyPkg(Pkg_Failed)       ? Pkg_Failed
+                      : !profile->hasBuyPkg(Pkg_Weapon_104) ? Pkg_Weapon_104
+                                                            : 0;
     DialogSeam* dialogs = DialogSeam::get();
     if (offer && dialogs->HasPkgDialog(offer)) dialogs->ShowPkg(offer, nullptr);
 }

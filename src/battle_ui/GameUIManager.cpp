@@ -12,6 +12,7 @@
 #include "battle_ui/GameUIItemSlot.h"
 #include "battle_ui/GameUIWeaponSlot.h"
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/StringTable.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
@@ -375,13 +376,13 @@ void GameUIManager::PlayAwardSparkle(Node* node)
 
 void GameUIManager::PlayUnlocFx(int objectId)
 {
-    switch (ResourceManager::GetIDType(objectId)) {
-    case 1:
+    switch (KindOfGood(objectId)) {
+    case EGoodKind::Weapon:
         for (int i = 1; i <= kWeaponSlots; ++i)
             if (mWeaponSlots[i] && mWeaponSlots[i]->mWeaponID == objectId)
                 PlayAwardSparkle(mWeaponSlots[i]->getOwner());
         break;
-    case 2:
+    case EGoodKind::Item:
         for (int j = 1; j <= kItemSlots; ++j)
             if (mItemSlots[j] && mItemSlots[j]->mItemID == objectId)
                 PlayAwardSparkle(mItemSlots[j]->getOwner());
@@ -395,11 +396,11 @@ void GameUIManager::OnPkgGranted(int pkgId)
 {
     if (pkgId >= Pkg_Weapon_104 && pkgId <= Pkg_AssistsFree && pkgId != Pkg_UnlockItems) {
         const int object = ResourceManager::GetPkgObjectID(static_cast<EPkgType>(pkgId));
-        switch (ResourceManager::GetIDType(object)) {
-        case 1:
+        switch (KindOfGood(object)) {
+        case EGoodKind::Weapon:
             UpdateAndSelectWeapon(object);
             break;
-        case 4:
+        case EGoodKind::Pet:
             if (GameMainManager* m = Manager()) m->InitPet(object, 1);
             break;
         default:
@@ -440,7 +441,7 @@ int GameUIManager::SlotFromNodeName(const std::string& name)
 int GameUIManager::PkgWeapon(int pkgId)
 {
     const int object = ResourceManager::GetPkgObjectID(static_cast<EPkgType>(pkgId));
-    return ResourceManager::GetIDType(object) == 1 ? object : 0;
+    return KindOfGood(object) == EGoodKind::Weapon ? object : 0;
 }
 
 int GameUIManager::WeaponPkg(int weaponId)

@@ -5,6 +5,7 @@
 
 #include "battle/LevelDataCenter.h"
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/render/Label.h"
@@ -169,9 +170,9 @@ void GameWinUI::OnButtonMessage(const std::string& message)
         mLeft = true;
         SceneManager::getInstance()->PushScene(ESceneName::Map);
     } else if (message == "OnTakePkg") {
-        // The grant comes back as PkgGranted(17), which starts the next level.
+        // The grant comes back as PkgGranted(Pkg_Prop), which starts the next level.
         mGate.Finish();
-        PlatformManager::GrantPkg(17);
+        PlatformManager::GrantPkg(Pkg_Prop);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "battle_ui/UnlockObjectUI.h"
 
 #include "battle_ui/GameDialogManager.h"
+#include "data/GoodKind.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/render/Label.h"
@@ -14,14 +15,14 @@ int UnlockObjectUI::mObjectID = 0;
 std::string UnlockObjectUI::GetObjectName(int objectId)
 {
     // A missing record leaves the name empty rather than reading through null.
-    switch (ResourceManager::GetIDType(objectId)) {
-    case 1:
+    switch (KindOfGood(objectId)) {
+    case EGoodKind::Weapon:
         if (TSWeapon* r = TableManager::GetStoreWeapon(objectId, 1)) return r->_string("mName");
         break;
-    case 2:
+    case EGoodKind::Item:
         if (TSItem* r = TableManager::GetStoreItem(objectId, 1)) return r->_string("mName");
         break;
-    case 4:
+    case EGoodKind::Pet:
         if (TSPet* r = TableManager::GetStorePet(objectId, 1)) return r->_string("mName");
         break;
     default:

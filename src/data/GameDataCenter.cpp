@@ -3,7 +3,9 @@
 #include <climits>
 
 #include "data/GameSaver.h"
+#include "data/GoodKind.h"
 #include "data/OOFormArray.h"
+#include "data/PkgType.h"
 #include "data/TableStorePackage.h"
 #include "engine/core/StringUtils.h"
 
@@ -147,17 +149,17 @@ void GameDataCenter::addPetLevel(int id, int n)
 
 void GameDataCenter::UpgradeToFullLevel(int id)
 {
-    switch (KindOf(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         addWeaponLevel(id, kFullLevel - getWeaponLevel(id));
         break;
-    case 2:
+    case EGoodKind::Item:
         addItemLevel(id, kFullLevel - getItemLevel(id));
         break;
-    case 3:
+    case EGoodKind::Ship:
         addShipLevel(id, kFullLevel - getShipLevel(id));
         break;
-    case 4:
+    case EGoodKind::Pet:
         addPetLevel(id, kFullLevel - getPetLevel(id));
         break;
     default:
@@ -167,14 +169,14 @@ void GameDataCenter::UpgradeToFullLevel(int id)
 
 bool GameDataCenter::isObjectUnlock(int id) const
 {
-    switch (KindOf(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         return getWeaponLevel(id) > 0;
-    case 2:
+    case EGoodKind::Item:
         return true;
-    case 3:
+    case EGoodKind::Ship:
         return getShipLevel(id) > 0;
-    case 4:
+    case EGoodKind::Pet:
         return getPetLevel(id) > 0;
     default:
         return false;
@@ -364,21 +366,21 @@ void GameDataCenter::setHasTenLoginAward(bool flag)
 bool GameDataCenter::hasBuyPkg(int id) const
 {
     switch (id) {
-    case 11:
+    case Pkg_Weapon_104:
         return getWeaponLevel(104) != 0;
-    case 12:
+    case Pkg_Weapon_105:
         return getWeaponLevel(105) != 0;
-    case 13:
+    case Pkg_Weapon_102:
         return getWeaponLevel(102) != 0;
-    case 14:
+    case Pkg_Weapon_103:
         return getWeaponLevel(103) != 0;
-    case 18:
+    case Pkg_Weapon_Group:
         return getWeaponLevel(104) != 0 && getWeaponLevel(105) != 0;
-    case 23:
+    case Pkg_UnlockItems:
         return isObjectUnlock(202) && isObjectUnlock(203) && isObjectUnlock(204);
-    case 24:
+    case Pkg_Login:
         return getInt("hasBuyPkg_Login", 0) != 0;
-    case 26:
+    case Pkg_Failed:
         return getWeaponLevel(105) != 0;
     default:
         return false;
@@ -396,11 +398,11 @@ void GameDataCenter::addPkgObjCount(int objectId, int amount)
         if (count <= 3) setEnquipWeapon(count, 0);
     } else if (objectId == 4) {
         addRollAmount(amount);
-    } else if (KindOf(objectId) == 1) {
+    } else if (KindOfGood(objectId) == EGoodKind::Weapon) {
         if (getWeaponLevel(objectId) != 0) return;
         addWeaponLevel(objectId, 1);
         mNewObjects.push_back(objectId);
-    } else if (KindOf(objectId) == 2) {
+    } else if (KindOfGood(objectId) == EGoodKind::Item) {
         // Units of a locked item could not be used in battle nor seen in the store: a grant
         // unlocks the item as well.
         if (getItemLevel(objectId) <= 0) {
@@ -408,7 +410,7 @@ void GameDataCenter::addPkgObjCount(int objectId, int amount)
             mNewObjects.push_back(objectId);
         }
         addItemCount(objectId, amount);
-    } else if (KindOf(objectId) == 4) {
+    } else if (KindOfGood(objectId) == EGoodKind::Pet) {
         addPetLevel(objectId, 1);
     }
 }
@@ -423,13 +425,13 @@ void GameDataCenter::BuyPkg(int id)
         addPkgObjCount(obj == m.end() ? 0 : obj->second.asInt(),
                        amount == m.end() ? 0 : amount->second.asInt());
     }
-    if (id == 23) {
+    if (id == Pkg_UnlockItems) {
         for (int item : {202, 203, 204}) {
             addItemLevel(item, 1);
             mNewObjects.push_back(item);
         }
     }
-    if (id == 24) setInt("hasBuyPkg_Login", 1);
+    if (id == Pkg_Login) setInt("hasBuyPkg_Login", 1);
 }
 
 std::string GameDataCenter::GetArg(const std::string& key, const std::string& defaultValue) const

@@ -109,8 +109,6 @@ public:
     // Arguments
     std::string GetArg(const std::string& key, const std::string& defaultValue) const;
 
-    static int KindOf(int id) { return id < 100 ? 0 : id / 100; }
-
 private:
     int getInt(const std::string& key, int defaultValue) const;
     void setInt(const std::string& key, int value);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/GoodKind.h"
 #include "engine/action/Actions.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Sprite.h"
@@ -9,26 +10,21 @@
 
 std::map<std::string, bool> ResourceManager::mSkeletonFolder;
 
-int ResourceManager::GetIDType(int id)
-{
-    return id < 100 ? 0 : id / 100;
-}
-
 std::string ResourceManager::GetIconName(int id)
 {
-    switch (GetIDType(id)) {
-    case 0:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Currency:
         if (id == 1) return "Global_Gold";
         if (id == 2) return "Global_Gem";
         if (id == 3) return "Global_RMB";
         return "";
-    case 1:
+    case EGoodKind::Weapon:
         return engine::format("Icon_Weapon_%d", id);
-    case 2:
+    case EGoodKind::Item:
         return engine::format("Icon_Item_%d", id);
-    case 3:
+    case EGoodKind::Ship:
         return engine::format("Icon_Ship_%d", id);
-    case 4:
+    case EGoodKind::Pet:
         return engine::format("Icon_Pet_%d", id);
     default:
         return id == 1000 ? "Global_SlotItem" : "";

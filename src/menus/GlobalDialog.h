@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/PkgType.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
     /// Hide callbacks dropped because the scene they were set in was replaced.
     int mDroppedCallbacks = 0;
 
-    static constexpr int kFirstPkgId = 11;
+    static constexpr int kFirstPkgId = Pkg_Weapon_104;
     static constexpr int kLastPkgId = 40;
     static bool IsPkgId(int id) { return id >= kFirstPkgId && id <= kLastPkgId; }
 

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "data/PkgType.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
@@ -24,7 +25,7 @@ public:
 
     static constexpr int kDays = 7;
     /// The package that makes the gold of every day ten times larger.
-    static constexpr int kPkgTenAward = 25;
+    static constexpr int kPkgTenAward = Pkg_TenLoginAward;
     /// The weapon that comes with that package when not owned yet.
     static constexpr int kTenAwardWeapon = 105;
     /// Card states.

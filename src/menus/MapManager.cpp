@@ -79,7 +79,7 @@ void MapManager::Start()
     if (area != 1) OnSelectArea(area, -1);
 
     GlobalDialog* dialogs = GlobalDialog::getInstance();
-    if (!profile->hasBuyPkg(Pkg_Reserved_24))
+    if (!profile->hasBuyPkg(Pkg_Login))
         dialogs->ShowLoginPkg(true);
     else if (unlock == 1)
         dialogs->ShowTutorial(7);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/ProfileGains.h"
 #include "data/RollGameProbability.h"
 #include "data/StringTable.h"
@@ -453,8 +454,8 @@ bool RollGameUI::GiveGoods(int itemId)
     GameDataCenter* profile = GameDataCenter::getInstance();
     const int object = item->Object_ID();
     const int amount = item->Amount();
-    switch (ResourceManager::GetIDType(object)) {
-    case 0:
+    switch (KindOfGood(object)) {
+    case EGoodKind::Currency:
         if (object == 1) return profile->addGold(amount);
         if (object == 2) return profile->addGem(amount);
         if (object == 4) {
@@ -462,14 +463,14 @@ bool RollGameUI::GiveGoods(int itemId)
             return true;
         }
         break;
-    case 1:
+    case EGoodKind::Weapon:
         profile->addWeaponLevel(object, 1);
         return true;
-    case 2:
+    case EGoodKind::Item:
         // As every grant of an item: units of a locked item unlock it too.
         profile->addPkgObjCount(object, amount);
         return true;
-    case 4:
+    case EGoodKind::Pet:
         profile->addPetLevel(object, 1);
         return true;
     default:

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "data/PkgType.h"
 #include "data/ProfileGains.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -35,8 +36,8 @@ public:
     /// Seconds between two blinks of the lights.
     static constexpr float kLightInterval = 0.2f;
     /// Package that opens when no roll chance is left, and the one that gives all eight goods.
-    static constexpr int kPkgRollChances = 21;
-    static constexpr int kPkgGetAll = 22;
+    static constexpr int kPkgRollChances = Pkg_Roll5Times;
+    static constexpr int kPkgGetAll = Pkg_RollGetAll;
     /// Width an icon is scaled to on the wheel.
     static constexpr float kIconWidth = 55.f;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -56,15 +57,15 @@ bool StoreManager::init()
 int StoreManager::GetSelectIDByGoodID(int id)
 {
     int row;
-    switch (ResourceManager::GetIDType(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         row = 0;
         break;
-    case 2:
-    case 3:
+    case EGoodKind::Item:
+    case EGoodKind::Ship:
         row = 1;
         break;
-    case 4:
+    case EGoodKind::Pet:
         row = 2;
         break;
     default:
@@ -92,14 +93,14 @@ int StoreManager::mCurrentSelectID() const
 int StoreManager::GoodLevel(int id)
 {
     GameDataCenter* profile = GameDataCenter::getInstance();
-    switch (ResourceManager::GetIDType(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         return profile->getWeaponLevel(id);
-    case 2:
+    case EGoodKind::Item:
         return profile->getItemLevel(id);
-    case 3:
+    case EGoodKind::Ship:
         return profile->getShipLevel(id);
-    case 4:
+    case EGoodKind::Pet:
         return profile->getPetLevel(id);
     default:
         return 0;
@@ -243,7 +244,7 @@ void StoreManager::OnYmButtonMessage(va_list args)
     if (!text) return;
     const std::string message = text;
     const int id = mCurrentSelectGoodID();
-    const int kind = ResourceManager::GetIDType(id);
+    const EGoodKind kind = KindOfGood(id);
     if (message == "OnTab") {
         if (mTabCooldown > 0.f || !sender) return;
         int tab = NameNumber(sender->getName(), 1, 1, kTabCount);
@@ -259,9 +260,9 @@ void StoreManager::OnYmButtonMessage(va_list args)
         OnChangeSelect(place);
     } else if (message == "BuyUnlock") {
         // An unlock is an upgrade from level 0; the ship has no unlock.
-        if (kind != 3 && GoodLevel(id) == 0) OnUpgradeSelectGood();
+        if (kind != EGoodKind::Ship && GoodLevel(id) == 0) OnUpgradeSelectGood();
     } else if (message == "BuyLevelUp") {
-        if (kind == 3 || GoodLevel(id) > 0) OnUpgradeSelectGood();
+        if (kind == EGoodKind::Ship || GoodLevel(id) > 0) OnUpgradeSelectGood();
     } else if (message == "BuyItemCount") {
         OnBuySelectItem();
     } else if (message == "SetDefaultWeapon") {
@@ -416,8 +417,8 @@ bool StoreManager::NextLevelPrice(int id, int level, int& type, int& value)
 {
     type = value = 0;
     if (level < 0 || level >= kFullLevel) return false;
-    switch (ResourceManager::GetIDType(id)) {
-    case 1: {
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon: {
         TBWeapon* next = TableManager::GetWeapon(id, level + 1);
         TSWeapon* store = next ? next->getStoreWeapon() : nullptr;
         if (!store) return false;
@@ -425,7 +426,7 @@ bool StoreManager::NextLevelPrice(int id, int level, int& type, int& value)
         value = store->mPriceValue();
         return true;
     }
-    case 2: {
+    case EGoodKind::Item: {
         TItem* next = TableManager::GetItem(id, level + 1);
         TSItem* store = next ? next->getStoreItem() : nullptr;
         if (!store) return false;
@@ -433,7 +434,7 @@ bool StoreManager::NextLevelPrice(int id, int level, int& type, int& value)
         value = store->mLvupPriceValue();
         return true;
     }
-    case 3: {
+    case EGoodKind::Ship: {
         TBBoat* next = TableManager::GetBoat(id, level + 1);
         TSBoat* store = next ? next->getStoreBoat() : nullptr;
         if (!store) return false;
@@ -441,7 +442,7 @@ bool StoreManager::NextLevelPrice(int id, int level, int& type, int& value)
         value = store->mPriceValue();
         return true;
     }
-    case 4: {
+    case EGoodKind::Pet: {
         TSPet* next = TableManager::GetStorePet(id, level + 1);
         if (!next) return false;
         type = next->mPriceType();
@@ -473,17 +474,17 @@ void StoreManager::OnUpgradeSelectGood()
         GlobalDialog::getInstance()->ShowShopPkg(type);
         return;
     }
-    switch (ResourceManager::GetIDType(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         profile->addWeaponLevel(id, 1);
         break;
-    case 2:
+    case EGoodKind::Item:
         profile->addItemLevel(id, 1);
         break;
-    case 3:
+    case EGoodKind::Ship:
         profile->addShipLevel(id, 1);
         break;
-    case 4:
+    case EGoodKind::Pet:
         profile->addPetLevel(id, 1);
         break;
     default:
@@ -491,7 +492,7 @@ void StoreManager::OnUpgradeSelectGood()
     }
     profile->SaveData();
     UpdateSelectDesc(true);
-    if (ResourceManager::GetIDType(id) != 3) RedrawGoodButton(id);
+    if (KindOfGood(id) != EGoodKind::Ship) RedrawGoodButton(id);
     UpdateSlotPanels();
     UpdateUI();
     PlaySplash();
@@ -501,7 +502,7 @@ void StoreManager::OnBuySelectItem()
 {
     if (mTabCooldown > 0.f) return;
     const int id = mCurrentSelectGoodID();
-    if (ResourceManager::GetIDType(id) != 2) return;
+    if (KindOfGood(id) != EGoodKind::Item) return;
     GameDataCenter* profile = GameDataCenter::getInstance();
     const int level = profile->getItemLevel(id);
     if (level <= 0) return; // a locked item is unlocked, not bought
@@ -533,7 +534,7 @@ void StoreManager::OnSetDefaultWeapon()
     const int id = mCurrentSelectGoodID();
     GameDataCenter* profile = GameDataCenter::getInstance();
     // Only an owned weapon, whoever sends the message.
-    if (ResourceManager::GetIDType(id) != 1 || profile->getWeaponLevel(id) <= 0) return;
+    if (KindOfGood(id) != EGoodKind::Weapon || profile->getWeaponLevel(id) <= 0) return;
     const int old = profile->getDefaultWeapon();
     if (old == id) return;
     profile->setDefaultWeapon(id);
@@ -547,8 +548,8 @@ void StoreManager::OnEnquip()
 {
     const int id = mCurrentSelectGoodID();
     GameDataCenter* profile = GameDataCenter::getInstance();
-    switch (ResourceManager::GetIDType(id)) {
-    case 1: {
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon: {
         if (profile->getWeaponLevel(id) <= 0 || profile->isWeaponEnquip(id)) return;
         const int slot = profile->getEmptyWeaponSlot();
         if (slot < 0) {
@@ -558,7 +559,7 @@ void StoreManager::OnEnquip()
         profile->setEnquipWeapon(slot, id);
         break;
     }
-    case 4: {
+    case EGoodKind::Pet: {
         if (profile->getPetLevel(id) <= 0) return;
         const int old = profile->getPetEnquip();
         if (old == id) return;
@@ -579,14 +580,14 @@ void StoreManager::OnUnEnquip()
 {
     const int id = mCurrentSelectGoodID();
     GameDataCenter* profile = GameDataCenter::getInstance();
-    switch (ResourceManager::GetIDType(id)) {
-    case 1: {
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon: {
         const int slot = profile->getSlotByWeapon(id);
         if (slot < 0) return;
         profile->setEnquipWeapon(slot, 0);
         break;
     }
-    case 4:
+    case EGoodKind::Pet:
         if (profile->getPetEnquip() != id) return;
         profile->setPetEnquip(-1);
         break;
@@ -608,7 +609,7 @@ void StoreManager::OnUnTickWeapon(int place)
     const int slot = profile->getSlotByWeapon(id);
     if (slot < 0) return;
     profile->setEnquipWeapon(slot, 0);
-    if (ResourceManager::GetIDType(mCurrentSelectGoodID()) == 1) UpdateSelectDesc(false);
+    if (KindOfGood(mCurrentSelectGoodID()) == EGoodKind::Weapon) UpdateSelectDesc(false);
     UpdateWeaponScrollBtn(place - 1);
     UpdateSlotPanels();
 }
@@ -620,8 +621,7 @@ void StoreManager::OnTakeFullLevel()
     const int level = GoodLevel(id);
     int type = 0, value = 0;
     // Offered only for an owned good below the top level; a second press after the raise does nothing.
-    if ((level <= 0 && ResourceManager::GetIDType(id) != 3) || !NextLevelPrice(id, level, type, value))
-        return;
+    if ((level <= 0 && KindOfGood(id) != EGoodKind::Ship) || !NextLevelPrice(id, level, type, value)) return;
     mFullLevelTarget = id;
     PlatformManager::GrantPkg(Pkg_FullLevel);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "data/StringTable.h"
 #include "data/TableManager.h"
 #include "engine/core/Log.h"
@@ -226,17 +227,17 @@ void StoreManager::UpdateSelectDesc(bool animate)
     }
     if (auto* title = dynamic_cast<engine::Sprite*>(mGroupDesc->getChildByPath("//Sprite_Type_Name")))
         title->setSpriteFrame(kTitleFrames[mCurTab - 1]);
-    switch (ResourceManager::GetIDType(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         UpdateSelectDescWeapon(id, animate);
         break;
-    case 2:
+    case EGoodKind::Item:
         UpdateSelectDescItem(id, animate);
         break;
-    case 3:
+    case EGoodKind::Ship:
         UpdateSelectDescShip(id, animate);
         break;
-    case 4:
+    case EGoodKind::Pet:
         UpdateSelectDescPet(id, animate);
         break;
     default:
@@ -468,7 +469,7 @@ void StoreManager::UpdateItemScrollBtn(int place)
 {
     Node* btn = ScrollBtn(2, place);
     const int id = place >= 0 && place < 5 ? ID_LIST[5 + place] : 0;
-    if (!btn || ResourceManager::GetIDType(id) != 2) return; // the ship's button stays as its file draws it
+    if (!btn || KindOfGood(id) != EGoodKind::Item) return; // the ship's button stays as its file draws it
     GameDataCenter* profile = GameDataCenter::getInstance();
     const bool owned = profile->getItemLevel(id) > 0;
     DrawOwned(btn, owned);
@@ -503,14 +504,14 @@ void StoreManager::RedrawGoodButton(int id)
 {
     const int place = GetSelectIDByGoodID(id);
     if (place < 0) return;
-    switch (ResourceManager::GetIDType(id)) {
-    case 1:
+    switch (KindOfGood(id)) {
+    case EGoodKind::Weapon:
         UpdateWeaponScrollBtn(place);
         break;
-    case 2:
+    case EGoodKind::Item:
         UpdateItemScrollBtn(place);
         break;
-    case 4:
+    case EGoodKind::Pet:
         UpdatePetScrollBtn(place);
         break;
     default:
@@ -535,10 +536,10 @@ void StoreManager::UpdateSlotPanels()
         for (int k = 1; k <= 5; ++k) {
             Node* box = panel->getChildByName(engine::format(names[t], k));
             const int id = ID_LIST[t * 5 + k - 1];
-            if (!box || ResourceManager::GetIDType(id) == 0) continue;
+            if (!box || KindOfGood(id) == EGoodKind::Currency) continue;
             bool carried = false;
             if (t == 0) carried = profile->isWeaponEnquip(id);
-            if (t == 1) carried = ResourceManager::GetIDType(id) == 3 || profile->getItemCount(id) > 0;
+            if (t == 1) carried = KindOfGood(id) == EGoodKind::Ship || profile->getItemCount(id) > 0;
             if (t == 2) carried = profile->getPetEnquip() == id;
             if (auto* icon = dynamic_cast<engine::Sprite*>(box->getChildByName("Icon"))) {
                 icon->setSpriteFrame(ResourceManager::GetIconName(id));
@@ -548,9 +549,8 @@ void StoreManager::UpdateSlotPanels()
             if (Node* untick = box->getChildByName("Btn_UnTick")) untick->setVisible(carried && id != 101);
             if (t == 1)
                 SetLabel(box, "Label_Count",
-                         ResourceManager::GetIDType(id) == 2
-                             ? engine::format("x%d", profile->getItemCount(id))
-                             : "");
+                         KindOfGood(id) == EGoodKind::Item ? engine::format("x%d", profile->getItemCount(id))
+                                                           : "");
         }
     }
 }

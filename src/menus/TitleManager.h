@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "data/PkgType.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
@@ -18,8 +19,8 @@ public:
     bool init() override;
 
     static constexpr int kTutorialBattle = 888;
-    static constexpr int kFirstPlayPkg = 27;
-    static constexpr int kTitleGemPkg = 16;
+    static constexpr int kFirstPlayPkg = Pkg_HonorFree;
+    static constexpr int kTitleGemPkg = Pkg_Gem;
     /// A saved day this far ahead of today is a save from the future (or a clock set far
     /// back); nearer, the clock is taken to have gone back.
     static constexpr int kMaxDaysAhead = 30;

@@ -2,6 +2,7 @@
 // The steps of the first battle: 1 and 2 show a picture for a while, 3 and 5
 // pause the battle to show a new weapon and item, 4 and 6 open offers, 14 is
 // its last word and leads to the map.
+#include "data/PkgType.h"
 #include "engine/core/Ref.h"
 #include "menus/TutorialStep.h"
 
@@ -49,7 +50,7 @@ public:
 
 class TutorialStep_4 : public TutorialStep {
 public:
-    static constexpr int kPkg = 11;
+    static constexpr int kPkg = Pkg_Weapon_104;
     void Start() override;
 };
 
@@ -68,7 +69,7 @@ public:
 
 class TutorialStep_6 : public TutorialStep {
 public:
-    static constexpr int kPkg = 23;
+    static constexpr int kPkg = Pkg_UnlockItems;
     void Start() override;
 };
 

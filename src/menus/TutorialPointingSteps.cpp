@@ -1,6 +1,7 @@
 #include "menus/TutorialPointingSteps.h"
 
 #include "data/GameDataCenter.h"
+#include "data/GoodKind.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/Node.h"
 #include "framework/ResourceManager.h"
@@ -45,7 +46,7 @@ bool CanPayNextLevel(int good)
 
 bool IsWeapon(int good)
 {
-    return ResourceManager::GetIDType(good) == 1;
+    return KindOfGood(good) == EGoodKind::Weapon;
 }
 
 /// The place 1..5 of the weapon step 10 shows, or 0 for none.

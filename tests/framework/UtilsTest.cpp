@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "data/GoodKind.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -225,7 +226,7 @@ TEST(ResourceManager, IdsIconsAndAreas)
         {1001, 10, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ResourceManager::GetIDType(c.id), c.type) << c.id;
+        EXPECT_EQ(static_cast<int>(KindOfGood(c.id)), c.type) << c.id;
         EXPECT_EQ(ResourceManager::GetIconName(c.id), c.icon) << c.id;
     }
     for (auto [level, area] : {std::pair{0, 1},
@@ -248,7 +249,7 @@ TEST(ResourceManager, PackageTable)
     EXPECT_EQ(ResourceManager::GetPkgJsonName(Pkg_Failed), "Pkg_Failed");
     EXPECT_EQ(ResourceManager::GetPkgObjectID(Pkg_Failed), 105);
     EXPECT_EQ(ResourceManager::GetPkgJsonName(Pkg_AssistsFree), "Pkg_AssistsFree");
-    EXPECT_EQ(ResourceManager::GetPkgJsonName(Pkg_Reserved_24), "");
+    EXPECT_EQ(ResourceManager::GetPkgJsonName(Pkg_Login), "");
     EXPECT_EQ(ResourceManager::GetPkgObjectID(Pkg_Gem), 0);
     EXPECT_EQ(ResourceManager::GetPkgJsonName(static_cast<EPkgType>(31)), "");
     EXPECT_EQ(ResourceManager::GetPkgJsonName(static_cast<EPkgType>(10)), "");
