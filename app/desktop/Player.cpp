@@ -27,11 +27,11 @@ void BattlePlayer::act(engine::View& view)
     GameMainManager* battle = GameMainManager::getInstance();
     if (battle && mReport && battle->mPlayer)
         mReport->noteBattle(battle->mBattleTime, battle->mPlayer->mHP, battle->mPlayer->mMaxHP,
-                            battle->mGameState == 1);
+                            battle->mGameState == EGameState::Playing);
     else if (battle && mReport)
         mReport->noteBattle(battle->mBattleTime, 0, 0, false);
     if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
-    if (battle && battle->mGameState == 1 && battle->mPlayer) {
+    if (battle && battle->mGameState == EGameState::Playing && battle->mPlayer) {
         if (mReport) mReport->noteBattleStart();
         mDialogs.noteRollOutcome(*battle);
         playBattle(view, *battle);

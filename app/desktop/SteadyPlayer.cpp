@@ -10,6 +10,7 @@
 #include "battle/PlayerWeapon.h"
 #include "battle_ui/GameUIItemSlot.h"
 #include "data/GameDataCenter.h"
+#include "data/TableCodes.h"
 #include "data/TableRecords.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Node.h"
@@ -19,14 +20,14 @@ namespace host {
 namespace {
 
 // The ship's strip of the screen never fires; aim a little beyond it.
-constexpr float kNoFireStrip = 262.f;
+constexpr float kNoFireStrip = PlayerLogic::kFireMinX + 12.f;
 
 // What a glance at a weapon tells: damage per second, and whether it can fire now or soon.
 float firepower(const PlayerWeapon* w)
 {
     if (!w || !w->mRecord) return 0.f;
     const float rate = w->mShootRate > 0.02f ? w->mShootRate : 0.02f;
-    const float shots = w->mWeaponID == 104 ? 3.f : 1.f;
+    const float shots = w->mWeaponID == kFanWeaponId ? float(kFanWeaponBolts) : 1.f;
     return float(w->mRecord->mAttack()) * shots / rate;
 }
 
@@ -35,7 +36,7 @@ bool hasAmmo(const PlayerWeapon* w)
     if (!w || !w->mRecord) return false;
     if (w->mBulletMax < 0 || w->mBulletCount > 0) return true;
     // An empty paid magazine refills when the shot is paid for; only worth it with gold to spare.
-    return w->mReloadType == 3 && GameDataCenter::getInstance()->getGold() >= w->mReloadPrice * 3;
+    return w->mReloadType == Reload_Paid && GameDataCenter::getInstance()->getGold() >= w->mReloadPrice * 3;
 }
 
 int itemIdOf(engine::Node* slotNode)

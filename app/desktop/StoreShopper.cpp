@@ -9,6 +9,7 @@
 #include "ScreenReading.h"
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/core/Director.h"
@@ -73,7 +74,7 @@ bool canPay(int type, int value, int reserveGems)
 {
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (!StoreManager::ValidPrice(type, value)) return false;
-    return type == 1 ? profile->getGold() >= value : profile->getGem() - reserveGems >= value;
+    return type == Price_Gold ? profile->getGold() >= value : profile->getGem() - reserveGems >= value;
 }
 
 /// The price of one more of an owned item: its store record at its level (the top one past the table).
@@ -95,7 +96,7 @@ float damagePerSecond(int id, int level)
     TBWeapon* w = TableManager::GetWeapon(id, level);
     const float rate = w ? w->_float("mShootRate") : 0.f;
     if (!w || !(rate > 0.f)) return 0.f;
-    return float(w->mAttack()) * (id == 104 ? 3.f : 1.f) / rate;
+    return float(w->mAttack()) * (id == kFanWeaponId ? float(kFanWeaponBolts) : 1.f) / rate;
 }
 
 StoreShopper::Purchase make(int id, const char* message)
@@ -152,7 +153,7 @@ StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
     const int shipLevel = profile->getShipLevel(kShip);
     const bool nextLocked = level >= kTopLevel && (!next || nextLevel <= 0);
     if (!skipped(kShip) && shipLevel > 0 && StoreManager::NextLevelPrice(kShip, shipLevel, type, value) &&
-        type == 1 && canPay(type, value, 0) && value * (nextLocked ? 2 : 3) <= profile->getGold())
+        type == Price_Gold && canPay(type, value, 0) && value * (nextLocked ? 2 : 3) <= profile->getGold())
         return make(kShip, "BuyLevelUp");
     for (int id : kItems) {
         const int itemLevel = profile->getItemLevel(id);

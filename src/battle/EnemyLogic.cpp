@@ -18,6 +18,7 @@
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerLogic.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "engine/core/Random.h"
 #include "engine/skeleton/Armature.h"
@@ -48,7 +49,7 @@ EnemyLogic* CreateOwnClass(int key)
         return EnemyLogic_23::create();
     case 1001:
         return EnemyLogic_1001::create();
-    case 8888:
+    case kChestEnemyId:
         return EnemyLogic_8888::create();
     default:
         return nullptr;
@@ -69,7 +70,7 @@ bool EnemyLogic::HasOwnClass(int id)
     case 19:
     case 23:
     case 1001:
-    case 8888:
+    case kChestEnemyId:
         return true;
     default:
         return false;

@@ -22,7 +22,7 @@ void GameMainLogic_Tutorial::Start()
 
 void GameMainLogic_Tutorial::Update(float)
 {
-    if (mEnded || !mManager || mManager->mGameState != 1) return;
+    if (mEnded || !mManager || mManager->mGameState != EGameState::Playing) return;
     // The moment a normal battle is won: the script has run out and no counted enemy is left
     // (those just made and not yet listed count too).
     LevelScriptRunner* script = mManager->mScriptRunner;

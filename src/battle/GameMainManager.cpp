@@ -19,6 +19,7 @@
 #include "data/GoodKind.h"
 #include "data/OOFormArray.h"
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
@@ -134,7 +135,7 @@ void GameMainManager::Start()
 void GameMainManager::StartGame()
 {
     if (mScriptRunner) mScriptRunner->Start();
-    mGameState = 1;
+    mGameState = EGameState::Playing;
 }
 
 void GameMainManager::PreLoadAnimations()
@@ -230,7 +231,7 @@ void GameMainManager::Update(float dt)
         mEnemyDirty = false;
     }
     UpdateSlowTime(dt);
-    if (mGameState == 1) mBattleTime += dt;
+    if (mGameState == EGameState::Playing) mBattleTime += dt;
 }
 
 void GameMainManager::UpdateSlowTime(float dt)
@@ -259,7 +260,7 @@ void GameMainManager::SetSlowTime(float seconds)
 void GameMainManager::HurtPlayer(int amount)
 {
     // A shot still in flight after the victory (or during the revive) must not reopen the battle.
-    if (mGameState != 1 || !mPlayer) return;
+    if (mGameState != EGameState::Playing || !mPlayer) return;
     mPlayer->Attacked(amount);
 }
 
@@ -329,12 +330,12 @@ Node* GameMainManager::CreateEnemy(int id)
 
 void GameMainManager::CreateRandomChest()
 {
-    auto isChest = [](EnemyLogic* e) { return e->mEnemyData && e->mEnemyData->mID() == 8888; };
+    auto isChest = [](EnemyLogic* e) { return e->mEnemyData && e->mEnemyData->mID() == kChestEnemyId; };
     for (EnemyLogic* e : mEnemyList)
         if (isChest(e)) return;
     for (EnemyLogic* e : mPendingEnemies)
         if (isChest(e)) return;
-    CreateEnemy(8888);
+    CreateEnemy(kChestEnemyId);
 }
 
 void GameMainManager::AddEnemyLogic(EnemyLogic* e)
@@ -658,8 +659,8 @@ void GameMainManager::AddToGame(Node* node)
 
 void GameMainManager::ShowGameWin(bool flag)
 {
-    if (mGameMode == EGameMode::Tutorial || mGameState != 1) return;
-    mGameState = 2;
+    if (mGameMode == EGameMode::Tutorial || mGameState != EGameState::Playing) return;
+    mGameState = EGameState::Won;
     LevelClear();
     LevelDataCenter::getInstance()->mBattleResult = EBattleResult::Won;
     Node* owner = getOwner();
@@ -765,13 +766,13 @@ void GameMainManager::LevelClear()
 void GameMainManager::OnPlayerDie()
 {
     // Only a battle being played can be lost; after the victory the level stays won.
-    if (mGameState != 1) return;
+    if (mGameState != EGameState::Playing) return;
     if (mGameLogic) mGameLogic->OnPlayerDie();
 }
 
 void GameMainManager::ShowRevive()
 {
-    mGameState = 3;
+    mGameState = EGameState::Reviving;
     PauseGame(true);
     if (mDialogManager)
         mDialogManager->ShowRevive(true);

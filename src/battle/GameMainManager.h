@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/GameMainLogic.h"
+#include "battle/GameState.h"
 #include "engine/core/Geometry.h"
 #include "framework/YmComponent.h"
 
@@ -49,7 +50,7 @@ public:
     void OnOwnerExit() override;
     void Start() override;
     void Update(float dt) override;
-    /// Starts the level script; the battle is being played from here (mGameState 1).
+    /// Starts the level script; the battle is being played from here (EGameState::Playing).
     void StartGame();
     void UpdateSecond() {}
     void UpdateScreenFX() {}
@@ -149,7 +150,7 @@ public:
 
     BattleHud* mUIManager = nullptr;         ///< component of the HUD node; not owned
     BattleDialogs* mDialogManager = nullptr; ///< component "GameDialogManager" of this node, or null
-    int mGameState = 0;                      ///< 0 not started, 1 playing, 2 won, 3 reviving
+    EGameState mGameState = EGameState::Waiting;
     EGameMode mGameMode = EGameMode::Normal;
     PlayerLogic* mPlayer = nullptr;
     engine::Vec2 mPlayerPos;

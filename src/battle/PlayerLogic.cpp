@@ -11,6 +11,7 @@
 #include "battle/PlayerWeapon.h"
 #include "data/GameDataCenter.h"
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "engine/core/Random.h"
 #include "engine/skeleton/Animation.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kShipID = 301;
 constexpr int kTutorialHP = 900;
 constexpr int kLowHPPkg = Pkg_Weapon_Group;
-constexpr int kSpreadWeapon = 104;
+constexpr int kSpreadWeapon = kFanWeaponId;
 constexpr float kSpreadAngle = 8.f;
 constexpr float kRadToDeg = 57.29578f;
 const Vec2 kGunRest(20.f, 10.f);
@@ -327,7 +328,7 @@ void PlayerLogic::Attacked(int amount)
     if (mAutoShootTime > 0.f || mHP <= 0) return;
     GameMainManager* manager = GameMainManager::getInstance();
     // Once the battle is won (or not yet started) a late shot must not wound or kill the ship.
-    if (manager && manager->mGameState != 1) return;
+    if (manager && manager->mGameState != EGameState::Playing) return;
 
     mHP -= amount;
     if (mHP <= 0) {

@@ -7,6 +7,7 @@
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "framework/DialogSeam.h"
 #include "framework/YmUtils.h"
@@ -65,7 +66,7 @@ void PlayerWeapon::UpdateReload()
 
 void PlayerWeapon::Reload()
 {
-    if (mReloadType != 2) return;
+    if (mReloadType != Reload_OverTime) return;
     mBulletCount = std::min(mBulletMax, mBulletCount + mReloadCount);
 }
 
@@ -76,7 +77,7 @@ bool PlayerWeapon::CanShoot()
         if (mShootLeft <= 0.f) return true;
         if (mBulletCount > 0) return false;
     }
-    if (mReloadType != 3 || mShootLeft > 0.f) return false;
+    if (mReloadType != Reload_Paid || mShootLeft > 0.f) return false;
     return BuyRefill();
 }
 
@@ -105,7 +106,7 @@ bool PlayerWeapon::BuyRefill()
             engine::Node* hudNode = hud->GetHudNode();
             engine::Node* btn = hud->getCurrentWeaponBtn();
             if (hudNode && btn) {
-                if (engine::Node* price = manager->CreatePopPrice(1, -mReloadPrice)) {
+                if (engine::Node* price = manager->CreatePopPrice(Price_Gold, -mReloadPrice)) {
                     price->setPosition(YmUtils::TransPoint(hudNode, btn, engine::Vec2(0.f, 80.f)));
                     hudNode->addChild(price, 10);
                 }
@@ -128,7 +129,8 @@ bool PlayerWeapon::BuyRefill()
         if (!GameMainManager::IsCurrent(serial)) return;
         GameMainManager* m = GameMainManager::getInstance();
         m->PauseGame(false);
-        if (DialogSeam::get()->LastPkgCloseType() == 1 && m->mUIManager) m->mUIManager->OnSelectWeapon(1);
+        if (DialogSeam::get()->LastPkgCloseType() == EPkgClose::Refused && m->mUIManager)
+            m->mUIManager->OnSelectWeapon(1);
     });
     return false;
 }

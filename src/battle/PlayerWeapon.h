@@ -19,10 +19,10 @@ public:
     void UpdateShoot();
     /// Counts the reload wait down while the magazine is not full; each expiry runs Reload().
     void UpdateReload();
-    /// Reload type 2 only: mReloadCount more bullets, capped at the magazine.
+    /// Reload_OverTime only: mReloadCount more bullets, capped at the magazine.
     void Reload();
-    /// Whether a shot may leave now; an empty type-3 weapon buys its refill here (gold, HUD, price pop-up)
-    /// or, short of gold, offers a package or falls back to slot 1.
+    /// Whether a shot may leave now; an empty Reload_Paid weapon buys its refill here (gold, HUD, price
+    /// pop-up) or, short of gold, offers a package or falls back to slot 1.
     bool CanShoot();
     /// Asks CanShoot() once; when allowed, takes the bullet and starts the cool-down. Returns that answer.
     bool Shoot();

@@ -39,7 +39,7 @@ void GameReviveUI::OnRevive()
 {
     GameMainManager* battle = GetBattle();
     // Only a battle waiting for its revive is paid for.
-    if (!battle || battle->mGameState != 3) return;
+    if (!battle || battle->mGameState != EGameState::Reviving) return;
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (!profile->addGem(-kPrice)) {
         // The dialog stays; a shop that sells gems lets the player try again.
@@ -49,7 +49,7 @@ void GameReviveUI::OnRevive()
     mGate.Finish();
     // Gems spent are kept even if the game is closed right after.
     profile->SaveData();
-    battle->mGameState = 1;
+    battle->mGameState = EGameState::Playing;
     battle->AddHP(99999);
     if (battle->mUIManager) battle->mUIManager->UseItem(203);
     battle->PauseGame(false);

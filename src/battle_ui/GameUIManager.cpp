@@ -339,7 +339,7 @@ void GameUIManager::UpdateCombo(float dt)
 void GameUIManager::ShowComboAward()
 {
     GameMainManager* m = Manager();
-    if (mKillCount < 2 || !m || m->mGameState != 1) return;
+    if (mKillCount < 2 || !m || m->mGameState != EGameState::Playing) return;
     LevelDataCenter::getInstance()->SetComboKill(mKillCount);
     if (mKillCount >= 5) m->CreateComboAward();
 }

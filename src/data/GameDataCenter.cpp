@@ -6,6 +6,7 @@
 #include "data/GoodKind.h"
 #include "data/OOFormArray.h"
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "data/TableStorePackage.h"
 #include "engine/core/StringUtils.h"
 
@@ -94,8 +95,8 @@ bool GameDataCenter::addGem(int n)
 
 bool GameDataCenter::addPrice(int type, int n)
 {
-    if (type == 1) return addGold(n);
-    if (type == 2) return addGem(n);
+    if (type == Price_Gold) return addGold(n);
+    if (type == Price_Gem) return addGem(n);
     return true;
 }
 

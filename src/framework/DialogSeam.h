@@ -6,6 +6,12 @@
 // once and its close callback runs, so whoever waits on it goes on.
 #include <functional>
 
+/// How a package offer closed.
+enum class EPkgClose {
+    Refused, ///< closed by the player, or its dialog could not be shown
+    Taken,
+};
+
 class DialogSeam {
 public:
     using Callback = std::function<void()>;
@@ -22,8 +28,8 @@ public:
     /// Shows the offer of package id; onClosed runs once when it closes, taken or refused
     /// (at once when it cannot be shown).
     virtual void ShowPkg(int id, Callback onClosed);
-    /// How the last offer closed: 0 taken, 1 refused.
-    virtual int LastPkgCloseType() { return 1; }
+    /// How the last offer closed.
+    virtual EPkgClose LastPkgCloseType() { return EPkgClose::Refused; }
     /// Opens the shop on tab (1 gold, 2 gems, -1 the last one); onClosed runs when it closes.
     virtual void ShowShop(int tab, Callback onClosed);
     /// The weapon-slot unlock dialog; onClosed runs when it closes.

@@ -1,4 +1,5 @@
 #include "menus/GlobalDialog.h"
+#include "data/TableCodes.h"
 #include "menus/RewardNotice.h"
 
 #include "data/GameDataCenter.h"
@@ -220,7 +221,7 @@ void GlobalDialog::RunShopCallback()
 
 void GlobalDialog::Refuse(ERefusal what)
 {
-    if (what == kRefusePkg) PkgDialogBase::mCloseType = 1;
+    if (what == kRefusePkg) PkgDialogBase::mCloseType = EPkgClose::Refused;
     WatchScene();
     mRefusals.push_back(what);
     GetScheduler()->schedule([this](float) { RunRefusals(); }, Timer::get(), 0.f, 0, 0.f, false, kRefuseKey);
@@ -232,7 +233,7 @@ void GlobalDialog::RunRefusals()
     refusals.swap(mRefusals);
     for (ERefusal what : refusals) {
         if (what == kRefusePkg) {
-            PkgDialogBase::mCloseType = 1;
+            PkgDialogBase::mCloseType = EPkgClose::Refused;
             RunPkgHideCallback();
         } else if (what == kRefuseShop) {
             RunShopCallback();
@@ -333,9 +334,9 @@ void GlobalDialog::ShowPkg(int id, bool show)
 
 void GlobalDialog::ShowShopPkg(int priceType)
 {
-    if (priceType == 1)
+    if (priceType == Price_Gold)
         ShowPkg(Pkg_Gold, true);
-    else if (priceType == 2)
+    else if (priceType == Price_Gem)
         ShowPkg(Pkg_Gem, true);
 }
 

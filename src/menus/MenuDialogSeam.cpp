@@ -27,9 +27,9 @@ void MenuDialogSeam::ShowPkg(int id, Callback onClosed)
     dialogs->ShowPkg(id, true);
 }
 
-int MenuDialogSeam::LastPkgCloseType()
+EPkgClose MenuDialogSeam::LastPkgCloseType()
 {
-    return PkgDialogBase::mCloseType == 2 ? 0 : 1;
+    return PkgDialogBase::mCloseType;
 }
 
 void MenuDialogSeam::ShowShop(int tab, Callback onClosed)

@@ -9,7 +9,7 @@ public:
 
     bool HasPkgDialog(int id) override;
     void ShowPkg(int id, Callback onClosed) override;
-    int LastPkgCloseType() override;
+    EPkgClose LastPkgCloseType() override;
     void ShowShop(int tab, Callback onClosed) override;
     void ShowUnlockSlotUI(Callback onClosed) override;
     void ShowRollGame() override;

@@ -10,7 +10,7 @@
 #include "menus/GlobalDialog.h"
 #include "platform/PlatformManager.h"
 
-int PkgDialogBase::mCloseType = 1;
+EPkgClose PkgDialogBase::mCloseType = EPkgClose::Refused;
 
 bool PkgDialogBase::init()
 {
@@ -83,7 +83,7 @@ void PkgDialogBase::OnYmButtonMessage(va_list args)
         OnTake();
     } else if (message == "OnClose") {
         mDone = true;
-        mCloseType = 1;
+        mCloseType = EPkgClose::Refused;
         Close();
     }
 }
@@ -94,6 +94,6 @@ void PkgDialogBase::OnPkgGranted(va_list args)
     if (va_arg(args, int) != getID()) return;
     if (!GlobalDialog::getInstance()->IsShowing(getOwner())) return;
     mDone = true;
-    mCloseType = 2;
+    mCloseType = EPkgClose::Taken;
     Close();
 }

@@ -4,6 +4,7 @@
 // by GlobalDialog and reused, so this component lives across showings.
 #include <cstdarg>
 
+#include "framework/DialogSeam.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 
@@ -14,9 +15,8 @@ public:
     YmBackAction GetBackAction() override;
     bool init() override;
 
-    /// How the last package dialog closed: 1 refused (closed by the player, or its
-    /// dialog could not be shown), 2 granted.
-    static int mCloseType;
+    /// How the last package dialog closed.
+    static EPkgClose mCloseType;
 
     /// The argument "mID" as an integer; -1 without it (or when it is not a number).
     int getID() const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TableCodes.h"
 #include "engine/core/Geometry.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
@@ -110,7 +111,10 @@ public:
     /// record for the next level or at the top level.
     static bool NextLevelPrice(int id, int level, int& type, int& value);
     /// Gold or gems, and a positive amount: anything else is never charged (nor given for free).
-    static bool ValidPrice(int type, int value) { return (type == 1 || type == 2) && value > 0; }
+    static bool ValidPrice(int type, int value)
+    {
+        return (type == Price_Gold || type == Price_Gem) && value > 0;
+    }
     /// The profile level of any good (0: not owned).
     static int GoodLevel(int id);
     /// The shown level: at most the top level, whatever the profile says.

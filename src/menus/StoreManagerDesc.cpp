@@ -6,6 +6,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
 #include "data/StringTable.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -158,7 +159,7 @@ void StoreManager::SetBuyBtn(int place, int type, const std::string& text, const
         SetLabel(slot, "Label_BuyPrice", engine::format("%d", price));
         if (Node* old = slot->getChildByPath("//Sprite_PriceType")) {
             // A nine-slice sprite keeps its frame, so the mark is a new one in the old one's place.
-            const bool gems = priceType == 2;
+            const bool gems = priceType == Price_Gem;
             engine::Scale9Sprite* mark = engine::Scale9Sprite::createWithSpriteFrameName(
                 gems ? "Global_Gem" : "Global_Gold",
                 gems ? engine::Rect(0, 0, 38, 34) : engine::Rect(0, 0, 46, 44));

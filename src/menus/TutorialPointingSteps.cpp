@@ -2,6 +2,7 @@
 
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
+#include "data/TableCodes.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/Node.h"
 #include "framework/ResourceManager.h"
@@ -41,7 +42,7 @@ bool CanPayNextLevel(int good)
     if (!StoreManager::NextLevelPrice(good, StoreManager::GoodLevel(good), type, value)) return false;
     if (!StoreManager::ValidPrice(type, value)) return false;
     GameDataCenter* profile = GameDataCenter::getInstance();
-    return (type == 1 ? profile->getGold() : profile->getGem()) >= value;
+    return (type == Price_Gold ? profile->getGold() : profile->getGem()) >= value;
 }
 
 bool IsWeapon(int good)

@@ -63,7 +63,7 @@ TEST_F(FirstClear, GrantsOnceAndSavesThenShowsTheUnlockedWeapon)
     GameMainManager* m = StartBattle(3);
     m->ShowGameWin(true);
     m->ShowGameWin(true); // a second call (or the script's own) changes nothing
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
     EXPECT_EQ(profile->getWeaponLevel(102), 1);
     EXPECT_EQ(profile->getGold(), gold + 220);
     EXPECT_EQ(profile->getUnlockLevel(), 4);
@@ -116,7 +116,7 @@ TEST_F(FirstClear, GrantsOnlyAnObjectOfTheKindItsIconNames)
         std::string weapons = profile->mGameSaver->GetString("Enquip_Weapon_List", "");
         int gold = profile->getGold();
         GameMainManager* m = StartBattle(level);
-        if (m->mGameState == 0) m->StartGame(); // a slot-machine level waits for its roll
+        if (m->mGameState == EGameState::Waiting) m->StartGame(); // a slot-machine level waits for its roll
         m->ShowGameWin(true);
         EXPECT_EQ(LevelDataCenter::getInstance()->mUnlockObject, c.object) << c.icon;
         EXPECT_EQ(profile->getGold(), gold + 50) << c.icon;
@@ -161,7 +161,7 @@ TEST_F(BattleTest, ShipDestroyedWithoutTheReviveDialogLosesTheBattle)
     ASSERT_NE(m->mPlayer, nullptr);
     m->HurtPlayer(1 << 30);
     EXPECT_EQ(m->mPlayer->mHP, 0);
-    EXPECT_EQ(m->mGameState, 3);
+    EXPECT_EQ(m->mGameState, EGameState::Reviving);
     EXPECT_STREQ(LevelDataCenter::getInstance()->GetBattleResultName(), "lost");
     EXPECT_EQ(m->mScriptRunner->GetStatus(), LevelScriptRunner::ForcePaused);
     float clock = m->mScriptRunner->mElapsed;
@@ -174,7 +174,7 @@ TEST_F(BattleWithDialogsTest, ShipDestroyedOffersTheRevive)
 {
     GameMainManager* m = StartBattle(908);
     m->HurtPlayer(1 << 30);
-    EXPECT_EQ(m->mGameState, 3);
+    EXPECT_EQ(m->mGameState, EGameState::Reviving);
     EXPECT_EQ(Dialogs()->mCalls, std::vector<std::string>{"Revive:1"});
     EXPECT_STREQ(LevelDataCenter::getInstance()->GetBattleResultName(), "running");
     m->HurtPlayer(10); // a shot during the revive offer
@@ -182,7 +182,7 @@ TEST_F(BattleWithDialogsTest, ShipDestroyedOffersTheRevive)
     EXPECT_EQ(Dialogs()->mCalls.size(), 1u);
 
     // The revive as the dialog does it: playing again, healed, resumed.
-    m->mGameState = 1;
+    m->mGameState = EGameState::Playing;
     m->AddHP(99999);
     m->PauseGame(false);
     EXPECT_GT(m->mPlayer->mHP, 0);
@@ -199,7 +199,7 @@ TEST_F(BattleWithDialogsTest, AfterTheVictoryTheShipCannotBeHurtOrLost)
     m->HurtPlayer(1 << 30); // an enemy shot still in flight
     m->OnPlayerDie();
     EXPECT_EQ(m->mPlayer->mHP, hp);
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
     StepSeconds(3.2f);
     EXPECT_EQ(Dialogs()->mCalls, std::vector<std::string>{"Win:1"});
     EXPECT_STREQ(LevelDataCenter::getInstance()->GetBattleResultName(), "won");
@@ -210,15 +210,15 @@ TEST_F(BattleWithDialogsTest, NoVictoryAfterADefeatNorBeforeTheStart)
     GameMainManager* m = StartBattle(908);
     m->HurtPlayer(1 << 30);
     m->ShowGameWin(true);
-    EXPECT_EQ(m->mGameState, 3);
+    EXPECT_EQ(m->mGameState, EGameState::Reviving);
 
     m = StartBattle(25, 2); // waits for its roll: not started
-    ASSERT_EQ(m->mGameState, 0);
+    ASSERT_EQ(m->mGameState, EGameState::Waiting);
     int hp = m->mPlayer->mHP;
     m->HurtPlayer(50);
     m->ShowGameWin(true);
     EXPECT_EQ(m->mPlayer->mHP, hp);
-    EXPECT_EQ(m->mGameState, 0);
+    EXPECT_EQ(m->mGameState, EGameState::Waiting);
 }
 
 class LastKill : public BattleTest {
@@ -243,7 +243,7 @@ TEST_F(LastKill, SlowMotionEndsAfterAFifthOfASecondOfItsTime)
     EXPECT_FLOAT_EQ(EngineTimeScale(), GameMainManager::kEndZoomTimeScale);
     StepSeconds(0.4f);
     EXPECT_FLOAT_EQ(EngineTimeScale(), 1.f);
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
 }
 
 TEST_F(LastKill, ShipDestroyedInTheSameFrameRestoresTheTimeScale)
@@ -251,7 +251,7 @@ TEST_F(LastKill, ShipDestroyedInTheSameFrameRestoresTheTimeScale)
     // A rammer's impact: the revive pause would stop the call that ends the slow motion.
     GameMainManager* m = ToLastKill();
     m->HurtPlayer(1 << 30);
-    EXPECT_EQ(m->mGameState, 3);
+    EXPECT_EQ(m->mGameState, EGameState::Reviving);
     EXPECT_FLOAT_EQ(EngineTimeScale(), 1.f);
     EXPECT_FLOAT_EQ(m->mGameLayer->getScale(), 1.f);
     StepSeconds(2.f);
@@ -266,7 +266,7 @@ TEST_F(LastKill, PausingRestoresTheTimeScale)
     m->ShowGamePause(false);
     StepSeconds(4.f);
     EXPECT_FLOAT_EQ(EngineTimeScale(), 1.f);
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
 }
 
 TEST_F(LastKill, LeavingTheBattleRestoresTheTimeScale)
@@ -291,7 +291,7 @@ TEST_F(BattleWithDialogsTest, RestartedBattleKeepsItsManagerAndIgnoresTheOldOnes
     StepSeconds(4.f); // past the old victory's effect and dialog
     ASSERT_NE(Dialogs(), nullptr);
     EXPECT_TRUE(Dialogs()->mCalls.empty());
-    EXPECT_EQ(second->mGameState, 1);
+    EXPECT_EQ(second->mGameState, EGameState::Playing);
     for (engine::Node* child : second->mGameLayer->getChildren())
         EXPECT_NE(child->getName(), "WinEffect");
 }
@@ -328,7 +328,7 @@ TEST_F(BattleTest, TutorialShipDestroyedWithoutDialogsFadesToTheMapWithTheTutori
     GameDataCenter* profile = GameDataCenter::getInstance();
     ASSERT_FALSE(profile->hasPassTutorial(888));
     m->ShowGameWin(true);
-    EXPECT_EQ(m->mGameState, 1) << "the tutorial shows no victory";
+    EXPECT_EQ(m->mGameState, EGameState::Playing) << "the tutorial shows no victory";
     m->HurtPlayer(1 << 30);
     EXPECT_TRUE(profile->hasPassTutorial(888)) << "marked before the fade ends";
     EXPECT_EQ(SavedInt(SavedProfile(mHarness->WritableDir()), "Tutorial_888"), 1);

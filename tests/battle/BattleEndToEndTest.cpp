@@ -33,7 +33,7 @@ protected:
         bool down = false;
         for (int f = 0; f < static_cast<int>(seconds * 45.f); ++f) {
             GameMainManager* m = GameMainManager::getInstance();
-            if (!m || m->mGameState != 1) break;
+            if (!m || m->mGameState != EGameState::Playing) break;
             EnemyLogic* target = nullptr;
             Vec2 at;
             float best = 1e9f;
@@ -62,7 +62,7 @@ protected:
         }
         if (down) mHarness->TouchUp(Vec2(600.f, 300.f));
         GameMainManager* m = GameMainManager::getInstance();
-        return m && m->mGameState == 2;
+        return m && m->mGameState == EGameState::Won;
     }
 
     int SavedInt(const std::string& key)
@@ -84,8 +84,8 @@ TEST_F(LevelOneByTouch, IsWonOnceAndGrantsItsFirstClearOnce)
     GameMainManager* m = StartBattle(1);
     ASSERT_EQ(m->mGameMode, EGameMode::Normal);
 
-    ASSERT_TRUE(PlayByTouch(180.f)) << "level 1 not won by touch; state " << m->mGameState << ", kills "
-                                    << LevelDataCenter::getInstance()->mKillCount;
+    ASSERT_TRUE(PlayByTouch(180.f)) << "level 1 not won by touch; state " << static_cast<int>(m->mGameState)
+                                    << ", kills " << LevelDataCenter::getInstance()->mKillCount;
     LevelDataCenter* level = LevelDataCenter::getInstance();
     EXPECT_STREQ(level->GetBattleResultName(), "won");
     EXPECT_GT(level->mKillCount, 0);
@@ -98,7 +98,7 @@ TEST_F(LevelOneByTouch, IsWonOnceAndGrantsItsFirstClearOnce)
 
     // The end plays out (last-kill slow motion, effect, dialog time) without a second victory.
     StepSeconds(5.f);
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
     EXPECT_EQ(profile->getUnlockLevel(), 2);
     EXPECT_LE(profile->getGold() - goldAtWin, 3 * level->mKillCount) << "only coins still in flight";
     // Killed by the ship's bullets, not merely rammed: kills drop coins, and the shots came from the pool.

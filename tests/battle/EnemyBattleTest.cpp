@@ -76,7 +76,7 @@ protected:
         h.Step(2);
         m = GameMainManager::getInstance();
         ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->mGameState, 1);
+        ASSERT_EQ(m->mGameState, EGameState::Playing);
         ASSERT_NE(m->mPlayer, nullptr);
         m->mPlayer->mHP = kShipHP; // far from the low-health offer and from dying
     }
@@ -393,7 +393,7 @@ TEST_F(EnemyBattleTest, AChestWhoseOfferCannotShowPaysCoins)
         } else {
             EXPECT_EQ(paid, 0);
         }
-        EXPECT_EQ(m->mGameState, 1) << "never waits for a dialog that is not there";
+        EXPECT_EQ(m->mGameState, EGameState::Playing) << "never waits for a dialog that is not there";
         EXPECT_FALSE(LevelDataCenter::getInstance()->mChestPkgShown);
         chest->Attacked(100000);
         h.Step(Frames(3.f)); // the coins land
@@ -424,7 +424,7 @@ TEST_F(EnemyBattleTest, OnlyTheFirstChestPackageOfABattleIsOffered)
         EXPECT_EQ(dialogs.shown, std::vector<int>{13});
         EXPECT_TRUE(LevelDataCenter::getInstance()->mChestPkgShown);
         EXPECT_EQ(OnField("FlyGold") - before >= 3, round == 1);
-        EXPECT_EQ(m->mGameState, 1);
+        EXPECT_EQ(m->mGameState, EGameState::Playing);
         chest->Attacked(100000);
         h.Step();
     }

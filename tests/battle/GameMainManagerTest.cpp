@@ -40,7 +40,7 @@ TEST_F(BattleTest, LevelsStartInTheirModes)
 {
     GameMainManager* m = StartBattle(1);
     EXPECT_EQ(m->mGameMode, EGameMode::Normal);
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
     EXPECT_NE(m->mScriptRunner->GetStatus(), LevelScriptRunner::NotStarted);
     ASSERT_NE(m->mPlayer, nullptr);
     EXPECT_EQ(m->mPlayer->getOwner()->getParent(), m->mGameLayer);
@@ -48,12 +48,12 @@ TEST_F(BattleTest, LevelsStartInTheirModes)
 
     m = StartBattle(0);
     EXPECT_EQ(m->mGameMode, EGameMode::Tutorial);
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
 
     // Without the battle dialogs there is no roll to wait for: the slot-machine level plays with slot 1.
     m = StartBattle(15);
     EXPECT_EQ(m->mGameMode, EGameMode::LaBa);
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
 }
 
 TEST_F(BattleWithDialogsTest, SlotMachineLevelWaitsForTheRoll)
@@ -62,10 +62,10 @@ TEST_F(BattleWithDialogsTest, SlotMachineLevelWaitsForTheRoll)
     EXPECT_EQ(m->mGameMode, EGameMode::LaBa);
     ASSERT_NE(Dialogs(), nullptr);
     EXPECT_EQ(Dialogs()->mCalls, std::vector<std::string>{"Roll:1"});
-    EXPECT_EQ(m->mGameState, 0);
+    EXPECT_EQ(m->mGameState, EGameState::Waiting);
     EXPECT_EQ(m->mScriptRunner->GetStatus(), LevelScriptRunner::NotStarted);
     m->StartGame(); // the accepted roll
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
     EXPECT_EQ(m->mScriptRunner->GetStatus(), LevelScriptRunner::Running);
 }
 
@@ -264,13 +264,13 @@ TEST_F(BattleTest, LastWaveAppearingAsThePreviousDiesIsNotAWin)
     KillAll();
     Step(1); // the last row runs, the script finishes, the dead enemy is swept
     EXPECT_EQ(script->GetStatus(), LevelScriptRunner::Finished);
-    EXPECT_EQ(m->mGameState, 1) << "won while the last enemy was on its way";
+    EXPECT_EQ(m->mGameState, EGameState::Playing) << "won while the last enemy was on its way";
     EXPECT_EQ(m->GetFieldEnemyCount(), 1);
     Step(2);
     ASSERT_EQ(Listed().size(), 1u);
     KillAll();
     Step(2);
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
     EXPECT_STREQ(LevelDataCenter::getInstance()->GetBattleResultName(), "won");
 }
 
@@ -280,9 +280,9 @@ TEST_F(BattleTest, ScriptEndingOnAnEmptyFieldIsWon)
     KillAll();
     StepSeconds(1.f);
     EXPECT_EQ(m->GetFieldEnemyCount(), 0);
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
     StepSeconds(1.2f); // the last row runs at 2 s on an empty field
-    EXPECT_EQ(m->mGameState, 2);
+    EXPECT_EQ(m->mGameState, EGameState::Won);
 }
 
 TEST_F(BattleTest, OfferRowsWithoutADialogDoNotPause)

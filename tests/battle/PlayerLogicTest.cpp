@@ -201,10 +201,10 @@ TEST_F(ShipInBattleTest, OwningPackage18OrTheTutorialShowsTheFaceInstead)
 
 TEST_F(ShipInBattleTest, DestroyedOnceAndOnlyWhileTheBattleIsPlayed)
 {
-    manager->mGameState = 2; // won: a late enemy shot changes nothing
+    manager->mGameState = EGameState::Won; // won: a late enemy shot changes nothing
     ship->Attacked(100);
     EXPECT_EQ(ship->mHP, 60);
-    manager->mGameState = 1;
+    manager->mGameState = EGameState::Playing;
     ship->Attacked(100);
     EXPECT_EQ(ship->mHP, 0);
     EXPECT_EQ(Face(), 4);

@@ -97,7 +97,7 @@ public:
         mManager = engine::RefPtr<GameMainManager>(GameMainManager::create());
         mLayer = engine::RefPtr<engine::Node>(engine::Node::create());
         mManager->mGameLayer = mLayer.get();
-        mManager->mGameState = 1;
+        mManager->mGameState = EGameState::Playing;
         engine::AutoreleasePool::shared().drain();
     }
     ~ScopedManager()

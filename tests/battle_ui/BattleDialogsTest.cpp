@@ -203,7 +203,7 @@ protected:
         DestroyShip(mBattle);
         engine::Node* revive = Dialogs()->mReviveUI;
         EXPECT_TRUE(Shown(revive));
-        EXPECT_EQ(mBattle->mGameState, 3);
+        EXPECT_EQ(mBattle->mGameState, EGameState::Reviving);
         return revive;
     }
     GameMainManager* mBattle = nullptr;
@@ -221,7 +221,7 @@ TEST_F(ReviveDialogTest, TwentyGemsReviveOnceWithAutomaticFire)
     Press(revive, "OnRevive");
     EXPECT_EQ(profile->getGem(), 20);
     EXPECT_FALSE(Shown(revive));
-    EXPECT_EQ(mBattle->mGameState, 1);
+    EXPECT_EQ(mBattle->mGameState, EGameState::Playing);
     EXPECT_EQ(mBattle->mPlayer->mHP, mBattle->mPlayer->mMaxHP);
     EXPECT_GT(mBattle->mPlayer->mAutoShootTime, 0.f);
     const float before = mBattle->mBattleTime;
@@ -240,7 +240,7 @@ TEST_F(ReviveDialogTest, WithoutTheGemsTheShopIsAskedAndNothingIsCharged)
     ASSERT_FALSE(mSeam.mAsked.empty());
     EXPECT_EQ(mSeam.mAsked.back(), "Shop:2");
     EXPECT_TRUE(Shown(revive)) << "the offer stays";
-    EXPECT_EQ(mBattle->mGameState, 3);
+    EXPECT_EQ(mBattle->mGameState, EGameState::Reviving);
     EXPECT_EQ(LevelDataCenter::getInstance()->mBattleResult, EBattleResult::Running);
 }
 
@@ -289,7 +289,7 @@ TEST_F(ReviveDialogTest, RetryRestartsTheSameLevelOnce)
     Step(3);
     EXPECT_EQ(Serial(), serial + 1);
     EXPECT_EQ(LevelDataCenter::getInstance()->mLevel, 4);
-    EXPECT_EQ(GameMainManager::getInstance()->mGameState, 1);
+    EXPECT_EQ(GameMainManager::getInstance()->mGameState, EGameState::Playing);
     EXPECT_EQ(LevelDataCenter::getInstance()->mBattleResult, EBattleResult::Running);
 }
 

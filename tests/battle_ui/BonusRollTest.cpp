@@ -61,10 +61,10 @@ protected:
     bool RunUntilStarted(float seconds)
     {
         for (int f = 0; f < static_cast<int>(seconds * 45.f); ++f) {
-            if (mBattle->mGameState == 1) return true;
+            if (mBattle->mGameState == EGameState::Playing) return true;
             Step();
         }
-        return mBattle->mGameState == 1;
+        return mBattle->mGameState == EGameState::Playing;
     }
     GameMainManager* mBattle = nullptr;
 };
@@ -126,7 +126,7 @@ TEST_F(SlotMachineTest, TheRollStartsTheBattleWithTwoWeaponsAndAPetOnce)
 {
     GameLaBaUI* roll = Open();
     ASSERT_NE(roll, nullptr);
-    EXPECT_EQ(mBattle->mGameState, 0) << "the script waits for the roll";
+    EXPECT_EQ(mBattle->mGameState, EGameState::Waiting) << "the script waits for the roll";
     const BonusRollOutcome::Outcome outcome = roll->mOutcome;
     ASSERT_EQ(outcome.size(), 3u);
     TapButton(Find("Btn_Start", Dialogs()->mLaBaUI));
@@ -196,7 +196,7 @@ TEST_F(SlotMachineTest, LeavingWhileTheReelsTurnOrBeforeTheBattleStartsLeavesNot
         } else {
             StepSeconds(0.5f);
         }
-        EXPECT_EQ(mBattle->mGameState, 0);
+        EXPECT_EQ(mBattle->mGameState, EGameState::Waiting);
         const unsigned old = mBattle->mSerial;
         // A retry of the same level: nothing of the old roll may start the new battle.
         SceneManager::getInstance()->LoadScene(ESceneName::Battle);
@@ -204,7 +204,7 @@ TEST_F(SlotMachineTest, LeavingWhileTheReelsTurnOrBeforeTheBattleStartsLeavesNot
         GameMainManager* fresh = GameMainManager::getInstance();
         ASSERT_NE(fresh, nullptr);
         EXPECT_NE(fresh->mSerial, old);
-        EXPECT_EQ(fresh->mGameState, 0) << "the new battle waits for its own roll";
+        EXPECT_EQ(fresh->mGameState, EGameState::Waiting) << "the new battle waits for its own roll";
         ASSERT_NE(Dialogs(), nullptr);
         EXPECT_TRUE(Shown(Dialogs()->mLaBaUI));
     }
@@ -238,9 +238,9 @@ TEST_F(DialogTest, TheIconRollSettlesPetAndWeaponsInOneHundredEightyOneUpdates)
     Step(1);
     EXPECT_EQ(roll->mUpdates, 181);
     EXPECT_TRUE(settled(3, outcome[2].first));
-    EXPECT_EQ(m->mGameState, 0) << "the battle starts a second after the roll";
+    EXPECT_EQ(m->mGameState, EGameState::Waiting) << "the battle starts a second after the roll";
     StepSeconds(1.1f);
-    EXPECT_EQ(m->mGameState, 1);
+    EXPECT_EQ(m->mGameState, EGameState::Playing);
     EXPECT_EQ(m->mPlayer->GetSlotWeapon(3)->mWeaponID, outcome[2].first);
     EXPECT_EQ(Dialogs()->mLaBaUI, nullptr);
 }

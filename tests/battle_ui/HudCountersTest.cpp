@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(m, nullptr);
         hud = Hud();
         ASSERT_NE(hud, nullptr);
-        ASSERT_EQ(m->mGameState, 1);
+        ASSERT_EQ(m->mGameState, EGameState::Playing);
     }
     int ComboBanners() const
     {
@@ -105,7 +105,7 @@ TEST_F(HudCountersTest, CombosEndAfterTwoQuietSecondsAndAreRewarded)
 TEST_F(HudCountersTest, CombosAreNotRecordedOutsidePlay)
 {
     LevelDataCenter::getInstance()->mMaxCombo = 0;
-    m->mGameState = 2; // won: the enemies still falling do not count
+    m->mGameState = EGameState::Won; // won: the enemies still falling do not count
     for (int k = 0; k < 6; ++k)
         hud->PopKill();
     Step(100);

@@ -72,7 +72,7 @@ TEST_F(BackKey, EveryScreenAndDialog)
          Result::Pressed,
          [&] {
              EXPECT_FALSE(PkgShowing(27));
-             EXPECT_EQ(PkgDialogBase::mCloseType, 1);
+             EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused);
              EXPECT_TRUE(PkgShowing(18));
              EXPECT_TRUE(mHarness->GetView()->isOpen());
          }},

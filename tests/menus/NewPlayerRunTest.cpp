@@ -92,7 +92,7 @@ protected:
         GameMainManager* m = GameMainManager::getInstance();
         Vec2 at;
         bool target = false;
-        if (m && m->mGameState == 1 && !BattlePaused() && !Blocking()) {
+        if (m && m->mGameState == EGameState::Playing && !BattlePaused() && !Blocking()) {
             float best = 1e9f;
             const engine::Size win = YmEngine::getWinSize();
             for (EnemyLogic* e : m->mEnemyList) {
@@ -188,7 +188,8 @@ protected:
         out << "scene " << YmEngine::getInstance()->getCurrentLevelName() << ", step " << RunningStep()
             << (Picture() ? " (picture)" : "") << (Blocking() ? " (blocking)" : "");
         if (GameMainManager* m = GameMainManager::getInstance()) {
-            out << "; battle state " << m->mGameState << ", enemies " << m->mEnemyList.size() << ", script "
+            out << "; battle state " << static_cast<int>(m->mGameState) << ", enemies "
+                << m->mEnemyList.size() << ", script "
                 << (m->mScriptRunner ? static_cast<int>(m->mScriptRunner->GetStatus()) : -1)
                 << ", commands left " << (m->mScriptRunner ? m->mScriptRunner->mCommands.size() : 0);
             if (m->mPlayer) out << ", ship hp " << m->mPlayer->GetHPPercent();

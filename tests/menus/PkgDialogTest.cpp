@@ -44,7 +44,7 @@ TEST_F(PkgDialogTest, TakingAnOfferGrantsItOnceSavesAndCloses)
     EXPECT_EQ(rec->mGranted, std::vector<int>{13});
     EXPECT_EQ(Profile()->getGold(), gold + 1000);
     EXPECT_EQ(Profile()->getWeaponLevel(102), 1);
-    EXPECT_EQ(PkgDialogBase::mCloseType, 2);
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Taken);
     EXPECT_EQ(mClosed, 1);
     EXPECT_EQ(dialog->getParent(), nullptr);
     engine::ValueMap file = SavedFile();
@@ -56,7 +56,7 @@ TEST_F(PkgDialogTest, TakingAnOfferGrantsItOnceSavesAndCloses)
     ASSERT_EQ(Offer(13), dialog);
     TapPath(dialog, "Btn_Close");
     StepClose();
-    EXPECT_EQ(PkgDialogBase::mCloseType, 1);
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused);
     EXPECT_EQ(mClosed, 1);
     EXPECT_EQ(Profile()->getGold(), gold + 1000);
 }
@@ -72,7 +72,7 @@ TEST_F(PkgDialogTest, RefusingClosesOnceAndChangesNothing)
     Dialogs()->ShowPkg(19, false); // and a hide from code
     StepClose();
     EXPECT_EQ(mClosed, 1) << "a dialog hides once";
-    EXPECT_EQ(PkgDialogBase::mCloseType, 1);
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused);
     EXPECT_EQ(Profile()->getGold(), gold);
     EXPECT_EQ(dialog->getParent(), nullptr);
 }
@@ -83,12 +83,12 @@ TEST_F(PkgDialogTest, FreePackageGivesGoodsWithoutBroadcastAndMarksItself)
     GrantRecorder* rec = Record();
     const int gold = Profile()->getGold();
     Node* dialog = Offer(29); // 3000 gold
-    PkgDialogBase::mCloseType = 1;
+    PkgDialogBase::mCloseType = EPkgClose::Refused;
     TapPath(dialog, "Btn_Take");
     TapPath(dialog, "Btn_Take");
     StepClose();
     EXPECT_TRUE(rec->mGranted.empty());
-    EXPECT_EQ(PkgDialogBase::mCloseType, 1) << "a free take leaves the close type";
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused) << "a free take leaves the close type";
     EXPECT_EQ(Profile()->getGold(), gold + 3000);
     EXPECT_EQ(mClosed, 1);
     EXPECT_FALSE(Profile()->getHasFreePkg(29));
@@ -136,7 +136,7 @@ TEST_F(PkgDialogTest, TitleGemPackageRunsTheCallbackAsItCloses)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(Profile()->getGem(), gems + 120);
-    EXPECT_EQ(PkgDialogBase::mCloseType, 2);
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Taken);
 
     // Whatever the keep count, closing it runs the callback once and empties the slot.
     for (int keep : {0, 1, 3}) {
@@ -168,7 +168,7 @@ TEST_F(PkgDialogTest, AnOfferClosesOnlyOnItsOwnGrant)
     StepClose();
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(mClosed, 1);
-    EXPECT_EQ(PkgDialogBase::mCloseType, 2);
+    EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Taken);
 }
 
 TEST_F(PkgDialogTest, OffersThatCannotBeShownCountAsRefused)
@@ -177,11 +177,11 @@ TEST_F(PkgDialogTest, OffersThatCannotBeShownCountAsRefused)
     for (int id : {-1, 0, 10, 24, 25, 41, 1000}) {
         SCOPED_TRACE(id);
         int runs = 0;
-        PkgDialogBase::mCloseType = 2;
+        PkgDialogBase::mCloseType = EPkgClose::Taken;
         Dialogs()->ShowPkg(id, true);
         // Set after the show, as the title and the level buttons do: it still runs.
         GlobalDialog::mHidePkgCallback = [&runs] { ++runs; };
-        EXPECT_EQ(PkgDialogBase::mCloseType, 1);
+        EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused);
         Step(2);
         EXPECT_EQ(runs, 1);
         EXPECT_FALSE(GlobalDialog::mHidePkgCallback);
@@ -192,7 +192,7 @@ TEST_F(PkgDialogTest, OffersThatCannotBeShownCountAsRefused)
     DialogSeam::get()->ShowPkg(25, [&seamRuns] { ++seamRuns; });
     Step(2);
     EXPECT_EQ(seamRuns, 1);
-    EXPECT_EQ(DialogSeam::get()->LastPkgCloseType(), 1);
+    EXPECT_EQ(DialogSeam::get()->LastPkgCloseType(), EPkgClose::Refused);
     EXPECT_FALSE(DialogSeam::get()->HasPkgDialog(25));
     EXPECT_TRUE(DialogSeam::get()->HasPkgDialog(18));
 }
@@ -220,7 +220,7 @@ TEST_F(PkgDialogTest, DialogFilesWithoutTheirIdAreRefused)
         Step(2);
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(Dialogs()->GetPkgNode(19), nullptr);
-        EXPECT_EQ(PkgDialogBase::mCloseType, 1);
+        EXPECT_EQ(PkgDialogBase::mCloseType, EPkgClose::Refused);
     }
     files->setSearchPaths(saved);
     YmNodeReader::mJsonAche.erase("Jsons/Pkg/Pkg_Gold.json");
