@@ -735,20 +735,20 @@ void GameMainManager::LevelClear()
             if (profile->getPetLevel(id) < 1) {
                 profile->addPetLevel(id, 1);
                 level->mUnlockObject = id;
-                profile->setObjectTypeNewUnlock(4, true);
+                profile->setObjectTypeNewUnlock(EGoodKind::Pet, true);
             }
         } else if (kind == "Weapon" && idKind == EGoodKind::Weapon && TableManager::GetWeapon(id, 1)) {
             if (profile->getWeaponLevel(id) < 1) {
                 profile->addWeaponLevel(id, 1);
                 level->mUnlockObject = id;
-                profile->setObjectTypeNewUnlock(1, true);
+                profile->setObjectTypeNewUnlock(EGoodKind::Weapon, true);
             }
         } else if (kind == "Item" && idKind == EGoodKind::Item && TableManager::GetItem(id, 1)) {
             if (profile->getItemLevel(id) < 1) {
                 profile->addItemLevel(id, 1);
                 profile->addItemCount(id, 3);
                 level->mUnlockObject = id;
-                profile->setObjectTypeNewUnlock(2, true);
+                profile->setObjectTypeNewUnlock(EGoodKind::Item, true);
             }
         }
     }
@@ -834,7 +834,8 @@ bool GameMainManager::PopPackage(int packageId)
 bool GameMainManager::PopPackageWithFree(int packageId)
 {
     DialogSeam* dialogs = DialogSeam::get();
-    int free = engine::Random::rangeInt(27, 30);
+    // The four free offers, each as likely.
+    int free = engine::Random::rangeInt(Pkg_HonorFree, Pkg_AssistsFree);
     if (!dialogs->HasPkgDialog(free)) return PopPackage(packageId);
     PauseGame(true);
     unsigned serial = mSerial;

@@ -257,19 +257,19 @@ void GameDataCenter::addPassTutorial(int step)
     setInt(format("Tutorial_%d", step), 1);
 }
 
-bool GameDataCenter::hasObjectTypeNewUnlock(int kind) const
+bool GameDataCenter::hasObjectTypeNewUnlock(EGoodKind kind) const
 {
-    return getInt(format("ObjectTypeNewUnlock_%d", kind), 0) != 0;
+    return getInt(format("ObjectTypeNewUnlock_%d", static_cast<int>(kind)), 0) != 0;
 }
 
-void GameDataCenter::setObjectTypeNewUnlock(int kind, bool flag)
+void GameDataCenter::setObjectTypeNewUnlock(EGoodKind kind, bool flag)
 {
-    setInt(format("ObjectTypeNewUnlock_%d", kind), flag ? 1 : 0);
+    setInt(format("ObjectTypeNewUnlock_%d", static_cast<int>(kind)), flag ? 1 : 0);
 }
 
 bool GameDataCenter::hasAnyTypeNewUnlock() const
 {
-    for (int kind = 1; kind <= 4; ++kind)
+    for (EGoodKind kind : {EGoodKind::Weapon, EGoodKind::Item, EGoodKind::Ship, EGoodKind::Pet})
         if (hasObjectTypeNewUnlock(kind)) return true;
     return false;
 }

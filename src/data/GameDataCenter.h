@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/GoodKind.h"
+
 class GameSaver;
 
 class GameDataCenter {
@@ -73,8 +75,8 @@ public:
     void addUnlockLevel();
     bool hasPassTutorial(int step) const;
     void addPassTutorial(int step);
-    bool hasObjectTypeNewUnlock(int kind) const;
-    void setObjectTypeNewUnlock(int kind, bool flag);
+    bool hasObjectTypeNewUnlock(EGoodKind kind) const;
+    void setObjectTypeNewUnlock(EGoodKind kind, bool flag);
     bool hasAnyTypeNewUnlock() const;
     bool hasTitlePkg() const;
     void setTitlePkg(bool flag);

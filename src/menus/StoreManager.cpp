@@ -353,8 +353,10 @@ void StoreManager::OnSelectTab(int tab, Node* tabNode)
     });
 
     GameDataCenter* profile = GameDataCenter::getInstance();
-    const int flagKind = tab == 2 ? 2 : tab == 3 ? 4 : 0;
-    if (flagKind && profile->hasObjectTypeNewUnlock(flagKind)) {
+    // The weapon tab's flag is spent when the store opens; the items' and the pets' when their tab does.
+    const bool flagged = tab == 2 || tab == 3;
+    const EGoodKind flagKind = tab == 2 ? EGoodKind::Item : EGoodKind::Pet;
+    if (flagged && profile->hasObjectTypeNewUnlock(flagKind)) {
         profile->setObjectTypeNewUnlock(flagKind, false);
         profile->SaveData();
     }

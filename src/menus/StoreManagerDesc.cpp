@@ -599,9 +599,9 @@ void StoreManager::UpdatePkgIcons()
 void StoreManager::CheckNewUnlockBubble()
 {
     GameDataCenter* profile = GameDataCenter::getInstance();
-    const int kinds[3] = {1, 2, 4};
+    const EGoodKind kinds[3] = {EGoodKind::Weapon, EGoodKind::Item, EGoodKind::Pet};
     for (int t = 1; t <= kTabCount; ++t) {
-        const int kind = kinds[t - 1];
+        const EGoodKind kind = kinds[t - 1];
         if (!profile->hasObjectTypeNewUnlock(kind)) continue;
         Node* anchor = findChildNode(engine::format("Tab_%d/Bubble", t));
         const std::string name = engine::format("Tab_Bubble_%d", t);
@@ -612,9 +612,9 @@ void StoreManager::CheckNewUnlockBubble()
                 bubble->setName(name);
                 mOwner->addChild(bubble, 10);
             }
-        if (kind == 1) {
+        if (kind == EGoodKind::Weapon) {
             // The weapon tab opens first, so its flag is spent now.
-            profile->setObjectTypeNewUnlock(1, false);
+            profile->setObjectTypeNewUnlock(EGoodKind::Weapon, false);
             profile->SaveData();
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/PlatformManager.h"
 
 #include "data/GameDataCenter.h"
+#include "data/PkgType.h"
 #include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
@@ -56,7 +57,7 @@ void PlatformManager::GrantPkg(int id)
     // Whatever the grant and those who answer its broadcast give, the player is shown once.
     GainScope gains;
     GameDataCenter* profile = GameDataCenter::getInstance();
-    if (id >= 11 && id <= 30) {
+    if (id >= Pkg_Weapon_104 && id <= Pkg_AssistsFree) {
         profile->BuyPkg(id);
     } else if (id > 2200) {
         if (TStoreExchange* exchange = TableManager::GetStoreExchange(id))

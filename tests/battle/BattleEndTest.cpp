@@ -67,7 +67,7 @@ TEST_F(FirstClear, GrantsOnceAndSavesThenShowsTheUnlockedWeapon)
     EXPECT_EQ(profile->getWeaponLevel(102), 1);
     EXPECT_EQ(profile->getGold(), gold + 220);
     EXPECT_EQ(profile->getUnlockLevel(), 4);
-    EXPECT_TRUE(profile->hasObjectTypeNewUnlock(1));
+    EXPECT_TRUE(profile->hasObjectTypeNewUnlock(EGoodKind::Weapon));
     EXPECT_EQ(LevelDataCenter::getInstance()->mUnlockObject, 102);
     EXPECT_EQ(LevelDataCenter::getInstance()->mAwardGold, 220);
     EXPECT_STREQ(LevelDataCenter::getInstance()->GetBattleResultName(), "won");

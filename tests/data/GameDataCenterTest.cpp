@@ -234,9 +234,9 @@ TEST_F(Profile, FlagsCountersAndDailyState)
     EXPECT_FALSE(profile.hasPassTutorial(8));
     profile.addPassTutorial(8);
     EXPECT_TRUE(profile.hasPassTutorial(8));
-    profile.setObjectTypeNewUnlock(3, true);
+    profile.setObjectTypeNewUnlock(EGoodKind::Ship, true);
     EXPECT_TRUE(profile.hasAnyTypeNewUnlock());
-    profile.setObjectTypeNewUnlock(3, false);
+    profile.setObjectTypeNewUnlock(EGoodKind::Ship, false);
     EXPECT_FALSE(profile.hasAnyTypeNewUnlock());
     profile.setTitlePkg(true);
     EXPECT_TRUE(profile.hasTitlePkg());
