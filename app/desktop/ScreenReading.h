@@ -1,22 +1,12 @@
 #pragma once
-// What the host's players read off the screen: nodes by name, whether a node
-// is shown (it and every ancestor visible), and where its middle lies.
-#include <string>
+// What the host's players read off the screen: whether a node is shown (it and
+// every ancestor visible), and where its middle lies. Nodes by name come from
+// Node::getChildByPath("//Name").
 
 #include "engine/scene/Node.h"
 #include "framework/YmAutoScale.h"
 
 namespace host {
-
-/// The first node of that name in root's tree, depth first (root included); null when none.
-inline engine::Node* findNamed(engine::Node* root, const std::string& name)
-{
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* hit = findNamed(child, name)) return hit;
-    return nullptr;
-}
 
 /// True when node and every ancestor are visible.
 inline bool shownOnScreen(engine::Node* node)

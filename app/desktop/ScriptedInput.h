@@ -223,7 +223,7 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
     return true;
 }
 
-/// Delivers events in frame order through the view's pixel entry points, as a
+/// Delivers events in frame order through the view's pixel mapping and back, as a
 /// real finger would, so the design-to-pixel mapping is exercised too.
 class ScriptPlayer {
 public:
@@ -264,22 +264,10 @@ public:
             }
             if (ev.kind == ScriptEvent::Kind::Down) mPressedAt[ev.id] = at;
             if (ev.kind == ScriptEvent::Kind::Up) mPressedAt.erase(ev.id);
-            engine::Vec2 px = view.designToPixel(at);
-            intptr_t ids[1] = {intptr_t(ev.id)};
-            float xs[1] = {px.x}, ys[1] = {px.y};
-            switch (ev.kind) {
-            case ScriptEvent::Kind::Down:
-                view.handleTouchesBegin(1, ids, xs, ys);
-                break;
-            case ScriptEvent::Kind::Move:
-                view.handleTouchesMove(1, ids, xs, ys);
-                break;
-            case ScriptEvent::Kind::Up:
-                view.handleTouchesEnd(1, ids, xs, ys);
-                break;
-            default:
-                break;
-            }
+            view.injectTouch(ev.kind == ScriptEvent::Kind::Down   ? engine::EventTouch::EventCode::BEGAN
+                             : ev.kind == ScriptEvent::Kind::Move ? engine::EventTouch::EventCode::MOVED
+                                                                  : engine::EventTouch::EventCode::ENDED,
+                             intptr_t(ev.id), view.throughPixels(at));
         }
     }
     bool done() const { return mNext >= mEvents.size(); }

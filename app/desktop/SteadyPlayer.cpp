@@ -107,7 +107,8 @@ void SteadyPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
     // Switch when the magazine is dry, or when a clearly stronger weapon is ready again.
     const bool dry = !hasAmmo(current);
     if (best == current || (!dry && bestPower < firepower(current) * 1.25f)) return;
-    if (mHand.tapNode(view, findNamed(battle.mUIManager->GetHudNode(), "Weapon_" + std::to_string(bestSlot))))
+    engine::Node* hud = battle.mUIManager->GetHudNode();
+    if (hud && mHand.tapNode(view, hud->getChildByPath("//Weapon_" + std::to_string(bestSlot))))
         mNextSlotTry = mFrame + 20;
 }
 
@@ -136,7 +137,7 @@ void SteadyPlayer::manageItems(engine::View& view, GameMainManager& battle)
     if (!want || profile->getItemLevel(want) < 1 || profile->getItemCount(want) < 1) return;
     for (int slot = 1; slot <= 4; ++slot) {
         engine::Node* hud = battle.mUIManager->GetHudNode();
-        engine::Node* node = findNamed(hud, "Item_" + std::to_string(slot));
+        engine::Node* node = hud ? hud->getChildByPath("//Item_" + std::to_string(slot)) : nullptr;
         if (!node) continue;
         if (itemIdOf(node) != want) continue;
         if (mHand.tapNode(view, node)) mNextItemTry = mFrame + 135;

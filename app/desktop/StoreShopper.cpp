@@ -65,7 +65,8 @@ StoreManager* runningStore()
 {
     if (SceneManager::getInstance()->mCurrentScene != ESceneName::Store) return nullptr;
     // The component sits on the node of its own name below the screen's root.
-    engine::Node* ui = findNamed(engine::Director::getInstance()->getRunningScene(), "StoreManager");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* ui = scene ? scene->getChildByPath("//StoreManager") : nullptr;
     auto* store = ui ? dynamic_cast<StoreManager*>(ui->getComponent("StoreManager")) : nullptr;
     return store && store->mFilled ? store : nullptr;
 }
@@ -189,7 +190,7 @@ bool StoreShopper::tapNode(engine::View& view, engine::Node* node)
 
 bool StoreShopper::tapNamed(engine::View& view, engine::Node* root, const std::string& name)
 {
-    return tapNode(view, findNamed(root, name));
+    return root && tapNode(view, root->getChildByPath("//" + name));
 }
 
 bool StoreShopper::closeDialogs(engine::View& view)

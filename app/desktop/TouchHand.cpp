@@ -7,35 +7,18 @@
 
 namespace host {
 
-void TouchHand::send(engine::View& view, Phase phase, intptr_t finger, const engine::Vec2& at)
-{
-    const engine::Vec2 px = view.designToPixel(at);
-    intptr_t ids[1] = {finger};
-    float xs[1] = {px.x}, ys[1] = {px.y};
-    switch (phase) {
-    case Phase::Begin:
-        view.handleTouchesBegin(1, ids, xs, ys);
-        break;
-    case Phase::Move:
-        view.handleTouchesMove(1, ids, xs, ys);
-        break;
-    case Phase::End:
-        view.handleTouchesEnd(1, ids, xs, ys);
-        break;
-    }
-}
-
 void TouchHand::beginFrame(engine::View& view)
 {
     if (!mTapDown) return;
-    send(view, Phase::End, kTapFinger, mTapAt);
+    view.injectTouch(engine::EventTouch::EventCode::ENDED, kTapFinger, view.throughPixels(mTapAt));
     mTapDown = false;
 }
 
 void TouchHand::hold(engine::View& view, const engine::Vec2& at)
 {
     if (mHolding && at == mHeldAt) return;
-    send(view, mHolding ? Phase::Move : Phase::Begin, kHoldFinger, at);
+    view.injectTouch(mHolding ? engine::EventTouch::EventCode::MOVED : engine::EventTouch::EventCode::BEGAN,
+                     kHoldFinger, view.throughPixels(at));
     mHolding = true;
     mHeldAt = at;
 }
@@ -43,14 +26,14 @@ void TouchHand::hold(engine::View& view, const engine::Vec2& at)
 void TouchHand::release(engine::View& view)
 {
     if (!mHolding) return;
-    send(view, Phase::End, kHoldFinger, mHeldAt);
+    view.injectTouch(engine::EventTouch::EventCode::ENDED, kHoldFinger, view.throughPixels(mHeldAt));
     mHolding = false;
 }
 
 bool TouchHand::tap(engine::View& view, const engine::Vec2& at)
 {
     if (mTapDown) return false;
-    send(view, Phase::Begin, kTapFinger, at);
+    view.injectTouch(engine::EventTouch::EventCode::BEGAN, kTapFinger, view.throughPixels(at));
     mTapDown = true;
     mTapAt = at;
     return true;

@@ -35,9 +35,6 @@ public:
     bool tapping() const { return mTapDown; }
 
 private:
-    enum class Phase { Begin, Move, End };
-    static void send(engine::View& view, Phase phase, intptr_t finger, const engine::Vec2& at);
-
     bool mHolding = false;
     engine::Vec2 mHeldAt;
     bool mTapDown = false;

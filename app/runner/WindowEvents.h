@@ -236,14 +236,10 @@ private:
     void touch(int phase, intptr_t id, float x, float y)
     {
         if (phase == 0) mFresh.push_back(id);
-        intptr_t ids[1] = {id};
-        float xs[1] = {x}, ys[1] = {y};
-        if (phase == 0)
-            mView.handleTouchesBegin(1, ids, xs, ys);
-        else if (phase == 1)
-            mView.handleTouchesMove(1, ids, xs, ys);
-        else
-            mView.handleTouchesEnd(1, ids, xs, ys);
+        const engine::EventTouch::EventCode code = phase == 0   ? engine::EventTouch::EventCode::BEGAN
+                                                   : phase == 1 ? engine::EventTouch::EventCode::MOVED
+                                                                : engine::EventTouch::EventCode::ENDED;
+        mView.injectTouch(code, id, mView.pixelToDesign(engine::Vec2(x, y)));
     }
 
     engine::Application& mApp;

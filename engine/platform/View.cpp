@@ -231,6 +231,7 @@ void View::cancelAllTouches()
 
 void View::injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design)
 {
+    if (mObserver.onTouch) mObserver.onTouch(code, id, design);
     dispatchTouches(code, 1, &id, &design);
 }
 

@@ -41,6 +41,9 @@ public:
     AffineTransform getDesignToPixelTransform() const;
     Vec2 pixelToDesign(const Vec2& pixelYDown) const;
     Vec2 designToPixel(const Vec2& design) const;
+    /// The design point a finger at `design` gives the game: through the screen's pixel and back,
+    /// so a host's scripted or played touch arrives as a real one would.
+    Vec2 throughPixels(const Vec2& design) const { return pixelToDesign(designToPixel(design)); }
 
     void setViewName(const std::string& name) { mViewName = name; }
     const std::string& getViewName() const { return mViewName; }
@@ -56,8 +59,8 @@ public:
     void handleMouseScroll(float x, float y, float scrollX, float scrollY);
     void handleKey(KeyCode key, bool pressed);
 
-    /// Sees what a host feeds the entry points above (not the inject calls below), touches at
-    /// the design point the game gets: a recording of play is made from it.
+    /// Sees what a host feeds the entry points above and injectTouch below, touches at the design
+    /// point the game gets: a recording of play is made from it.
     struct InputObserver {
         std::function<void(EventTouch::EventCode code, intptr_t id, const Vec2& design)> onTouch;
         std::function<void(KeyCode key, bool pressed)> onKey;
@@ -65,6 +68,7 @@ public:
     void setInputObserver(InputObserver observer) { mObserver = std::move(observer); }
 
     // --- the same at design coordinates (tests, scripted input) ----------
+    /// One finger's touch at a design point: the way a host's player, script or window hands a touch in.
     void injectTouch(EventTouch::EventCode code, intptr_t id, const Vec2& design);
     void injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design);
     /// Touches currently down.
