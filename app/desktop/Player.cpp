@@ -6,7 +6,7 @@
 #include "RunReport.h"
 #include "SteadyPlayer.h"
 #include "battle/GameMainManager.h"
-#include "battle/PlayerLogic.h"
+#include "game/BattleView.h"
 
 namespace host {
 
@@ -24,14 +24,13 @@ void BattlePlayer::act(engine::View& view)
 {
     ++mFrame;
     mHand.beginFrame(view);
+    const BattleView seen = BattleView::Current();
+    if (seen.present() && mReport)
+        mReport->noteBattle(seen.seconds(), seen.shipHp(), seen.shipFullHp(),
+                            seen.hasShip() && seen.running());
     GameMainManager* battle = GameMainManager::getInstance();
-    if (battle && mReport && battle->mPlayer)
-        mReport->noteBattle(battle->mBattleTime, battle->mPlayer->mHP, battle->mPlayer->mMaxHP,
-                            battle->mGameState == EGameState::Playing);
-    else if (battle && mReport)
-        mReport->noteBattle(battle->mBattleTime, 0, 0, false);
     if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
-    if (battle && battle->mGameState == EGameState::Playing && battle->mPlayer) {
+    if (battle && seen.running() && seen.hasShip()) {
         if (mReport) mReport->noteBattleStart();
         mDialogs.noteRollOutcome(*battle);
         playBattle(view, *battle);

@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
-#include "battle/PlayerLogic.h"
-#include "battle/PlayerWeapon.h"
 #include "data/GameDataCenter.h"
+#include "game/BattleView.h"
 
 namespace host {
 
@@ -75,12 +73,12 @@ std::string cost(const FrameCost& c)
 std::string RunReport::toJson() const
 {
     LevelDataCenter* level = LevelDataCenter::getInstance();
-    GameMainManager* battle = GameMainManager::getInstance();
+    const BattleView battle = BattleView::Current();
     const int goldNow = GameDataCenter::getInstance()->getGold();
-    int hpLeft = battle && battle->mPlayer ? battle->mPlayer->mHP : 0;
-    float seconds = battle ? battle->mBattleTime : 0.f;
+    int hpLeft = battle.shipHp();
+    float seconds = battle.seconds();
     // Left for the map or the store: the battle's numbers as they were last seen.
-    if (!battle && mBattleNoted) {
+    if (!battle.present() && mBattleNoted) {
         hpLeft = mLastHp;
         seconds = mLastBattleSeconds;
     }
@@ -96,12 +94,11 @@ std::string RunReport::toJson() const
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
     json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";
     // The ship's usable weapons in slot order, while its battle runs (a slot without one is skipped).
-    if (battle && battle->mPlayer) {
+    if (battle.hasShip()) {
         json += "  \"weapons\": [";
         bool first = true;
-        for (PlayerWeapon* w : battle->mPlayer->mWeapons) {
-            if (!w) continue;
-            json += (first ? "" : ", ") + std::to_string(w->mWeaponID);
+        for (int id : battle.weaponIds()) {
+            json += (first ? "" : ", ") + std::to_string(id);
             first = false;
         }
         json += "],\n";

@@ -170,6 +170,40 @@ TEST_F(EventTest, HostPixelsBecomeDesignCoordinatesWithYUp)
     EXPECT_EQ(button, 1);
 }
 
+// A host's single touch: the recorder sees it, and through the pixel mapping it lands where the
+// pixel entry points put it, to the bit.
+TEST_F(EventTest, InjectedTouchIsObservedAndMatchesThePixelPath)
+{
+    view->setFrameSize(1136, 640); // a scale that does not round-trip every float exactly
+    std::vector<Vec2> seen, observed;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back(t->getLocation());
+        return true;
+    };
+    l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
+    dispatcher()->addEventListenerWithFixedPriority(l, 1);
+    View::InputObserver observer;
+    observer.onTouch = [&](EventTouch::EventCode, intptr_t, const Vec2& at) { observed.push_back(at); };
+    view->setInputObserver(observer);
+
+    const Vec2 aim(637.f, 288.45f);
+    const Vec2 px = view->designToPixel(aim);
+    intptr_t id = 3;
+    float x = px.x, y = px.y;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+    view->injectTouch(EventTouch::EventCode::BEGAN, 3, view->throughPixels(aim));
+    view->injectTouch(EventTouch::EventCode::ENDED, 3, view->throughPixels(aim));
+    view->setInputObserver({});
+    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(observed.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i], seen[0]) << i;
+        EXPECT_EQ(observed[i], seen[i]) << i;
+    }
+}
+
 TEST_F(EventTest, RemovingListenersDuringDispatchIsSafe)
 {
     EventListenerTouchOneByOne* second = nullptr;
