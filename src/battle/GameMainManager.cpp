@@ -13,6 +13,7 @@
 #include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
+#include "battle/PetLogic.h"
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
@@ -39,9 +40,6 @@
 #include "framework/YmTween.h"
 #include "framework/YmUtils.h"
 #include "platform/EventManager.h"
-#if __has_include("battle/PetLogic.h")
-#include "battle/PetLogic.h"
-#endif
 
 using engine::Node;
 using engine::Vec2;
@@ -198,11 +196,9 @@ void GameMainManager::InitPet(int petId, int level)
         armature->setName("Animation");
         node->addChild(armature);
     }
-#if __has_include("battle/PetLogic.h")
     PetLogic* logic = PetLogic::create();
     logic->mPetData = PetLogic::GetPetRecord(petId, level);
     node->addComponent(logic);
-#endif
     mGameLayer->addChild(node, -1);
     mPetNode = node;
 }

@@ -15,10 +15,7 @@
 #include "framework/YmScene.h"
 #include "menus/PkgDialogBase.h"
 #include "menus/ShopUI.h"
-#if __has_include("menus/TutorialUI.h")
 #include "menus/TutorialUI.h"
-#define KESTRAFIN_HAS_TUTORIAL_UI 1
-#endif
 
 using engine::Node;
 
@@ -464,15 +461,11 @@ bool GlobalDialog::ShowTutorial(int step)
         Attach(node, kTutorialZ);
     }
     node->setPosition(YmEngine::getWinPoint(kHalf, kHalf));
-#ifdef KESTRAFIN_HAS_TUTORIAL_UI
     if (auto* tutorial = dynamic_cast<TutorialUI*>(node->getComponent("TutorialUI"))) {
         tutorial->ShowStep(step);
         return true;
     }
     YM_LOG_WARN(kLog, "%s has no TutorialUI component; step %d not shown", kPanelFiles[kTutorial], step);
-#else
-    YM_LOG_WARN(kLog, "the tutorial is not built yet; step %d not shown", step);
-#endif
     return false;
 }
 
