@@ -116,7 +116,7 @@ def run(case):
     if len(log.splitlines()) > 40:
         return name, "%d log lines: damage is said once, not over and over" % len(log.splitlines()), log
     if not rel.startswith("@"):
-        check = subprocess.run([sys.executable, CHECKER, os.path.join(work, "ROOT")], capture_output=True,
+        check = subprocess.run([sys.executable, CHECKER, os.path.join(work, "ROOT"), "--host", HOST], capture_output=True,
                                timeout=TIMEOUT)
         found = [l for l in check.stdout.decode(errors="replace").splitlines()
                  if l.startswith("res/" + rel) or os.path.basename(rel) in l]

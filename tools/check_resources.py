@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Checks a runtime tree against what the game's code asks of it.
 
-Usage: tools/check_resources.py ROOT [--quiet]
+Usage: tools/check_resources.py ROOT --host KESTRAFIN [--quiet]
+       tools/check_resources.py ROOT --lists FILE [--quiet]
 
-ROOT is a plain tree (ROOT/res/...). Every miss is printed as
+ROOT is a plain tree (ROOT/res/...). The registered components, the enemy
+behaviour ids, the level-script commands and the tutorial step ids come from
+the game itself: the desktop host's `--list` (or FILE, a saved copy of it).
+Every miss is printed as
 "file:line: message" (line 0 when the file itself is missing); the exit
 status is 1 when anything is missing, 0 otherwise.
 
@@ -26,6 +30,7 @@ What is checked:
 import json
 import os
 import re
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -35,17 +40,6 @@ import check_map_store
 import check_menu_dialogs
 import check_tutorial
 
-REGISTERED = [
-    "YmCollider", "YmButtonMessage", "YmButtonScale", "YmTweenComponent", "TitleManager", "GameMainManager",
-    "MoveObject", "BattleObject", "GameUIManager", "StoreManager", "MapManager", "UILevelBtn", "PackageIcon",
-    "GameDialogManager", "GamePauseUI", "GameWinUI", "GameLoseUI", "GameReviveUI", "GameRandomWeaponUI",
-    "GameLaBaUI", "LaBaGroupUI", "GamePopPrice", "UnlockObjectUI", "GameUIWeaponSlot", "GameUIItemSlot",
-    "RollGameUI", "ShopUI", "ShopUIDrager", "ShopCardUI", "PkgDialogBase", "PkgDialogLogin", "PkgDialogFree",
-    "TutorialUI", "LevelEditor", "BtnLightFX", "LoginAwardUI", "YmSoundToggle",
-]
-BEHAVIOUR_CLASSES = {1, 3, 5, 10, 11, 15, 19, 23, 1001, 8888}
-COMMANDS = {"Enemy", "Pause", "Group", "BossEffect", "EnemyEffect", "ShowPkg", "Tutorial"}
-TUTORIAL_STEPS = set(range(1, 14)) | {100}
 
 # table -> (path, key columns, columns the code reads)
 TABLES = {
@@ -130,9 +124,24 @@ TEXT_COLUMNS = {"mName", "mDesc", "mArgDesc", "mIcon", "mTag_1", "mTag_2", "mAni
 NUMBER = re.compile(r"[-+]?(\d+(\.\d*)?|\.\d+)")
 
 
+def read_lists(host=None, path=None):
+    """The game's lists as the host's --list prints them: the host run, or a saved copy read."""
+    if host is not None:
+        text = subprocess.run([host, "--list"], capture_output=True, text=True, check=True).stdout
+    else:
+        text = open(path, encoding="utf-8").read()
+    lists = json.loads(text)
+    return {"components": set(lists["components"]), "behaviours": set(lists["behaviours"]),
+            "commands": set(lists["commands"]), "tutorialSteps": set(lists["tutorialSteps"])}
+
+
 class Checker:
-    def __init__(self, root):
+    def __init__(self, root, lists):
         self.root = root
+        self.registered = lists["components"]
+        self.behaviour_classes = lists["behaviours"]
+        self.commands = lists["commands"]
+        self.tutorial_steps = lists["tutorialSteps"]
         self.res = os.path.join(root, "res")
         self.problems = []
         self.frames = {}      # frame name -> sheet
@@ -265,7 +274,7 @@ class Checker:
         we = self.where("Enemy")
         for eid, r in enemies.items():
             key, seen = eid, set()
-            while key not in BEHAVIOUR_CLASSES:
+            while key not in self.behaviour_classes:
                 seen.add(key)
                 nxt = int(self.num(enemies.get(key, {}), "mLogic"))
                 if nxt == 0 or nxt == key or nxt not in enemies or nxt in seen:
@@ -552,7 +561,7 @@ class Checker:
             if cmd == "" or cmd.startswith("/"):
                 continue
             rec = dict(zip(header, cells))
-            if cmd not in COMMANDS:
+            if cmd not in self.commands:
                 self.miss(where, line, "unknown command %r" % cmd)
                 continue
             if not re.fullmatch(r"\d+(\.\d*)?", rec.get("arg1", "") or "0"):
@@ -579,7 +588,7 @@ class Checker:
                 if not re.fullmatch(r"\d+", a2) or not 11 <= int(a2) <= 30:
                     self.miss(where, line, "package %r is not 11..30" % a2)
             elif cmd == "Tutorial":
-                if not re.fullmatch(r"\d+", a2) or int(a2) not in TUTORIAL_STEPS:
+                if not re.fullmatch(r"\d+", a2) or int(a2) not in self.tutorial_steps:
                     self.miss(where, line, "tutorial step %r does not exist" % a2)
 
     # ------------------------------------------------------------ scene files
@@ -670,7 +679,7 @@ class Checker:
                         self.miss(where, line, "label %s has an effect but no %s" % (name, k))
         for comp in node.get("componentList", []):
             cname = comp.get("name") if isinstance(comp, dict) else None
-            if cname not in REGISTERED:
+            if cname not in self.registered:
                 self.miss(where, line, "node %s names unregistered component %r" % (name, cname))
                 continue
             try:
@@ -853,9 +862,23 @@ class Checker:
 
 
 def main(argv):
-    if len(argv) < 2:
+    args = argv[1:]
+    source = {}
+    for flag, key in (("--host", "host"), ("--lists", "path")):
+        if flag in args:
+            at = args.index(flag)
+            if at + 1 >= len(args):
+                sys.exit(__doc__)
+            source[key] = args[at + 1]
+            del args[at:at + 2]
+    args = [a for a in args if a != "--quiet"]
+    if len(args) != 1 or len(source) != 1:
         sys.exit(__doc__)
-    problems = Checker(argv[1]).run()
+    try:
+        lists = read_lists(**source)
+    except (OSError, subprocess.CalledProcessError, ValueError, KeyError, TypeError) as e:
+        sys.exit("check_resources: cannot read the game's lists: %s" % e)
+    problems = Checker(args[0], lists).run()
     for p in problems:
         print(p)
     if "--quiet" not in argv:

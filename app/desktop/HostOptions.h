@@ -17,6 +17,7 @@ constexpr int kLastLevel = 30;
 /// The runner's options and the desktop's own.
 struct HostOptions : RunOptions {
     bool help = false;
+    bool list = false; ///< --list: print the game's lists (GameLists.h) and stop
     std::string script;
     int level = -1;         ///< --level N: start the battle of level N after start-up
     std::string player;     ///< --player KIND (--autoplay: steady): a player acting through touches
@@ -69,6 +70,8 @@ inline std::string usage()
         "  --soak-log FILE        where --soak writes its CSV (default: stdout)\n"
         "  --shop                 headless: from the map, visit the store and buy by a steady player's\n"
         "                         policy (weapon in use, next weapon, items); --report gets what was bought\n"
+        "  --list                 print, as JSON, the game's lists its resources must agree with\n"
+        "                         (components, enemy behaviours, script commands, tutorial steps)\n"
         "  --help                 this text\n";
     text += "A frame is one fixed step of 1/" + rate + " s of game time, in a window as headless.\n";
     return text;
@@ -94,6 +97,8 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--list") {
+            out.list = true;
         } else if (arg == "--script") {
             if (!value(out.script)) return false;
         } else if (arg == "--record") {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "GameLists.h"
 #include "Host.h"
 #include "Player.h"
 #include "RunReport.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(host::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.list) {
+        std::fputs(host::gameListsJson().c_str(), stdout);
         return 0;
     }
     std::unique_ptr<host::ScriptPlayer> script;

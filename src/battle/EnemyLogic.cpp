@@ -28,53 +28,40 @@ using engine::Vec2;
 
 namespace {
 
+// The behaviour classes by enemy id: the one list both the game and the resource checker
+// (through the desktop host's --list) read.
+struct OwnClass {
+    int id;
+    EnemyLogic* (*create)();
+};
+const OwnClass kOwnClasses[] = {
+    {1, [] { return static_cast<EnemyLogic*>(EnemyLogic_1::create()); }},
+    {3, [] { return static_cast<EnemyLogic*>(EnemyLogic_3::create()); }},
+    {5, [] { return static_cast<EnemyLogic*>(EnemyLogic_5::create()); }},
+    {10, [] { return static_cast<EnemyLogic*>(EnemyLogic_10::create()); }},
+    {11, [] { return static_cast<EnemyLogic*>(EnemyLogic_11::create()); }},
+    {15, [] { return static_cast<EnemyLogic*>(EnemyLogic_15::create()); }},
+    {19, [] { return static_cast<EnemyLogic*>(EnemyLogic_19::create()); }},
+    {23, [] { return static_cast<EnemyLogic*>(EnemyLogic_23::create()); }},
+    {1001, [] { return static_cast<EnemyLogic*>(EnemyLogic_1001::create()); }},
+    {kChestEnemyId, [] { return static_cast<EnemyLogic*>(EnemyLogic_8888::create()); }},
+};
+
 EnemyLogic* CreateOwnClass(int key)
 {
-    switch (key) {
-    case 1:
-        return EnemyLogic_1::create();
-    case 3:
-        return EnemyLogic_3::create();
-    case 5:
-        return EnemyLogic_5::create();
-    case 10:
-        return EnemyLogic_10::create();
-    case 11:
-        return EnemyLogic_11::create();
-    case 15:
-        return EnemyLogic_15::create();
-    case 19:
-        return EnemyLogic_19::create();
-    case 23:
-        return EnemyLogic_23::create();
-    case 1001:
-        return EnemyLogic_1001::create();
-    case kChestEnemyId:
-        return EnemyLogic_8888::create();
-    default:
-        return nullptr;
-    }
+    for (const OwnClass& own : kOwnClasses)
+        if (own.id == key) return own.create();
+    return nullptr;
 }
 
 } // namespace
 
-bool EnemyLogic::HasOwnClass(int id)
+std::vector<int> EnemyLogic::OwnClassIds()
 {
-    switch (id) {
-    case 1:
-    case 3:
-    case 5:
-    case 10:
-    case 11:
-    case 15:
-    case 19:
-    case 23:
-    case 1001:
-    case kChestEnemyId:
-        return true;
-    default:
-        return false;
-    }
+    std::vector<int> ids;
+    for (const OwnClass& own : kOwnClasses)
+        ids.push_back(own.id);
+    return ids;
 }
 
 EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)

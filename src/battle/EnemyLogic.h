@@ -26,8 +26,8 @@ public:
     /// (followed as far as needed); null for a missing record, a chain that ends without a class or a
     /// chain that comes back to an id it has visited. The stats stay those of the requested id.
     static EnemyLogic* CreateEnemyLogic(int id);
-    /// Whether id has a behaviour class of its own.
-    static bool HasOwnClass(int id);
+    /// The enemy ids that have a behaviour class of their own, in the order they are listed.
+    static std::vector<int> OwnClassIds();
 
     ~EnemyLogic() override;
 

@@ -20,10 +20,18 @@
 namespace {
 const char* const kTag = "battle";
 
+// Rows that wait for their delay; "Pause" and "Group" act at once.
+const char* const kTimedCommands[] = {"Enemy", "ShowPkg", "BossEffect", "EnemyEffect", "Tutorial"};
+const char* const kOrderCommands[] = {"Pause", "Group"};
+
 bool IsTimedCommand(const std::string& type)
 {
-    return type == "Enemy" || type == "ShowPkg" || type == "BossEffect" || type == "EnemyEffect" ||
-           type == "Tutorial";
+    return std::find(std::begin(kTimedCommands), std::end(kTimedCommands), type) != std::end(kTimedCommands);
+}
+
+bool IsOrderCommand(const std::string& type)
+{
+    return std::find(std::begin(kOrderCommands), std::end(kOrderCommands), type) != std::end(kOrderCommands);
 }
 
 bool IsBlank(const std::string& text)
@@ -49,6 +57,13 @@ std::string GroupPath(const std::string& name)
     return "Tables/Levels/" + name + ".txt";
 }
 } // namespace
+
+std::vector<std::string> LevelScriptRunner::CommandNames()
+{
+    std::vector<std::string> names(std::begin(kTimedCommands), std::end(kTimedCommands));
+    names.insert(names.end(), std::begin(kOrderCommands), std::end(kOrderCommands));
+    return names;
+}
 
 std::string LevelScriptRunner::ScriptPath(const std::string& levelName)
 {
@@ -174,7 +189,7 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& fil
         if (type.empty() || type[0] == '/') continue;
         auto* command = new LevelCommand(table->GetValueMap(row));
         command->mCommandType = type;
-        if ((IsTimedCommand(type) || type == "Pause" || type == "Group") && !CheckRow(*command, file, row)) {
+        if ((IsTimedCommand(type) || IsOrderCommand(type)) && !CheckRow(*command, file, row)) {
             delete command;
             continue;
         }

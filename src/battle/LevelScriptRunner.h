@@ -34,6 +34,8 @@ public:
     /// The longest delay a row may ask for, in seconds.
     static constexpr double kMaxDelay = 3600.0;
 
+    /// The commands a script row may name; a row naming any other is dropped.
+    static std::vector<std::string> CommandNames();
     /// The main script of a level name ("Level_12"), as the battle reads it.
     static std::string ScriptPath(const std::string& levelName);
     /// Why the level cannot be played (its number is negative, its script is missing, has no command

@@ -25,6 +25,14 @@ YmEngine::YmEngine()
     mWinSize = Director::getInstance()->getVisibleSize();
 }
 
+std::vector<std::string> YmEngine::getRegisteredNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : mFactories)
+        names.push_back(entry.first);
+    return names;
+}
+
 void YmEngine::addComponentFunc(const std::string& name, Factory factory)
 {
     if (!factory) return;

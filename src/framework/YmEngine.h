@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -24,6 +25,8 @@ public:
     void addComponentFunc(const std::string& name, Factory factory);
     bool isRegistered(const std::string& name) const { return mFactories.count(name) != 0; }
     size_t getRegisteredCount() const { return mFactories.size(); }
+    /// The registered names, sorted.
+    std::vector<std::string> getRegisteredNames() const;
     /// A new (autoreleased) component, or null for an unregistered name.
     YmComponent* getComponent(const std::string& name) const;
 

@@ -11,44 +11,36 @@ template <class T> TutorialStep* Make(int id)
     step->mID = id;
     return step;
 }
+
+// The steps by id: the one list both the overlay and the resource checker (through the
+// desktop host's --list) read.
+struct StepClass {
+    int id;
+    TutorialStep* (*make)(int id);
+};
+const StepClass kStepClasses[] = {
+    {1, Make<TutorialStep_1>},   {2, Make<TutorialStep_2>},   {3, Make<TutorialStep_3>},
+    {4, Make<TutorialStep_4>},   {5, Make<TutorialStep_5>},   {6, Make<TutorialStep_6>},
+    {7, Make<TutorialStep_7>},   {8, Make<TutorialStep_8>},   {9, Make<TutorialStep_9>},
+    {10, Make<TutorialStep_10>}, {11, Make<TutorialStep_11>}, {12, Make<TutorialStep_12>},
+    {13, Make<TutorialStep_13>}, {14, Make<TutorialStep_14>}, {100, Make<TutorialStep_100>},
+};
+
 } // namespace
 
 TutorialStep* TutorialStep::CrateStep(int id)
 {
-    switch (id) {
-    case 1:
-        return Make<TutorialStep_1>(id);
-    case 2:
-        return Make<TutorialStep_2>(id);
-    case 3:
-        return Make<TutorialStep_3>(id);
-    case 4:
-        return Make<TutorialStep_4>(id);
-    case 5:
-        return Make<TutorialStep_5>(id);
-    case 6:
-        return Make<TutorialStep_6>(id);
-    case 7:
-        return Make<TutorialStep_7>(id);
-    case 8:
-        return Make<TutorialStep_8>(id);
-    case 9:
-        return Make<TutorialStep_9>(id);
-    case 10:
-        return Make<TutorialStep_10>(id);
-    case 11:
-        return Make<TutorialStep_11>(id);
-    case 12:
-        return Make<TutorialStep_12>(id);
-    case 13:
-        return Make<TutorialStep_13>(id);
-    case 14:
-        return Make<TutorialStep_14>(id);
-    case 100:
-        return Make<TutorialStep_100>(id);
-    default:
-        return nullptr;
-    }
+    for (const StepClass& step : kStepClasses)
+        if (step.id == id) return step.make(id);
+    return nullptr;
+}
+
+std::vector<int> TutorialStep::StepIds()
+{
+    std::vector<int> ids;
+    for (const StepClass& step : kStepClasses)
+        ids.push_back(step.id);
+    return ids;
 }
 
 bool TutorialStep::ShowPicture(int id, bool needsNext)

@@ -11,8 +11,8 @@ namespace {
 
 std::string RunChecker(const std::string& root, int& status)
 {
-    const std::string command =
-        std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/check_resources.py " + root + " 2>&1";
+    const std::string command = std::string("python3 ") + KESTRAFIN_SOURCE_DIR +
+                                "/tools/check_resources.py " + root + " --host " + KESTRAFIN_HOST + " 2>&1";
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;

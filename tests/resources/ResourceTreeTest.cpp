@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,12 @@ RunResult RunCommand(const std::string& command)
 std::string Tool(const std::string& name)
 {
     return std::string("python3 ") + KESTRAFIN_SOURCE_DIR + "/tools/" + name;
+}
+
+/// The resource checker on root, with the game's lists from the built host.
+std::string Checker(const std::string& root)
+{
+    return Tool("check_resources.py") + " " + root + " --host " + KESTRAFIN_HOST;
 }
 
 std::string ReadAll(const fs::path& p)
@@ -130,15 +137,14 @@ std::string TitleTree(const std::string& root, bool& enciphered)
 
 TEST(ResourceChecker, FindsNothingMissingInTheBuiltTree)
 {
-    RunResult r = RunCommand(Tool("check_resources.py") + " " + KESTRAFIN_ROOT_DIR);
+    RunResult r = RunCommand(Checker(KESTRAFIN_ROOT_DIR));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("0 problems"), std::string::npos) << r.output;
 }
 
 TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
 {
-    RunResult r =
-        RunCommand(Tool("check_resources.py") + " " + kftest::Harness::FixtureDir("resources/broken"));
+    RunResult r = RunCommand(Checker(kftest::Harness::FixtureDir("resources/broken")));
     EXPECT_EQ(r.status, 1) << r.output;
     const char* expected[] = {
         "res/Tables/Battle/Enemy.txt:1: column mDropCount is missing",
@@ -159,6 +165,41 @@ TEST(ResourceChecker, ReportsEachMissWithItsFileAndLine)
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     // A good row is not reported.
     EXPECT_EQ(r.output.find("Enemy.txt:2:"), std::string::npos) << r.output;
+}
+
+// The checker knows the game's lists only from the host: a row the game lost (here cut from a copy
+// of --list) makes the built tree, which uses every row, fail the check at the file that names it.
+TEST(ResourceChecker, ReadsTheGamesListsFromTheHost)
+{
+    const RunResult listed = RunCommand(std::string(KESTRAFIN_HOST) + " --list");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    struct Case {
+        const char* cut;
+        const char* with;
+        const char* expected;
+    } cases[] = {
+        {"\"GameWinUI\", ", "",
+         "res/Jsons/GameWinUI.json:2: node GameWinUI names unregistered component 'GameWinUI'"},
+        {", 8888]", "]", "enemy 8888 reaches no behaviour class through mLogic"},
+        {"\"Tutorial\", ", "", "res/Assets/Tables/Levels/Level_0.txt:4: unknown command 'Tutorial'"},
+        {"[1, 2, ", "[2, ", "res/Assets/Tables/Levels/Level_0.txt:4: tutorial step '1' does not exist"},
+    };
+    const fs::path dir = fs::path(KESTRAFIN_BINARY_DIR) / "checker_lists";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        std::string lists = listed.output;
+        const size_t at = lists.find(c.cut);
+        ASSERT_NE(at, std::string::npos) << c.cut << " is not in\n" << lists;
+        lists.replace(at, std::strlen(c.cut), c.with);
+        const fs::path file = dir / "lists.json";
+        std::ofstream(file) << lists;
+        RunResult r =
+            RunCommand(Tool("check_resources.py") + " " + KESTRAFIN_ROOT_DIR + " --lists " + file.string());
+        EXPECT_EQ(r.status, 1) << c.cut << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.expected << "\n" << r.output;
+    }
+    // Without the game's lists the checker refuses to guess.
+    EXPECT_NE(RunCommand(Tool("check_resources.py") + " " + KESTRAFIN_ROOT_DIR).status, 0);
 }
 
 TEST(ResourceEncipherer, EnciphersExactlyTheResourceKindsWithTheGamesKey)

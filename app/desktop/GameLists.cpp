@@ -1,0 +1,54 @@
+#include "GameLists.h"
+
+#include <vector>
+
+#include "battle/EnemyLogic.h"
+#include "battle/LevelScriptRunner.h"
+#include "framework/YmEngine.h"
+#include "game/RegAllComponents.h"
+#include "menus/TutorialStep.h"
+
+namespace host {
+namespace {
+
+// The names are the game's own identifiers: nothing in them needs escaping but quotes and backslashes.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Array(const std::vector<std::string>& names)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i ? ", " : "") + Quoted(names[i]);
+    return out + "]";
+}
+
+std::string Array(const std::vector<int>& ids)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < ids.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(ids[i]);
+    return out + "]";
+}
+
+} // namespace
+
+std::string gameListsJson()
+{
+    RegAllComponents();
+    std::string out = "{\n";
+    out += "  \"components\": " + Array(YmEngine::getInstance()->getRegisteredNames()) + ",\n";
+    out += "  \"behaviours\": " + Array(EnemyLogic::OwnClassIds()) + ",\n";
+    out += "  \"commands\": " + Array(LevelScriptRunner::CommandNames()) + ",\n";
+    out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + "\n";
+    return out + "}\n";
+}
+
+} // namespace host

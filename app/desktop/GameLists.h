@@ -1,0 +1,14 @@
+#pragma once
+// The game's own lists that its resources must agree with, as one JSON object, for
+// --list: the resource checker (tools/check_resources.py) reads them from here rather
+// than keeping copies that could drift from the code.
+#include <string>
+
+namespace host {
+
+/// {"components": [...], "behaviours": [...], "commands": [...], "tutorialSteps": [...]}:
+/// the registered component names (sorted), the enemy ids with a behaviour class, the
+/// level-script commands and the tutorial step ids. Registers the components first.
+std::string gameListsJson();
+
+} // namespace host
