@@ -3,6 +3,8 @@
 // HUD uses the item at once.
 #include "battle/MoveObject.h"
 
+class BattleFlow;
+
 class FlyGiftItem : public MoveObject {
 public:
     YM_CREATE_FUNC(FlyGiftItem)
@@ -13,6 +15,8 @@ public:
     void Update(float dt) override;
 
     int mItemID = 0;
+    /// The ship it flies to and the HUD that uses the item; handed over by the battle that makes it.
+    BattleFlow* mFlow = nullptr;
 
 protected:
     FlyGiftItem() = default;

@@ -1,7 +1,8 @@
 #include "battle/FlyGold.h"
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
-#include "battle/GameMainManager.h"
+#include "battle/BattleSpawner.h"
 #include "engine/core/Random.h"
 #include "engine/render/Label.h"
 #include "framework/YmUtils.h"
@@ -24,11 +25,12 @@ void FlyGold::OnOwnerEnter()
 Vec2 FlyGold::FindTarget() const
 {
     engine::Node* owner = getOwner();
-    GameMainManager* m = GameMainManager::getInstance();
-    engine::Node* label = m && m->mUIManager ? m->mUIManager->GetGoldLabel() : nullptr;
+    BattleHud* hud = mFlow ? mFlow->GetHud() : nullptr;
+    engine::Node* label = hud ? hud->GetGoldLabel() : nullptr;
     // The coin lives in its parent (the manager's node), so the target is taken in that space; while the
     // battle layer is at rest the two agree.
-    engine::Node* space = owner->getParent() ? owner->getParent() : (m ? m->mGameLayer : nullptr);
+    engine::Node* space =
+        owner->getParent() ? owner->getParent() : (mSpawner ? mSpawner->GetGameLayer() : nullptr);
     if (!label || !space) return owner->getPosition();
     return YmUtils::TransPoint(space, label, Vec2(-35, 5));
 }
@@ -57,10 +59,10 @@ void FlyGold::Update(float dt)
 
 void FlyGold::OnMoveEnd()
 {
-    if (GameMainManager* m = GameMainManager::getInstance()) {
-        m->ShowFace(1);
-        m->PlayGoldEffect();
-        m->AddGold(mGoldValue);
+    if (mFlow && mSpawner) {
+        mSpawner->ShowFace(1);
+        mFlow->PlayGoldEffect();
+        mFlow->AddGold(mGoldValue);
     }
     YmUtils::PlaySound("Audio/Sound/Sound_jinbi.ogg");
     if (engine::Node* owner = getOwner()) owner->removeFromParentAndCleanup(false);

@@ -4,6 +4,9 @@
 // sparkle and the coin sound), and frees the node for the pool.
 #include "battle/MoveObject.h"
 
+class BattleFlow;
+class BattleSpawner;
+
 class FlyGold : public MoveObject {
 public:
     YM_CREATE_FUNC(FlyGold)
@@ -13,6 +16,13 @@ public:
     static constexpr float kFlySpeed = 1000.f;
     static constexpr float kArriveDistance = 2.f;
 
+    /// Where the coin's gold goes and the face it shows; the battle hands them over each time it puts the
+    /// coin out, before the coin enters.
+    void SetBattle(BattleFlow* flow, BattleSpawner* spawner)
+    {
+        mFlow = flow;
+        mSpawner = spawner;
+    }
     /// A new jump every time the node enters (pooled nodes are reused).
     void OnOwnerEnter() override;
     void Update(float dt) override;
@@ -23,6 +33,8 @@ public:
     int mGoldValue = 0;
     engine::Vec2 mFlyTarget; ///< in the coin's parent's coordinates
     float mLandY = 0.f;
+    BattleFlow* mFlow = nullptr;       ///< not owned
+    BattleSpawner* mSpawner = nullptr; ///< not owned
 
 protected:
     FlyGold() = default;

@@ -198,6 +198,8 @@ void GameMainManager::InitPet(int petId, int level)
     }
     PetLogic* logic = PetLogic::create();
     logic->mPetData = PetLogic::GetPetRecord(petId, level);
+    logic->mEnemies = this;
+    logic->mSpawner = this;
     node->addComponent(logic);
     mGameLayer->addChild(node, -1);
     mPetNode = node;
@@ -271,6 +273,11 @@ void GameMainManager::AddHP(int amount)
 void GameMainManager::SetAutoShoot(float seconds)
 {
     if (mPlayer) mPlayer->SetAutoShootTime(seconds);
+}
+
+bool GameMainManager::IsAutoShooting() const
+{
+    return mPlayer && mPlayer->mAutoShootTime > 0.f;
 }
 
 // ---------------------------------------------------------------- enemies
@@ -539,6 +546,7 @@ Node* GameMainManager::CreatePlayerBullet(const Vec2& touchPoint, TBWeapon* weap
     SetBulletFrame(node, weapon->mID());
     node->setPosition(mPlayerPos + Vec2(110.f, -30.f));
     node->addComponent(bullet);
+    bullet->SetBattle(this, this);
     bullet->SetTouchPoint(touchPoint);
     bullet->InitWithWeapon(weapon);
     mGameLayer->addChild(node);
@@ -557,6 +565,7 @@ Node* GameMainManager::CreatePetBullet(const Vec2& target, TBPet* pet)
     node->setOpacity(255);
     node->setPosition(mPetNode->getPosition() + pet->getPort());
     node->addComponent(bullet);
+    bullet->SetBattle(this, this);
     bullet->SetTouchPoint(target);
     bullet->InitWithPet(pet);
     mGameLayer->addChild(node);
@@ -574,6 +583,7 @@ Node* GameMainManager::CreateSelfBullet(int bulletLogic, const Vec2& position, c
     node->setScale(1.f);
     node->setPosition(position);
     node->addComponent(bullet);
+    bullet->SetBattle(this, this);
     bullet->SetTouchPoint(touchPoint);
     bullet->InitWithData(attack, hurtRange, critical);
     mGameLayer->addChild(node);

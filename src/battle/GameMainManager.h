@@ -4,11 +4,16 @@
 // keeps the enemy list and answers the spatial queries of bullets and pets,
 // applies area and list damage, makes enemies, bullets and effects, owns the
 // battle time scale, and runs the end: last-kill zoom, first-clear rewards,
-// victory, revive or defeat. Battle objects reach it through getInstance().
+// victory, revive or defeat. The objects it makes are handed the narrow parts
+// of it they use (EnemyRegistry, BattleSpawner, BattleFlow); getInstance() is
+// for the screens and dialogs above the battle.
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/BattleFlow.h"
+#include "battle/BattleSpawner.h"
+#include "battle/EnemyRegistry.h"
 #include "battle/GameMainLogic.h"
 #include "battle/GameState.h"
 #include "engine/core/Geometry.h"
@@ -30,7 +35,7 @@ namespace skeleton {
 class Armature;
 }
 
-class GameMainManager : public YmComponent {
+class GameMainManager : public YmComponent, public EnemyRegistry, public BattleSpawner, public BattleFlow {
 public:
     YM_CREATE_FUNC(GameMainManager)
     ~GameMainManager() override;
@@ -68,84 +73,90 @@ public:
     void InitPet(int petId, int level);
     void InitWithSelectPet();
     /// Hurts the ship; ignored unless the battle is being played.
-    void HurtPlayer(int amount);
-    void AddHP(int amount);
+    void HurtPlayer(int amount) override;
+    void AddHP(int amount) override;
     void SetAutoShoot(float seconds);
 
     // Enemies
     /// A new enemy of id just off the right edge, or null when id has no record or no behaviour.
-    engine::Node* CreateEnemy(int id);
+    engine::Node* CreateEnemy(int id) override;
     void CreateRandomChest();
-    void AddEnemyLogic(EnemyLogic* e);
-    void RemoveEnemyLogic(EnemyLogic* e);
-    void OnEnemyDie(EnemyLogic* e);
-    bool IsLastOneEnemy() const;
-    void FreezeEnemy(EnemyLogic* e, float seconds);
+    void AddEnemyLogic(EnemyLogic* e) override;
+    void RemoveEnemyLogic(EnemyLogic* e) override;
+    void OnEnemyDie(EnemyLogic* e) override;
+    bool IsLastOneEnemy() const override;
+    void FreezeEnemy(EnemyLogic* e, float seconds) override;
     /// Listed enemies plus those made and not yet listed: what the script waits for.
-    int GetFieldEnemyCount() const;
+    int GetFieldEnemyCount() const override;
 
     // Queries over listed enemies that can be attacked, in list order
-    EnemyLogic* GetNearestEnemy(const engine::Vec2& p) const;
-    std::vector<EnemyLogic*> GetRangeEnemys(const engine::Vec2& p, float range, bool sorted) const;
+    EnemyLogic* GetNearestEnemy(const engine::Vec2& p) const override;
+    std::vector<EnemyLogic*> GetRangeEnemys(const engine::Vec2& p, float range, bool sorted) const override;
     /// The same into out (cleared first), for callers that keep a buffer.
-    void GetRangeEnemys(const engine::Vec2& p, float range, bool sorted, std::vector<EnemyLogic*>& out) const;
-    std::vector<EnemyLogic*> GetCollideEnemys(const engine::Vec2& p) const;
-    void GetCollideEnemys(const engine::Vec2& p, std::vector<EnemyLogic*>& out) const;
-    EnemyLogic* FirstCollideEnemy(const engine::Vec2& p) const;
+    void GetRangeEnemys(const engine::Vec2& p, float range, bool sorted,
+                        std::vector<EnemyLogic*>& out) const override;
+    std::vector<EnemyLogic*> GetCollideEnemys(const engine::Vec2& p) const override;
+    void GetCollideEnemys(const engine::Vec2& p, std::vector<EnemyLogic*>& out) const override;
+    EnemyLogic* FirstCollideEnemy(const engine::Vec2& p) const override;
 
     // Damage
     /// Area damage: hits fall off as 1 - d^2/r^2 of damage and share one pool of damage.
     void HurtEnemy_1(const std::vector<EnemyLogic*>& enemies, int damage, const engine::Vec2& centre,
-                     float radius);
-    void HurtEnemy_2(const std::vector<EnemyLogic*>& enemies, int damage);
+                     float radius) override;
+    void HurtEnemy_2(const std::vector<EnemyLogic*>& enemies, int damage) override;
 
     // Bullets (pooled under "PlayerBullet")
     /// The bullet's node (the ship moves it to the muzzle), or null when the weapon's bullet kind makes no
     /// bullet: then no pooled node is taken or attached.
-    engine::Node* CreatePlayerBullet(const engine::Vec2& touchPoint, TBWeapon* weapon);
-    engine::Node* CreatePetBullet(const engine::Vec2& target, TBPet* pet);
+    engine::Node* CreatePlayerBullet(const engine::Vec2& touchPoint, TBWeapon* weapon) override;
+    engine::Node* CreatePetBullet(const engine::Vec2& target, TBPet* pet) override;
     engine::Node* CreateSelfBullet(int bulletLogic, const engine::Vec2& position,
                                    const engine::Vec2& touchPoint, int attack, float hurtRange,
-                                   float critical);
+                                   float critical) override;
 
     // Gold
-    void AddGold(int amount);
-    void PlayGoldEffect();
+    void AddGold(int amount) override;
+    void PlayGoldEffect() override;
 
     // Effects. CreateOnceAnimation, ShowFreezeFX and ScaleEndScreen belong to the script, the slow time and
     // the end of the battle and live in GameMainManager.cpp; the others live with the effects
     // (GameMainManagerFX.cpp).
-    void CreateFlyGold(const engine::Vec2& position, int value);
-    void CreateFlyGiftItem(const engine::Vec2& position, int itemId);
-    void CreateFlyPiece(const engine::Vec2& position);
-    void CreateBoomFX(const engine::Vec2& position, int kind);
-    void CreatePopLabel(const engine::Vec2& position, const std::string& text);
+    void CreateFlyGold(const engine::Vec2& position, int value) override;
+    void CreateFlyGiftItem(const engine::Vec2& position, int itemId) override;
+    void CreateFlyPiece(const engine::Vec2& position) override;
+    void CreateBoomFX(const engine::Vec2& position, int kind) override;
+    void CreatePopLabel(const engine::Vec2& position, const std::string& text) override;
     /// The armature playing animation once at position in parent (the game layer when null).
     skeleton::Armature* CreateOnceAnimation(const engine::Vec2& position, const std::string& armature,
-                                            const std::string& animation, engine::Node* parent = nullptr);
+                                            const std::string& animation,
+                                            engine::Node* parent = nullptr) override;
     engine::Node* CreatePopPrice(int kind, int amount);
     void CreateComboAward();
     void ShowFreezeFX(bool on);
     void UpdateBloodFX(float healthFraction);
-    void ShowFace(int kind);
-    void ShakeScreen();
+    void ShowFace(int kind) override;
+    void ShakeScreen() override;
     void ScaleEndScreen(const engine::Vec2& point);
     void InitBG();
 
-    engine::Vec2 TransToGamePos(engine::Node* node) const;
-    void AddToGame(engine::Node* node);
+    engine::Vec2 TransToGamePos(engine::Node* node) const override;
+    engine::Node* GetGameLayer() const override { return mGameLayer; }
+    BattleHud* GetHud() const override { return mUIManager; }
+    engine::Vec2 GetPlayerPos() const override { return mPlayerPos; }
+    bool IsAutoShooting() const override;
+    void AddToGame(engine::Node* node) override;
 
     // End of battle, pause and dialogs
-    void ShowGameWin(bool flag);
+    void ShowGameWin(bool flag) override;
     void LevelClear();
-    void OnPlayerDie();
+    void OnPlayerDie() override;
     void ShowRevive();
-    void PauseGame(bool paused);
+    void PauseGame(bool paused) override;
     void ShowGamePause(bool paused);
     /// Offers package id and pauses until it closes; false (nothing shown, no pause) when id has no dialog.
-    bool PopPackage(int packageId);
+    bool PopPackage(int packageId) override;
     /// A free package offer first, then package id; false when neither can be shown.
-    bool PopPackageWithFree(int packageId);
+    bool PopPackageWithFree(int packageId) override;
     void ShowShop(int page);
 
     BattleHud* mUIManager = nullptr;         ///< component of the HUD node; not owned

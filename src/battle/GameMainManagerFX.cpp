@@ -149,7 +149,10 @@ void GameMainManager::CreateFlyGold(const Vec2& position, int value)
         coin->setLocalZOrder(1010);
         pool->PushFreeObject(FlyGold::kPoolKey, coin);
     }
-    if (auto* gold = dynamic_cast<FlyGold*>(coin->getComponent("FlyGold"))) gold->mGoldValue = value;
+    if (auto* gold = dynamic_cast<FlyGold*>(coin->getComponent("FlyGold"))) {
+        gold->mGoldValue = value;
+        gold->SetBattle(this, this);
+    }
     coin->setPosition(position);
     owner->addChild(coin);
 }
@@ -166,6 +169,7 @@ void GameMainManager::CreateFlyGiftItem(const Vec2& position, int itemId)
     }
     FlyGiftItem* gift = FlyGiftItem::create();
     gift->mItemID = itemId;
+    gift->mFlow = this;
     icon->addComponent(gift);
     icon->setPosition(position);
     mGameLayer->addChild(icon);
@@ -252,8 +256,9 @@ void GameMainManager::InitBG()
         sprite->setPosition(at);
         mGameLayer->addChild(sprite, z);
     };
-    auto scroll = [](engine::Sprite* sprite, float speed, float wrapX, float wrapDistance) {
+    auto scroll = [this](engine::Sprite* sprite, float speed, float wrapX, float wrapDistance) {
         RepeatBG* bg = RepeatBG::create();
+        bg->mFlow = this;
         bg->Init(speed, wrapX, wrapDistance);
         sprite->addComponent(bg);
     };

@@ -2,8 +2,9 @@
 
 #include <iterator>
 
+#include "battle/BattleSpawner.h"
 #include "battle/EnemyLogic.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/skeleton/Armature.h"
@@ -56,14 +57,13 @@ void PetLogic::Update()
 
 void PetLogic::OnAttack()
 {
-    GameMainManager* battle = GameMainManager::getInstance();
     engine::Node* owner = getOwner();
-    if (!battle || !owner || !mPetData) return;
+    if (!mEnemies || !mSpawner || !owner || !mPetData) return;
     const engine::Vec2 at = owner->getPosition();
-    EnemyLogic* target = battle->GetNearestEnemy(at);
+    EnemyLogic* target = mEnemies->GetNearestEnemy(at);
     if (!target || !target->getOwner()) return;
     const engine::Vec2 aim = target->getOwner()->getPosition();
     if (!(mPetData->_float("mWarnRange") > DistanceToPoint(aim))) return;
     if (mPetArmature) mPetArmature->getAnimation()->play("atk", -1, -1, -1);
-    if (battle->CreatePetBullet(aim, mPetData)) ++mShotCount;
+    if (mSpawner->CreatePetBullet(aim, mPetData)) ++mShotCount;
 }

@@ -4,6 +4,8 @@
 // fires one pet bullet at it. It is never attacked itself.
 #include "battle/BattleObject.h"
 
+class BattleSpawner;
+class EnemyRegistry;
 class TBPet;
 namespace skeleton {
 class Armature;
@@ -26,7 +28,9 @@ public:
     /// False for a record whose rate or range is not a positive number: such a pet never attacks.
     bool CanEverAttack() const;
 
-    TBPet* mPetData = nullptr; ///< set by the battle manager before the component starts; not owned
+    TBPet* mPetData = nullptr;         ///< set by the battle manager before the component starts; not owned
+    EnemyRegistry* mEnemies = nullptr; ///< whom it aims at; handed over with mPetData; not owned
+    BattleSpawner* mSpawner = nullptr; ///< where its bullets are made; handed over with mPetData; not owned
     float mAttackCooldown = 0.f;
     skeleton::Armature* mPetArmature = nullptr; ///< the owner's child "Animation"
     int mShotCount = 0;                         ///< bullets fired so far

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleSpawner.h"
 #include "battle/PlayerBullet_1.h"
 #include "battle/PlayerBullet_2.h"
 #include "battle/PlayerBullet_3.h"
@@ -36,8 +36,7 @@ bool PlayerBullet::IsBulletKind(int kind)
 void PlayerBullet::OnEffectAttack()
 {
     if (mBoomKind == 0 || !mOwner) return;
-    if (GameMainManager* m = GameMainManager::getInstance())
-        m->CreateBoomFX(mOwner->getPosition(), mBoomKind);
+    if (mSpawner) mSpawner->CreateBoomFX(mOwner->getPosition(), mBoomKind);
 }
 
 void PlayerBullet::SetTouchPoint(const engine::Vec2& point)

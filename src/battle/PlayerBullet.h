@@ -5,6 +5,8 @@
 
 #include "battle/BulletLogic.h"
 
+class BattleSpawner;
+class EnemyRegistry;
 class TBWeapon;
 class TBPet;
 
@@ -23,6 +25,13 @@ public:
     /// The explosion of mBoomKind at the bullet's position; nothing for kind 0.
     void OnEffectAttack() override;
 
+    /// The enemies it hits and where its explosion is made; the battle hands them over when it makes the
+    /// bullet. Without them the bullet flies and hits nothing.
+    void SetBattle(EnemyRegistry* enemies, BattleSpawner* spawner)
+    {
+        mEnemies = enemies;
+        mSpawner = spawner;
+    }
     /// Called after the node is placed: the flight angle is taken from there.
     void SetTouchPoint(const engine::Vec2& point);
     /// Explicit values (an item's shot): no explosion.
@@ -45,6 +54,8 @@ public:
     TBPet* mPet = nullptr;
     engine::Vec2 mTouchPoint;
     float mFlyAngle = 0.f;
+    EnemyRegistry* mEnemies = nullptr; ///< not owned
+    BattleSpawner* mSpawner = nullptr; ///< not owned
 
 protected:
     PlayerBullet() = default;

@@ -1,7 +1,8 @@
 #include "battle/PlayerBullet_1.h"
 
+#include "battle/BattleSpawner.h"
 #include "battle/EnemyLogic.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 #include "engine/core/Random.h"
 
 void PlayerBullet_1::Start()
@@ -18,14 +19,13 @@ void PlayerBullet_1::Update()
     }
     MoveDirection(mFlyAngle, mDeltaTime * kSpeed);
 
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) return;
-    EnemyLogic* enemy = manager->FirstCollideEnemy(mOwner->getPosition());
+    if (!mEnemies) return;
+    EnemyLogic* enemy = mEnemies->FirstCollideEnemy(mOwner->getPosition());
     if (!enemy) return;
     if (mDamageScale == 2.f) {
-        manager->ShakeScreen();
+        if (mSpawner) mSpawner->ShakeScreen();
         const float k = static_cast<float>(engine::Random::rangeInt(-20, 20));
-        manager->CreatePopLabel(mOwner->getPosition() + engine::Vec2(k, 20.f), "b");
+        if (mSpawner) mSpawner->CreatePopLabel(mOwner->getPosition() + engine::Vec2(k, 20.f), "b");
     }
     enemy->Attacked(GetAttack());
     OnEffectAttack();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/EnemyLogic.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 
 void PlayerBullet_2::Start()
 {
@@ -22,9 +22,8 @@ void PlayerBullet_2::Update()
     }
     MoveDirection(mFlyAngle, mDeltaTime * kSpeed);
 
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager || mBulletRange <= 0.f) return;
-    manager->GetRangeEnemys(mOwner->getPosition(), mBulletRange, false, mInRange);
+    if (!mEnemies || mBulletRange <= 0.f) return;
+    mEnemies->GetRangeEnemys(mOwner->getPosition(), mBulletRange, false, mInRange);
     for (EnemyLogic* enemy : mInRange) {
         if (HasAttackEnemy(enemy->mBattleID)) continue;
         mHitIDs.push_back(enemy->mBattleID);

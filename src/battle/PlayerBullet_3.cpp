@@ -1,7 +1,7 @@
 #include "battle/PlayerBullet_3.h"
 
 #include "battle/EnemyLogic.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 
 void PlayerBullet_3::Start()
 {
@@ -16,11 +16,10 @@ void PlayerBullet_3::Update()
     if (DistanceToPoint(mTouchPoint) > kArriveDistance) return;
 
     // Arrived: burst here. A zero radius reaches nobody (and never divides by zero).
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (manager && mBulletRange > 0.f) {
+    if (mEnemies && mBulletRange > 0.f) {
         const engine::Vec2 at = mOwner->getPosition();
-        manager->GetRangeEnemys(at, mBulletRange, true, mInRange);
-        if (!mInRange.empty()) manager->HurtEnemy_1(mInRange, ScaledAttack(), at, mBulletRange);
+        mEnemies->GetRangeEnemys(at, mBulletRange, true, mInRange);
+        if (!mInRange.empty()) mEnemies->HurtEnemy_1(mInRange, ScaledAttack(), at, mBulletRange);
     }
     OnEffectAttack();
     Finish();

@@ -1,7 +1,6 @@
 #include "battle/RepeatBG.h"
 
-#include "battle/GameMainManager.h"
-#include "battle/PlayerLogic.h"
+#include "battle/BattleFlow.h"
 
 void RepeatBG::Init(float speed, float wrapX, float wrapDistance)
 {
@@ -14,8 +13,7 @@ void RepeatBG::Update(float dt)
 {
     engine::Node* owner = getOwner();
     if (!owner) return;
-    GameMainManager* m = GameMainManager::getInstance();
-    const bool autoShoot = m && m->mPlayer && m->mPlayer->mAutoShootTime > 0.f;
+    const bool autoShoot = mFlow && mFlow->IsAutoShooting();
     float x = owner->getPositionX() + dt * mScrollSpeed * (autoShoot ? kAutoShootSpeedFactor : kSpeedFactor);
     if (x < mWrapX) x += mWrapDistance;
     owner->setPositionX(x);

@@ -4,6 +4,8 @@
 // when it passes the wrap x. Also the layout data of the three backgrounds.
 #include "battle/MoveObject.h"
 
+class BattleFlow;
+
 class RepeatBG : public MoveObject {
 public:
     YM_CREATE_FUNC(RepeatBG)
@@ -23,6 +25,7 @@ public:
     float mWrapX = 0.f;
     float mWrapDistance = 0.f;
     float mScrollSpeed = 0.f;
+    BattleFlow* mFlow = nullptr; ///< tells whether automatic fire runs; handed over by the battle; not owned
 
 protected:
     RepeatBG() = default;

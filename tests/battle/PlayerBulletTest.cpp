@@ -28,13 +28,15 @@ protected:
     void SetUp() override { GameObjectPool::getInstance()->ClearPool(); }
     void TearDown() override { GameObjectPool::getInstance()->ClearPool(); }
 
-    /// A bullet of kind at from, aimed at to, in the manager's layer (not yet started).
+    /// A bullet of kind at from, aimed at to, in the manager's layer and hitting its enemies (not yet
+    /// started).
     PlayerBullet* Fire(int kind, const Vec2& from, const Vec2& to, int attack, float range, float critical)
     {
         PlayerBullet* b = PlayerBullet::CreateBullet(kind);
         Node* node = Node::create();
         node->setPosition(from);
         node->addComponent(b);
+        b->SetBattle(manager.get(), manager.get());
         b->SetTouchPoint(to);
         b->InitWithData(attack, range, critical);
         manager.Layer()->addChild(node);
