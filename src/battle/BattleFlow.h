@@ -5,6 +5,7 @@
 #include "engine/core/Geometry.h"
 
 class BattleHud;
+class PlayerLogic;
 
 class BattleFlow {
 public:
@@ -12,6 +13,10 @@ public:
 
     /// The HUD of this battle, or null when the battle has none (tests, a scene without it).
     virtual BattleHud* GetHud() const = 0;
+    /// The ship, or null before it is built.
+    virtual PlayerLogic* GetPlayer() const = 0;
+    /// The battle's own time scale (slow time), apart from the engine's.
+    virtual float GetTimeScale() const = 0;
     /// Where the ship stands in the game layer.
     virtual engine::Vec2 GetPlayerPos() const = 0;
     /// Whether the ship's automatic fire (an item's) is running.

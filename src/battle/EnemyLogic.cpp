@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleSpawner.h"
 #include "battle/EnemyLogic_1.h"
 #include "battle/EnemyLogic_10.h"
 #include "battle/EnemyLogic_1001.h"
@@ -15,7 +17,7 @@
 #include "battle/EnemyLogic_5.h"
 #include "battle/EnemyLogic_8888.h"
 #include "battle/EnemyMotion.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableCodes.h"
@@ -116,8 +118,7 @@ void EnemyLogic::Start()
     }
     mHitBox = art ? art->getBox() : engine::Rect();
 
-    GameMainManager* manager = GameMainManager::getInstance();
-    mTarget = manager ? manager->mPlayer : nullptr;
+    mTarget = InBattle() ? mFlow->GetPlayer() : nullptr;
     Vec2 shipPos;
     if (mTarget && mTarget->getOwner()) shipPos = mTarget->getOwner()->getPosition();
     const float r1 = engine::Random::random01();
@@ -129,8 +130,8 @@ void EnemyLogic::Start()
     mBuffs.clear();
     StartInit();
 
-    if (mHP != 0 && manager && manager->mUIManager && mOwner)
-        mHPBar = manager->mUIManager->CreateEnemyHPBar(mOwner);
+    BattleHud* hud = InBattle() ? mFlow->GetHud() : nullptr;
+    if (mHP != 0 && hud && mOwner) mHPBar = hud->CreateEnemyHPBar(mOwner);
     UpdateUI();
 }
 
@@ -165,30 +166,30 @@ void EnemyLogic::Attacked(int amount)
 {
     if (mIsDead) return;
     const int n = std::max(0, std::min(amount, mHP));
-    GameMainManager* manager = GameMainManager::getInstance();
+    const bool inBattle = InBattle();
     const Vec2 at = pos();
-    if (n > 0 && manager) {
+    if (n > 0 && inBattle) {
         char text[16];
         std::snprintf(text, sizeof text, "-%d", n);
-        manager->CreatePopLabel(at + Vec2(100.f * engine::Random::random01() - 50.f, 50.f), text);
+        mSpawner->CreatePopLabel(at + Vec2(100.f * engine::Random::random01() - 50.f, 50.f), text);
     }
     mHP -= n;
     UpdateUI();
     if (mHP > 0) {
-        if (engine::Random::random01() < 0.5f && manager) {
+        if (engine::Random::random01() < 0.5f && inBattle) {
             const float dx = engine::Random::rangeFloat(-50.f, 50.f);
             const float dy = engine::Random::rangeFloat(-50.f, 50.f);
-            manager->CreateFlyPiece(at + Vec2(dx, dy));
+            mSpawner->CreateFlyPiece(at + Vec2(dx, dy));
         }
     } else {
         mIsDead = true;
         mStopUpdate = true;
         mHP = 0;
-        if (manager) {
-            manager->mEnemyDirty = true;
-            manager->CreateFlyPiece(at);
-            manager->CreateFlyPiece(at);
-            if (engine::Random::random01() < 0.5f) manager->ShakeScreen();
+        if (inBattle) {
+            mEnemies->MarkEnemiesDirty();
+            mSpawner->CreateFlyPiece(at);
+            mSpawner->CreateFlyPiece(at);
+            if (engine::Random::random01() < 0.5f) mSpawner->ShakeScreen();
         }
         KillDie();
     }
@@ -296,8 +297,7 @@ bool EnemyLogic::ContainsBuff(EBuffType type) const
 
 float EnemyLogic::getTimeScale() const
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    return manager ? manager->mTimeScale : 1.f;
+    return InBattle() ? mFlow->GetTimeScale() : 1.f;
 }
 
 float EnemyLogic::getDeltaTime() const
@@ -317,8 +317,7 @@ void EnemyLogic::UpdateUI()
 
 void EnemyLogic::AddSelf()
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (IsListed() && manager) manager->AddEnemyLogic(this);
+    if (IsListed() && InBattle()) mEnemies->AddEnemyLogic(this);
 }
 
 void EnemyLogic::PlayHitEffect()
@@ -329,19 +328,17 @@ void EnemyLogic::PlayHitEffect()
 
 void EnemyLogic::KillDie()
 {
-    GameMainManager* manager = GameMainManager::getInstance();
     const Vec2 at = pos();
-    if (manager) {
-        if (manager->mUIManager) manager->mUIManager->PopKill();
+    if (InBattle()) {
+        if (BattleHud* hud = mFlow->GetHud()) hud->PopKill();
         TResEnemy* art = mEnemyData ? mEnemyData->getRes() : nullptr;
-        manager->CreateBoomFX(at, art ? art->mBoomID() : 0);
+        mSpawner->CreateBoomFX(at, art ? art->mBoomID() : 0);
     }
     OnKillDie();
     OnDie();
     const int coins = mEnemyData ? mEnemyData->mDropCount() : 0;
-    manager = GameMainManager::getInstance();
-    for (int i = 0; i < coins && manager; ++i)
-        manager->CreateFlyGold(at, 1);
+    for (int i = 0; i < coins && InBattle(); ++i)
+        mSpawner->CreateFlyGold(at, 1);
     DetachUnlisted();
 }
 
@@ -351,10 +348,9 @@ void EnemyLogic::AutoDie()
     mCounted = true;
     mIsDead = true;
     mStopUpdate = true;
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (manager) {
-        manager->mEnemyDirty = true;
-        manager->CreateBoomFX(pos(), 1);
+    if (InBattle()) {
+        mEnemies->MarkEnemiesDirty();
+        mSpawner->CreateBoomFX(pos(), 1);
     }
     // No list holds an unlisted enemy, so no sweep would ever take it off the field.
     DetachUnlisted();
@@ -365,8 +361,7 @@ void EnemyLogic::AutoDie()
 void EnemyLogic::OnDie()
 {
     LevelDataCenter::getInstance()->AddKillEnemy(1);
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (mCounted && manager) manager->OnEnemyDie(this);
+    if (mCounted && InBattle()) mEnemies->OnEnemyDie(this);
 }
 
 void EnemyLogic::DetachUnlisted()
@@ -403,10 +398,9 @@ bool EnemyLogic::IsLowHP() const
 
 engine::Node* EnemyLogic::SpawnEnemy(int id, const Vec2& offset)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) return nullptr;
+    if (!InBattle()) return nullptr;
     const Vec2 at = pos() + offset;
-    engine::Node* node = manager->CreateEnemy(id);
+    engine::Node* node = mSpawner->CreateEnemy(id);
     if (node) node->setPosition(at);
     return node;
 }

@@ -19,6 +19,9 @@ class EnemyMotion;
 class PlayerLogic;
 class TEnemy;
 class BattleHPBar;
+class BattleFlow;
+class BattleSpawner;
+class EnemyRegistry;
 
 class EnemyLogic : public BattleObject {
 public:
@@ -90,6 +93,19 @@ public:
     /// Creates enemy id at this enemy's position + offset; null when it could not be made.
     engine::Node* SpawnEnemy(int id, const engine::Vec2& offset);
 
+    /// The battle it fights in; the manager hands it over when it makes the enemy, before it starts.
+    void SetBattle(EnemyRegistry* enemies, BattleSpawner* spawner, BattleFlow* flow)
+    {
+        mEnemies = enemies;
+        mSpawner = spawner;
+        mFlow = flow;
+    }
+    /// Whether it was handed a battle: without one it fights alone (no list, no effects, no ship).
+    bool InBattle() const { return mEnemies && mSpawner && mFlow; }
+
+    EnemyRegistry* mEnemies = nullptr;   ///< not owned
+    BattleSpawner* mSpawner = nullptr;   ///< not owned
+    BattleFlow* mFlow = nullptr;         ///< not owned
     EnemyMotion* mMotionLogic = nullptr; ///< owned
     PlayerLogic* mTarget = nullptr;
     engine::Vec2 mAttackPoint;

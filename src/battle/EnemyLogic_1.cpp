@@ -1,6 +1,6 @@
 #include "battle/EnemyLogic_1.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
 #include "data/TableRecords.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/Sprite.h"
@@ -17,8 +17,7 @@ void EnemyLogic_1::OnUpdate()
 
 void EnemyLogic_1::EffectAttack()
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (manager && mEnemyData) manager->HurtPlayer(mEnemyData->mAttack());
+    if (InBattle() && mEnemyData) mFlow->HurtPlayer(mEnemyData->mAttack());
 }
 
 void EnemyLogic_1::CheckWarning()

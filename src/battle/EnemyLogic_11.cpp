@@ -1,7 +1,7 @@
 #include "battle/EnemyLogic_11.h"
 
+#include "battle/BattleFlow.h"
 #include "battle/EnemyLaserFx.h"
-#include "battle/GameMainManager.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableRecords.h"
 
@@ -54,8 +54,7 @@ void EnemyLogic_11::UpdateLaser()
     mLaserTickTimer += dt;
     if (mLaserTickTimer < mLaserTick) return;
     mLaserTickTimer = 0.f;
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (manager) manager->HurtPlayer(mLaserDamage);
+    if (InBattle()) mFlow->HurtPlayer(mLaserDamage);
     if (--mLaserTicksLeft <= 0) {
         mLaserOn = false;
         ShowLaser(false);

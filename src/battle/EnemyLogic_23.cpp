@@ -1,7 +1,7 @@
 #include "battle/EnemyLogic_23.h"
 
+#include "battle/BattleFlow.h"
 #include "battle/EnemyMotion.h"
-#include "battle/GameMainManager.h"
 #include "data/TableRecords.h"
 
 void EnemyLogic_23::OnStart()
@@ -25,8 +25,7 @@ void EnemyLogic_23::OnUpdate()
         ShowLaser(false);
     }
     if (HasMotionEnd()) {
-        GameMainManager* manager = GameMainManager::getInstance();
-        if (manager && mEnemyData) manager->HurtPlayer(mEnemyData->mAttack());
+        if (InBattle() && mEnemyData) mFlow->HurtPlayer(mEnemyData->mAttack());
         AutoDie();
     }
 }

@@ -1,6 +1,7 @@
 #include "battle/EnemyLogic_8888.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
+#include "battle/BattleSpawner.h"
 #include "battle/LevelDataCenter.h"
 #include "data/GameDataCenter.h"
 #include "data/GameRandomChestProbability.h"
@@ -30,8 +31,7 @@ void EnemyLogic_8888::OnKillDie()
 
 void EnemyLogic_8888::GiveReward(int id)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) return;
+    if (!InBattle()) return;
     LevelDataCenter* level = LevelDataCenter::getInstance();
     const bool isPackage = id >= 11 && id <= 30;
     if (isPackage && !level->mChestPkgShown) {
@@ -40,9 +40,9 @@ void EnemyLogic_8888::GiveReward(int id)
         // An offer that cannot be shown would pause the battle for a close that never comes: pay coins.
         bool shown = false;
         if (!profile->getIsPopFreePkg()) {
-            shown = manager->PopPackage(offered);
+            shown = mFlow->PopPackage(offered);
         } else {
-            shown = manager->PopPackageWithFree(offered);
+            shown = mFlow->PopPackageWithFree(offered);
             if (shown) profile->setIsPopFreePkg(false);
         }
         if (shown) {
@@ -51,12 +51,12 @@ void EnemyLogic_8888::GiveReward(int id)
         }
     }
     if (id >= 200 && id <= 299) {
-        manager->CreateFlyGiftItem(pos(), id);
+        mSpawner->CreateFlyGiftItem(pos(), id);
         return;
     }
     if (id == GameRandomChestProbability::kGold || isPackage) {
         const int coins = engine::Random::rangeInt(3, 10);
         for (int i = 0; i < coins; ++i)
-            manager->CreateFlyGold(pos(), 1);
+            mSpawner->CreateFlyGold(pos(), 1);
     }
 }

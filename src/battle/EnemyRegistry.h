@@ -37,4 +37,6 @@ public:
     virtual void FreezeEnemy(EnemyLogic* e, float seconds) = 0;
     /// Listed enemies plus those made and not yet listed: what the script waits for.
     virtual int GetFieldEnemyCount() const = 0;
+    /// An enemy died or left: the list is swept of the dead at the next frame.
+    virtual void MarkEnemiesDirty() = 0;
 };

@@ -320,6 +320,7 @@ Node* GameMainManager::CreateEnemy(int id)
     float r2 = engine::Random::random01();
     node->setPosition(YmAutoScale::mAutoWidth + r1 * 50.f, r2 * (YmAutoScale::mAutoHeight - 300.f) + 100.f);
     node->addComponent(logic);
+    logic->SetBattle(this, this, this);
     if (logic->IsListed()) {
         // Counted from now on: the script must not see an empty field while this one is on its way.
         logic->retain();

@@ -88,6 +88,7 @@ public:
     void FreezeEnemy(EnemyLogic* e, float seconds) override;
     /// Listed enemies plus those made and not yet listed: what the script waits for.
     int GetFieldEnemyCount() const override;
+    void MarkEnemiesDirty() override { mEnemyDirty = true; }
 
     // Queries over listed enemies that can be attacked, in list order
     EnemyLogic* GetNearestEnemy(const engine::Vec2& p) const override;
@@ -142,6 +143,8 @@ public:
     engine::Vec2 TransToGamePos(engine::Node* node) const override;
     engine::Node* GetGameLayer() const override { return mGameLayer; }
     BattleHud* GetHud() const override { return mUIManager; }
+    PlayerLogic* GetPlayer() const override { return mPlayer; }
+    float GetTimeScale() const override { return mTimeScale; }
     engine::Vec2 GetPlayerPos() const override { return mPlayerPos; }
     bool IsAutoShooting() const override;
     void AddToGame(engine::Node* node) override;
