@@ -1,5 +1,6 @@
 #include "data/OOFormArray.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +112,13 @@ OOFormArray* OOFormArray::GetFromPath(const std::string& path)
 
 OOFormArray* OOFormArray::GetForm(const std::string& source)
 {
-    // Every LF goes, so CR LF and CR line ends read alike.
+    // Every LF goes, so CR LF and CR line ends read alike. A text without a single CR was saved with LF line
+    // ends: dropping its LFs would make the whole table one header line, so there each LF ends a line.
+    if (source.find('\r') == std::string::npos && source.find('\n') != std::string::npos) {
+        std::string crText = source;
+        std::replace(crText.begin(), crText.end(), '\n', '\r');
+        return GetForm(crText);
+    }
     std::string text;
     text.reserve(source.size());
     for (size_t at = 0; at < source.size();) {

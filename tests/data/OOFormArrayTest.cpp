@@ -38,9 +38,16 @@ std::string Utf16(const std::string& ascii)
 
 TEST(OOFormArrayLines, LineEndsAndTrailingRow)
 {
+    // A text with no CR at all was saved with LF line ends: each LF ends a line there.
     auto lfOnly = Form("mID\tname\n1\ta\n2\tb");
-    EXPECT_EQ(lfOnly->mRowCount, 1);
-    EXPECT_EQ(lfOnly->GetString(1, 0), "name1");
+    EXPECT_EQ(lfOnly->mRowCount, 3);
+    EXPECT_EQ(lfOnly->GetString("name", "2"), "b");
+    EXPECT_EQ(lfOnly->GetString(1, 0), "name");
+
+    // With a CR anywhere, LFs are dropped as before.
+    auto mixed = Form("mID\tname\r\n1\ta\n2\tb");
+    EXPECT_EQ(mixed->mRowCount, 2);
+    EXPECT_EQ(mixed->GetString(1, 1), "a2");
 
     auto crlf = Form("mID\tname\r\n1\ta\r\n");
     EXPECT_EQ(crlf->mRowCount, 3);
