@@ -19,7 +19,7 @@
 #include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableManager.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/View.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/QuadRaster.h"
+#include "engine/render/backend/QuadRaster.h"
 
 using namespace engine;
 

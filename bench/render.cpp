@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/render/DrawRecord.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/DrawRecord.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/backend/SdlRenderBackend.h"
+#include "engine/render/resources/SpriteFrame.h"
+#include "engine/render/resources/Texture2D.h"
 
 using namespace engine;
 

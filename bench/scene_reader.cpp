@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "framework/YmNodeReader.h"

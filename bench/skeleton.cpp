@@ -11,8 +11,8 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/WorldClock.h"

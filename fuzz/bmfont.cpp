@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/BMFont.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/resources/BMFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

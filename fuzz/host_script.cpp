@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScriptedInput.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/View.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/XmlReader.h"
 

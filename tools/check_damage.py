@@ -3,7 +3,7 @@
 check(checker) reports, through the checker's own miss():
 - files above the size limit of their kind (src/data/ResourceLimits.cpp);
 - images that are not PNG or JPEG, are cut short, or have a side above 4096 pixels
-  (engine/render/Texture2D.h);
+  (engine/render/resources/Texture2D.h);
 - tables and level scripts that are not text, rows cut short, numbers beyond 1e8 (src/data/TableDamage.h);
 - level-script rows the game refuses: delays above 3600 seconds, enemy counts that are not 0 to 1000
   (src/battle/LevelScriptRunner.h);

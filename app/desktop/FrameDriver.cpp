@@ -9,7 +9,7 @@
 #include "ScriptedInput.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "Runner.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 
 namespace host {
 

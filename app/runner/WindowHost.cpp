@@ -13,14 +13,14 @@
 
 #include "Runner.h"
 #include "WindowEvents.h"
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/backend/SdlRenderBackend.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 
@@ -141,7 +141,7 @@ void View::cancelOldestTouch()
     releaseTouchId(touch->getID());
     EventTouch event(EventTouch::EventCode::CANCELLED);
     event.setTouches({touch});
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    services::eventDispatcher()->dispatchEvent(&event);
     touch->release();
 }
 
@@ -180,7 +180,7 @@ void View::dispatchTouches(EventTouch::EventCode code, int num, const intptr_t i
     if (!touches.empty()) {
         EventTouch event(code);
         event.setTouches(touches);
-        Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+        services::eventDispatcher()->dispatchEvent(&event);
     }
     for (Touch* t : ended)
         t->release();
@@ -242,7 +242,7 @@ void View::dispatchMouse(EventMouse::MouseEventType type, int button, const Vec2
     EventMouse event(type);
     event.setMouseButton(button);
     event.setCursorPosition(design.x, design.y);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    services::eventDispatcher()->dispatchEvent(&event);
 }
 
 void View::handleMouseDown(int button, float x, float y)
@@ -266,7 +266,7 @@ void View::handleMouseScroll(float x, float y, float scrollX, float scrollY)
     Vec2 design = pixelToDesign(Vec2(x, y));
     event.setCursorPosition(design.x, design.y);
     event.setScrollData(scrollX, scrollY);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    services::eventDispatcher()->dispatchEvent(&event);
 }
 
 void View::injectMouse(EventMouse::MouseEventType type, int button, const Vec2& design)
@@ -278,7 +278,7 @@ void View::handleKey(KeyCode key, bool pressed)
 {
     if (mObserver.onKey) mObserver.onKey(key, pressed);
     EventKeyboard event(key, pressed);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    services::eventDispatcher()->dispatchEvent(&event);
 }
 
 } // namespace engine

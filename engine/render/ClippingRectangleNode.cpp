@@ -1,6 +1,6 @@
 #include "engine/render/ClippingRectangleNode.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 #include "engine/platform/View.h"
-#include "engine/render/BMFont.h"
-#include "engine/render/FontCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/resources/BMFont.h"
+#include "engine/render/resources/FontCache.h"
 
 namespace engine {
 
@@ -259,7 +259,7 @@ float Label::rasterScale()
 {
     // Text is rasterised at the screen's pixel density so it stays sharp when the
     // design resolution is scaled to the frame.
-    View* view = Director::getInstance()->getView();
+    View* view = services::view();
     float k = view ? std::max(view->getScaleX(), view->getScaleY()) : 1.f;
     if (!(k > 0)) k = 1.f;
     return std::min(4.f, std::max(0.25f, k));

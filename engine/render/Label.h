@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

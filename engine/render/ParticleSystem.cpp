@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/TextureCache.h"
 
 namespace engine {
 

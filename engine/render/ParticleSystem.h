@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/SheetPlist.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/SheetPlist.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

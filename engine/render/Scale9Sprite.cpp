@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
+#include "engine/render/resources/TextureCache.h"
 
 namespace engine {
 

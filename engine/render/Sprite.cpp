@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
+#include "engine/render/resources/TextureCache.h"
 
 namespace engine {
 

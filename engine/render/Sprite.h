@@ -4,8 +4,8 @@
 // wrap the region may run past the image; the texture then tiles.
 #include <string>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/SpriteFrame.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Services.h"
+#include "engine/render/backend/Renderer.h"
 
 namespace engine {
 
@@ -24,13 +24,13 @@ Layer* Layer::create()
 
 bool Layer::init()
 {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(services::visibleSize());
     return true;
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    Size size = Director::getInstance()->getVisibleSize();
+    Size size = services::visibleSize();
     return create(color, size.width, size.height);
 }
 

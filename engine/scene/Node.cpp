@@ -6,8 +6,8 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -24,11 +24,11 @@ bool childLess(const Node* a, int az, uint32_t aOrder, const Node* b, int bz, ui
 
 Scheduler* scheduler()
 {
-    return Director::getInstance()->getScheduler();
+    return services::scheduler();
 }
 ActionManager* actions()
 {
-    return Director::getInstance()->getActionManager();
+    return services::actionManager();
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ Scene* Scene::create()
 
 bool Scene::init()
 {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(services::visibleSize());
     return true;
 }
 

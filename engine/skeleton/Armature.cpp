@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/skeleton/TransformMath.h"
 #include "engine/skeleton/WorldClock.h"
 

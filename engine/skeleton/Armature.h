@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Bone.h"

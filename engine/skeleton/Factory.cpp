@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/Texture2D.h"
+#include "engine/render/resources/TextureCache.h"
 #include "engine/skeleton/XmlReader.h"
 
 namespace skeleton {

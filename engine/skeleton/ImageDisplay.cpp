@@ -1,6 +1,6 @@
 #include "engine/skeleton/ImageDisplay.h"
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace skeleton {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Services.h"
 #include "engine/skeleton/Armature.h"
 
 namespace skeleton {
@@ -56,7 +56,7 @@ void WorldClock::advanceTime(float dt)
 
 void WorldClock::ensureScheduled()
 {
-    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    engine::Scheduler* scheduler = engine::services::scheduler();
     if (!scheduler || scheduler->isUpdateScheduled(this)) return;
     // Right after the engine's own systems, so game updates see this frame's pose.
     scheduler->scheduleUpdate(this, engine::Scheduler::PRIORITY_SYSTEM + 1, false,

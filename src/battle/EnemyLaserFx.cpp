@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/YmUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/TextureCache.h"
 #include "framework/YmTween.h"
 
 FaceAnimation::~FaceAnimation()

@@ -23,7 +23,7 @@
 #include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "engine/action/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"

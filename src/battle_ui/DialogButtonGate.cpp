@@ -1,6 +1,6 @@
 #include "battle_ui/DialogButtonGate.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 
 void DialogButtonGate::Open(float settleSeconds)
 {

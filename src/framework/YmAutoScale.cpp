@@ -1,6 +1,6 @@
 #include "framework/YmAutoScale.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/View.h"
 
 float YmAutoScale::mAutoWidth = 1024.f;

@@ -1,6 +1,6 @@
 #include "framework/YmBackKey.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"

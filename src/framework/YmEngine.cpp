@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
 #include "framework/YmComponent.h"

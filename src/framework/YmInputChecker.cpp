@@ -1,6 +1,6 @@
 #include "framework/YmInputChecker.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "framework/YmInput.h"
 
 void YmInputChecker::onAdd()

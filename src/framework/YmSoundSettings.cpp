@@ -1,6 +1,6 @@
 #include "framework/YmSoundSettings.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"

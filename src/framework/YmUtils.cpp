@@ -9,7 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Factory.h"

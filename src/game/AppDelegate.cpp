@@ -1,6 +1,6 @@
 #include "game/AppDelegate.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"

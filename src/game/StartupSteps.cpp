@@ -5,7 +5,7 @@
 #include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/skeleton/Factory.h"
 #include "framework/SceneManager.h"
 #include "framework/YmBackKey.h"

@@ -4,7 +4,7 @@
 
 #include "data/GameDataCenter.h"
 #include "engine/action/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Component.h"

@@ -15,7 +15,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
+#include "engine/render/resources/SpriteFrame.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Armature.h"

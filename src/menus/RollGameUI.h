@@ -12,7 +12,7 @@
 #include "data/ProfileGains.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SpriteFrame.h"
+#include "engine/render/resources/SpriteFrame.h"
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
 #include "menus/GlobalDialog.h"

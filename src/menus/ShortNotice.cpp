@@ -5,7 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "framework/YmEngine.h"
 
 namespace {

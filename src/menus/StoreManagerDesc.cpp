@@ -13,7 +13,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/ResourceManager.h"
 #include "framework/YmButtonMessage.h"

@@ -10,7 +10,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/ResourceManager.h"
 #include "framework/SceneManager.h"

@@ -5,7 +5,7 @@
 #include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/View.h"

@@ -19,7 +19,7 @@
 #include "battle/LevelScriptRunner.h"
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/DialogSeam.h"

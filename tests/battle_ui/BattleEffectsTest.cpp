@@ -20,8 +20,8 @@
 #include "data/GameDataCenter.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrame.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/YmAutoScale.h"
 

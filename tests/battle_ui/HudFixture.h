@@ -14,7 +14,7 @@
 #include "battle/LevelDataCenter.h"
 #include "battle_ui/GameUIManager.h"
 #include "data/GameSaver.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/DialogSeam.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/action/Actions.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 #include "engine/scene/Layer.h"
 
 using namespace engine;

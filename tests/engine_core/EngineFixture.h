@@ -2,7 +2,7 @@
 // Boots a headless director with a 1136x640 design area for each test.
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Scene.h"

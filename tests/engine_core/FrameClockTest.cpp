@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 
 using engine::FixedStepClock;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 #include "engine/scene/Layer.h"
 
 using namespace engine;

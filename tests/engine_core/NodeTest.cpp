@@ -4,7 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"

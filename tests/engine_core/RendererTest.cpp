@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawRecord.h"
+#include "engine/render/backend/DrawRecord.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 
 #include "MediaFixture.h"
 #include "engine/platform/View.h"
-#include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/FontCache.h"
 
 using namespace engine;
 using media::MediaTest;

@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/BMFont.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/backend/SdlRenderBackend.h"
+#include "engine/render/resources/BMFont.h"
+#include "engine/render/resources/SpriteFrameCache.h"
+#include "engine/render/resources/TextureCache.h"
 #include "support/Harness.h"
 
 namespace media {

@@ -1,8 +1,8 @@
 #include "MediaFixture.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SheetPlist.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/SheetPlist.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

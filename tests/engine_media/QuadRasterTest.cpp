@@ -15,7 +15,7 @@
 #include "OffscreenGl.h"
 #include "RenderTestQuads.h"
 #include "engine/core/Ref.h"
-#include "engine/render/QuadRaster.h"
+#include "engine/render/backend/QuadRaster.h"
 
 using namespace engine;
 using quads::Sprite;

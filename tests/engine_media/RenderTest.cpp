@@ -1,15 +1,15 @@
 #include <cmath>
 
 #include "MediaFixture.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/View.h"
 #include "engine/render/ClippingRectangleNode.h"
-#include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/backend/SdlRenderBackend.h"
+#include "engine/render/resources/FontCache.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/backend/SdlRenderBackend.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace quads {
 

@@ -2,7 +2,7 @@
 
 #include "app/desktop/HostOptions.h"
 #include "app/desktop/ScriptedInput.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"

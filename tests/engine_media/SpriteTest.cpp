@@ -1,7 +1,7 @@
 #include "engine/render/Sprite.h"
 #include "MediaFixture.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/backend/Renderer.h"
 
 using namespace engine;
 using media::MediaTest;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "MediaFixture.h"
-#include "engine/core/Director.h"
-#include "engine/render/ImageHeader.h"
+#include "engine/app/Director.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/ImageHeader.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Probe.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"

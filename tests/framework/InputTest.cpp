@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/Event.h"
 #include "engine/platform/View.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
 #include "framework/YmButtonMessage.h"
 #include "framework/YmButtonScale.h"

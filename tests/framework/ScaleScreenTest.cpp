@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/View.h"
 #include "framework/YmAutoScale.h"
 #include "support/Harness.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"

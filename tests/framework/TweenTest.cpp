@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/TweenShake.h"
 #include "framework/YmEngine.h"

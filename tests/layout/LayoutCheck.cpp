@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"

@@ -16,7 +16,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
 #include "data/MiniJson.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Value.h"
 #include "engine/platform/Calendar.h"

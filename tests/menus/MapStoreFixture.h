@@ -9,7 +9,7 @@
 
 #include "data/TableManager.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 #include "framework/SceneManager.h"
 #include "menus/DialogsFixture.h"
 #include "menus/MapManager.h"

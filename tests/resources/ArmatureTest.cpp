@@ -12,10 +12,10 @@
 
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Armature.h"

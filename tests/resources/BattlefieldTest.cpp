@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Animation.h"

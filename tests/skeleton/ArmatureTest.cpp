@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "SkeletonTestUtil.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Factory.h"
 #include "engine/skeleton/WorldClock.h"

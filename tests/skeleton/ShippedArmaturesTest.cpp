@@ -10,7 +10,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/backend/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Factory.h"
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Event.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +13,9 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/View.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/resources/SpriteFrameCache.h"
+#include "engine/render/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/DrawRecord.h"
+#include "engine/render/backend/DrawRecord.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace engine {
 

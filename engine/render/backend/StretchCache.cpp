@@ -1,4 +1,4 @@
-#include "engine/render/StretchCache.h"
+#include "engine/render/backend/StretchCache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/TextureCache.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"

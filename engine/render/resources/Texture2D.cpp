@@ -1,11 +1,11 @@
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
 
-#include "engine/render/ImageHeader.h"
+#include "engine/render/resources/ImageHeader.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // A named region of a texture: rect in texture pixels, y down from the top-left.
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/QuadRaster.h"
+#include "engine/render/backend/QuadRaster.h"
 
 #include <algorithm>
 #include <cmath>

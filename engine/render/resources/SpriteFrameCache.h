@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/SpriteFrame.h"
+#include "engine/render/resources/SpriteFrame.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/BMFont.h"
+#include "engine/render/resources/BMFont.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/TextureCache.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace engine {
 

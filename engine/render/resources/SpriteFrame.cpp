@@ -1,4 +1,4 @@
-#include "engine/render/SpriteFrame.h"
+#include "engine/render/resources/SpriteFrame.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/backend/SdlRenderBackend.h"
 
-#include "engine/render/QuadRaster.h"
+#include "engine/render/backend/QuadRaster.h"
 
 #include <SDL_image.h>
 

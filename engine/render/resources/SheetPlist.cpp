@@ -1,4 +1,4 @@
-#include "engine/render/SheetPlist.h"
+#include "engine/render/resources/SheetPlist.h"
 
 #include <pugixml.hpp>
 

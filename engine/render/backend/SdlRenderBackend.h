@@ -10,10 +10,10 @@
 
 #include <SDL.h>
 
-#include "engine/render/DrawRecord.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/StretchCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/backend/DrawRecord.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/render/backend/StretchCache.h"
+#include "engine/render/resources/Texture2D.h"
 
 namespace engine {
 

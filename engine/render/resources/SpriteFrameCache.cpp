@@ -1,9 +1,9 @@
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/resources/SpriteFrameCache.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/SheetPlist.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/resources/SheetPlist.h"
+#include "engine/render/resources/TextureCache.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ImageHeader.h"
+#include "engine/render/resources/ImageHeader.h"
 
 #include <cstdint>
 #include <cstring>
