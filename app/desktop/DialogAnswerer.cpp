@@ -8,7 +8,6 @@
 #include "TouchHand.h"
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
-#include "battle/LevelScriptRunner.h"
 #include "battle/PetLogic.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
@@ -20,6 +19,7 @@
 #include "data/TableRecords.h"
 #include "engine/scene/Node.h"
 #include "framework/YmAutoScale.h"
+#include "game/BattleView.h"
 #include "menus/GlobalDialog.h"
 
 namespace host {
@@ -85,15 +85,16 @@ bool DialogAnswerer::answer(engine::View& view, GameMainManager& battle, TouchHa
 {
     GameDialogManager* dialogs = dialogsOf(battle);
     if (!dialogs) return false;
-    if (mRevivesBattle != battle.mSerial) {
-        mRevivesBattle = battle.mSerial;
+    const unsigned serial = BattleView::Current().serial();
+    if (mRevivesBattle != serial) {
+        mRevivesBattle = serial;
         mRevives = 0;
     }
     std::string name;
     engine::Node* dialog = openDialog(*dialogs, name);
-    if (name != mDialogName || (dialog && mDialogBattle != battle.mSerial)) {
+    if (name != mDialogName || (dialog && mDialogBattle != serial)) {
         mDialogName = name;
-        mDialogBattle = battle.mSerial;
+        mDialogBattle = serial;
         mDialogSince = frame;
         if (dialog && mReport) mReport->noteDialog(name);
         if (name == "GameLaBaUI" || name == "GameRandomWeaponUI") mRollPending = true;
@@ -152,7 +153,7 @@ const char* DialogAnswerer::chooseButton(const std::string& dialog, GameMainMana
         // a lost cause that has already eaten four revives.
         LevelDataCenter* level = LevelDataCenter::getInstance();
         const bool firstClear = level->mLevel == GameDataCenter::getInstance()->getUnlockLevel();
-        const float progress = battle.mScriptRunner ? battle.mScriptRunner->GetProcess() : 0.f;
+        const float progress = BattleView::Current().progress();
         const bool worth = (firstClear || progress >= 0.5f) && mRevives < kMaxRevives;
         const bool canPay = GameDataCenter::getInstance()->getGem() >= GameReviveUI::kPrice;
         return worth && canPay ? "Btn_Revive" : "Btn_Close";

@@ -2,6 +2,7 @@
 
 #include "battle/GameMainManager.h"
 #include "battle/GameState.h"
+#include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
 
@@ -33,6 +34,11 @@ int BattleView::shipHp() const
 int BattleView::shipFullHp() const
 {
     return hasShip() ? mBattle->mPlayer->mMaxHP : 0;
+}
+
+float BattleView::progress() const
+{
+    return mBattle && mBattle->mScriptRunner ? mBattle->mScriptRunner->GetProcess() : 0.f;
 }
 
 unsigned BattleView::serial() const

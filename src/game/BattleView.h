@@ -21,6 +21,8 @@ public:
     /// The ship's hit points now and full (0 without a ship).
     int shipHp() const;
     int shipFullHp() const;
+    /// How far the level's script has run, 0 to 1 (the progress bar's fraction; 0 with no battle).
+    float progress() const;
     /// Tells one battle from the next on the same screen (0 with no battle).
     unsigned serial() const;
     /// The ship's usable weapons in slot order (an empty slot is skipped).
