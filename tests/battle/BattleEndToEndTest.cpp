@@ -3,14 +3,17 @@
 // ship's own input aims and fires, bullets kill. The level is won once and its
 // first-clear gold and the next level are granted once, in the profile and in
 // the save file; played again it grants nothing more.
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "battle/BattleFixture.h"
 #include "battle/EnemyLogic.h"
 #include "battle/GameObjectPool.h"
 #include "data/GameConfig.h"
 #include "data/MiniJson.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Node.h"
 #include "framework/DialogSeam.h"
 #include "support/RecordingHttpServer.h"
@@ -126,11 +129,16 @@ TEST_F(LevelOneByTouch, AFirstClearPostsWinLevelOnceAndAReplayNothing)
             if (r.find("WinLevel") != std::string::npos) ++n;
         return n;
     };
+    // The post is made at the win; once the client holds no request the server has recorded it (it
+    // records before it answers).
     auto waitForPosts = [this] {
-        for (int i = 0; i < 200; ++i) {
+        engine::HttpClient* client = engine::HttpClient::getInstance();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (client->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             Step(1);
-            usleep(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        ASSERT_EQ(client->getPendingCount(), 0u) << "the analytics post was never answered";
     };
 
     StartBattle(1);

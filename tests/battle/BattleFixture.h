@@ -28,6 +28,7 @@
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
 #include "game/AppDelegate.h"
+#include "support/GameTest.h"
 #include "support/Harness.h"
 
 namespace kftest {
@@ -91,7 +92,7 @@ struct BattleOptions {
     engine::Size frame{1024, 576};
 };
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public GameTest {
 protected:
     void SetUp() override { Boot(BattleOptions()); }
     void TearDown() override
@@ -103,43 +104,22 @@ protected:
     void Boot(const BattleOptions& options)
     {
         mOptions = options;
-        mHarness.reset(); // one harness at a time
-        // Scene texts are cached by name for the process: forget another test's battle scene.
-        YmNodeReader::mJsonAche.clear();
-        HarnessOptions o;
+        BootOptions o;
         o.frame = options.frame;
-        o.searchPaths = {}; // the start-up adds its own
-        mHarness = std::make_unique<Harness>(o);
-        // A new player: an empty save replaces whatever profile an earlier test left in memory.
-        {
-            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
-            out << GameSaver::getInstance()->EncodeFileBytes("{\"mSaveVersion\":1}");
-        }
-        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
-        YmEngine::getInstance()->addComponentFunc(
-            "TestBattleDialogs", []() -> YmComponent* { return TestBattleDialogs::create(); });
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        std::vector<std::string> paths{Harness::FixtureDir("battle")};
+        o.frontPaths = {Harness::FixtureDir("battle")};
         if (options.scene == BattleOptions::Scene::TestDialogs)
-            paths.insert(paths.begin(), Harness::FixtureDir("battle_dialogs"));
+            o.frontPaths.insert(o.frontPaths.begin(), Harness::FixtureDir("battle_dialogs"));
         else if (options.scene == BattleOptions::Scene::ManagerOnly)
-            paths.insert(paths.begin(), Harness::FixtureDir("battle_plain"));
-        for (const std::string& p : files->getSearchPaths())
-            paths.push_back(p);
-        files->setSearchPaths(paths);
-        mHarness->Step(1);
+            o.frontPaths.insert(o.frontPaths.begin(), Harness::FixtureDir("battle_plain"));
+        o.afterStartUp = [] {
+            YmEngine::getInstance()->addComponentFunc(
+                "TestBattleDialogs", []() -> YmComponent* { return TestBattleDialogs::create(); });
+        };
+        GameTest::Boot(o);
     }
 
     /// Loads the battle of level as the map would and runs frames until it has started.
-    GameMainManager* StartBattle(int level, int frames = 2)
-    {
-        LevelDataCenter::getInstance()->SetGameLevel(level);
-        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
-        mHarness->Step(frames);
-        GameMainManager* m = GameMainManager::getInstance();
-        EXPECT_NE(m, nullptr);
-        return m;
-    }
+    GameMainManager* StartBattle(int level, int frames = 2) { return GameTest::StartBattle(level, frames); }
 
     TestBattleDialogs* Dialogs() const
     {
@@ -162,14 +142,9 @@ protected:
         return killed;
     }
 
-    void Step(int frames = 1) { mHarness->Step(frames); }
-    void StepSeconds(float seconds) { mHarness->Step(static_cast<int>(seconds * 45.f + 0.5f)); }
-
     static float EngineTimeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
 
     BattleOptions mOptions;
-    std::unique_ptr<Harness> mHarness;
-    AppDelegate mApp;
 };
 
 /// The same with the recording battle dialogs on the manager's node.

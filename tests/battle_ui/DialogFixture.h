@@ -30,6 +30,7 @@
 #include "framework/YmNodeReader.h"
 #include "framework/YmScene.h"
 #include "game/AppDelegate.h"
+#include "support/GameTest.h"
 #include "support/Harness.h"
 
 namespace kftest {
@@ -59,7 +60,7 @@ public:
     std::vector<Callback> mOpen;
 };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public GameTest {
 protected:
     void TearDown() override
     {
@@ -71,34 +72,19 @@ protected:
     void Boot(const std::string& saveJson = "{\"mSaveVersion\":1}",
               engine::Size frame = engine::Size(1024, 576))
     {
-        mHarness.reset();
-        // Scene texts are cached by name for the process: another test may have read a fixture's.
-        YmNodeReader::mJsonAche.clear();
-        HarnessOptions o;
+        BootOptions o;
+        o.saveJson = saveJson;
         o.frame = frame;
-        o.searchPaths = {}; // the start-up adds its own
-        mHarness = std::make_unique<Harness>(o);
-        {
-            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
-            out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
-        }
-        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
-        YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();
-        DialogSeam::set(&mSeam);
-        mHarness->Step(1);
+        o.afterStartUp = [this] { DialogSeam::set(&mSeam); };
+        GameTest::Boot(o);
     }
 
     /// Loads the battle of level as the map would; before(manager) runs before its first frame.
     GameMainManager* StartBattle(int level, int frames = 3,
                                  const std::function<void(GameDialogManager*)>& before = nullptr)
     {
-        LevelDataCenter::getInstance()->SetGameLevel(level);
-        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
-        if (before) before(Dialogs());
-        mHarness->Step(frames);
-        GameMainManager* m = GameMainManager::getInstance();
-        EXPECT_NE(m, nullptr);
-        return m;
+        if (!before) return GameTest::StartBattle(level, frames);
+        return GameTest::StartBattle(level, frames, [&before] { before(Dialogs()); });
     }
 
     static GameDialogManager* Dialogs()
@@ -155,11 +141,6 @@ protected:
     /// Destroys the ship as an enemy would.
     static void DestroyShip(GameMainManager* m) { m->HurtPlayer(1 << 28); }
 
-    void Step(int frames = 1) { mHarness->Step(frames); }
-    void StepSeconds(float seconds) { mHarness->Step(static_cast<int>(seconds * 45.f + 0.5f)); }
-
-    std::unique_ptr<Harness> mHarness;
-    AppDelegate mApp;
     RecordingSeam mSeam;
 };
 

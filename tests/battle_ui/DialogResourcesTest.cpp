@@ -1,37 +1,17 @@
 // The resource checker on dialog files that the dialogs' code could not use.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/Harness.h"
-
-namespace {
-
-std::string RunChecker(const std::string& root, int& status)
-{
-    const std::string command = std::string("python3 ") + KESTRAFIN_SOURCE_DIR +
-                                "/tools/check_resources.py " + root + " --host " + KESTRAFIN_HOST + " 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int st = pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
-
-} // namespace
+#include "support/RunCommand.h"
 
 TEST(DialogResources, TheCheckerNamesEveryDialogNodeButtonAndReelItCannotUse)
 {
-    int status = 0;
-    const std::string out = RunChecker(kftest::Harness::FixtureDir("battle_ui/broken_dialogs"), status);
-    EXPECT_EQ(status, 1);
+    const kftest::CommandResult run =
+        kftest::RunResourceChecker(kftest::Harness::FixtureDir("battle_ui/broken_dialogs"));
+    EXPECT_EQ(run.status, 1);
+    const std::string& out = run.output;
     const char* expected[] = {
         "res/Jsons/GameMainManager.json:0: the GameMainManager node carries no GameDialogManager",
         "res/Jsons/GamePauseUI.json:0: dialog file is missing",

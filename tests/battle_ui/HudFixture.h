@@ -21,6 +21,7 @@
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
 #include "game/AppDelegate.h"
+#include "support/GameTest.h"
 #include "support/Harness.h"
 
 namespace kftest {
@@ -43,7 +44,7 @@ public:
     std::vector<Callback> mOpen;
 };
 
-class HudTest : public ::testing::Test {
+class HudTest : public GameTest {
 protected:
     void TearDown() override
     {
@@ -55,39 +56,17 @@ protected:
     void Boot(const std::string& saveJson = "{\"mSaveVersion\":1}",
               engine::Size frame = engine::Size(1024, 576))
     {
-        mHarness.reset();
-        HarnessOptions o;
+        BootOptions o;
+        o.saveJson = saveJson;
         o.frame = frame;
-        o.searchPaths = {}; // the start-up adds its own
-        mHarness = std::make_unique<Harness>(o);
-        {
-            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
-            out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
-        }
-        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
         // In front of the start-up's paths: the quiet script of the tests' empty level.
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        std::vector<std::string> paths{Harness::FixtureDir("battle_quiet")};
-        for (const std::string& p : files->getSearchPaths())
-            paths.push_back(p);
-        files->setSearchPaths(paths);
-        // The start-up chose the design height from this frame; the window size the scene files anchor
-        // to follows it (a real process starts once, so it reads it once).
-        YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();
-        DialogSeam::set(&mOffers);
-        mHarness->Step(1);
+        o.frontPaths = {Harness::FixtureDir("battle_quiet")};
+        o.afterStartUp = [this] { DialogSeam::set(&mOffers); };
+        GameTest::Boot(o);
     }
 
     /// Loads the battle of level as the map would and runs frames until it has started.
-    GameMainManager* StartBattle(int level, int frames = 3)
-    {
-        LevelDataCenter::getInstance()->SetGameLevel(level);
-        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
-        mHarness->Step(frames);
-        GameMainManager* m = GameMainManager::getInstance();
-        EXPECT_NE(m, nullptr);
-        return m;
-    }
+    GameMainManager* StartBattle(int level, int frames = 3) { return GameTest::StartBattle(level, frames); }
 
     GameUIManager* Hud() const
     {
@@ -95,11 +74,6 @@ protected:
         return m ? dynamic_cast<GameUIManager*>(m->mUIManager) : nullptr;
     }
 
-    void Step(int frames = 1) { mHarness->Step(frames); }
-    void StepSeconds(float seconds) { mHarness->Step(static_cast<int>(seconds * 45.f + 0.5f)); }
-
-    std::unique_ptr<Harness> mHarness;
-    AppDelegate mApp;
     RecordingOffers mOffers;
 };
 

@@ -22,6 +22,7 @@
 #include "framework/YmScene.h"
 #include "game/AppDelegate.h"
 #include "menus/GlobalDialog.h"
+#include "support/GameTest.h"
 #include "support/Harness.h"
 
 namespace kftest {
@@ -48,7 +49,7 @@ inline std::string ReturningPlayer(const std::string& extra = "")
            DateText(DailyToday()) + "\"" + (extra.empty() ? "" : "," + extra) + "}";
 }
 
-class DailyTest : public ::testing::Test {
+class DailyTest : public GameTest {
 protected:
     void TearDown() override
     {
@@ -63,18 +64,12 @@ protected:
         GlobalDialog::getInstance()->Reset();
         mHarness.reset();
         engine::Calendar::setOverride(today);
-        HarnessOptions o;
+        BootOptions o;
+        o.saveJson = saveJson;
         o.frame = frame;
-        o.searchPaths = {}; // the start-up adds its own
         o.seed = seed;
-        mHarness = std::make_unique<Harness>(o);
-        {
-            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
-            out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
-        }
-        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
-        YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();
-        mHarness->Step(2);
+        o.frames = 2;
+        GameTest::Boot(o);
     }
 
     /// The title again on another day, as a player coming back would see it.
@@ -153,9 +148,6 @@ protected:
                                                                       sender);
     }
 
-    void Step(int frames = 1) { mHarness->Step(frames); }
-    void StepSeconds(float seconds) { mHarness->Step(static_cast<int>(seconds * 45.f + 0.5f)); }
-
     /// Where screenshots of the daily dialogs go: <build>/screenshots/daily/.
     static std::string ShotPath(const std::string& name)
     {
@@ -165,9 +157,6 @@ protected:
         return "screenshots/daily/" + name;
 #endif
     }
-
-    std::unique_ptr<Harness> mHarness;
-    AppDelegate mApp;
 };
 
 } // namespace kftest

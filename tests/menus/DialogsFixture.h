@@ -26,6 +26,7 @@
 #include "framework/YmScene.h"
 #include "game/AppDelegate.h"
 #include "menus/GlobalDialog.h"
+#include "support/GameTest.h"
 #include "support/Harness.h"
 
 namespace kftest {
@@ -51,7 +52,7 @@ protected:
     GrantRecorder() = default;
 };
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public GameTest {
 protected:
     /// A returning player: the first-play gift, today's login award and the title
     /// package are behind them, so the title greets with nothing.
@@ -77,20 +78,12 @@ protected:
     /// Boots the game on the profile saveJson (the title screen loads and runs a frame).
     void Boot(const std::string& saveJson, engine::Size frame = engine::Size(1136, 640))
     {
-        mHarness.reset();
-        HarnessOptions o;
+        BootOptions o;
+        o.saveJson = saveJson;
         o.frame = frame;
-        o.searchPaths = {};
-        mHarness = std::make_unique<Harness>(o);
-        {
-            std::ofstream out(mHarness->WritableDir() + "save.dat", std::ios::binary);
-            out << GameSaver::getInstance()->EncodeFileBytes(saveJson);
-        }
-        // The title is laid out at start-up against the window size of this frame's shape.
-        YmEngine::mWinSize = engine::Size(1024.f, 1024.f * frame.height / frame.width);
-        ASSERT_TRUE(mApp.applicationDidFinishLaunching());
-        YmEngine::mWinSize = engine::Director::getInstance()->getVisibleSize();
-        mHarness->Step(2);
+        o.titleAtFrameShape = true;
+        o.frames = 2;
+        GameTest::Boot(o);
     }
 
     /// Boots a returning player and replaces the title with an empty scene.
@@ -113,7 +106,6 @@ protected:
         return recorder;
     }
 
-    void Step(int frames = 1) { mHarness->Step(frames); }
     /// Enough frames for a pop-out (0.25 s) to finish and its callback to run.
     void StepClose() { mHarness->Step(14); }
 
@@ -159,9 +151,6 @@ protected:
         auto it = m.find(key);
         return it == m.end() ? std::string() : it->second.asString();
     }
-
-    std::unique_ptr<Harness> mHarness;
-    AppDelegate mApp;
 };
 
 } // namespace kftest

@@ -1,37 +1,17 @@
 // The resource checker on tutorial and level editor files that their code could not use.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/Harness.h"
-
-namespace {
-
-std::string RunChecker(const std::string& root, int& status)
-{
-    const std::string command = std::string("python3 ") + KESTRAFIN_SOURCE_DIR +
-                                "/tools/check_resources.py " + root + " --host " + KESTRAFIN_HOST + " 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int st = pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
-
-} // namespace
+#include "support/RunCommand.h"
 
 TEST(TutorialResources, TheCheckerNamesEveryPieceAStepOrTheEditorCannotUse)
 {
-    int status = 0;
-    const std::string out = RunChecker(kftest::Harness::FixtureDir("menus/broken_tutorial"), status);
-    EXPECT_EQ(status, 1);
+    const kftest::CommandResult run =
+        kftest::RunResourceChecker(kftest::Harness::FixtureDir("menus/broken_tutorial"));
+    EXPECT_EQ(run.status, 1);
+    const std::string& out = run.output;
     const char* expected[] = {
         "res/Jsons/TutorialUI.json:0: node Group_Talk/Sprite_Tail is missing",
         "res/Jsons/TutorialUI.json:0: node Finger has a collider: it would take taps from the steps",

@@ -2,31 +2,24 @@
 // built tree configures.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include "data/GameConfig.h"
 #include "data/GameSaver.h"
 #include "support/Harness.h"
+#include "support/RunCommand.h"
 
 namespace {
 
 int Inspect(const std::string& args, std::string& output)
 {
-    std::string cmd = std::string(KESTRAFIN_BINARY_DIR) + "/tools/kestrafin_save_inspect " + args + " 2>&1";
-    output.clear();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        output.append(buf, n);
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const kftest::CommandResult r =
+        kftest::RunCommand(std::string(KESTRAFIN_BINARY_DIR) + "/tools/kestrafin_save_inspect " + args);
+    output = r.output;
+    return r.status;
 }
 
 std::string Slurp(const std::string& path)
