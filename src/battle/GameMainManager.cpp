@@ -382,19 +382,16 @@ void GameMainManager::OnEnemyDie(EnemyLogic* e)
     if (e->getOwner()) ScaleEndScreen(e->getOwner()->getPosition());
     engine::Director::getInstance()->getScheduler()->setTimeScale(kEndZoomTimeScale);
     mEndZoomActive = true;
-    unsigned serial = mSerial;
     if (getOwner())
-        YmUtils::Invoke(getOwner(), 0.2f, [serial] {
-            if (!IsCurrent(serial)) return;
-            GameMainManager* self = mInstance;
-            if (!self->mEndZoomActive) return;
-            self->mEndZoomActive = false;
-            engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
-            if (self->mGameLayer) {
-                YmTween::moveTo(self->mGameLayer, 0.15f, Vec2(0.f, 0.f));
-                YmTween::scaleTo(self->mGameLayer, 0.15f, 0.769231f);
-            }
-        });
+        YmUtils::Invoke(getOwner(), 0.2f, Guarded([this] {
+                            if (!mEndZoomActive) return;
+                            mEndZoomActive = false;
+                            engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+                            if (mGameLayer) {
+                                YmTween::moveTo(mGameLayer, 0.15f, Vec2(0.f, 0.f));
+                                YmTween::scaleTo(mGameLayer, 0.15f, 0.769231f);
+                            }
+                        }));
 }
 
 void GameMainManager::EndZoomNow()
@@ -672,13 +669,8 @@ void GameMainManager::ShowGameWin(bool flag)
     LevelDataCenter::getInstance()->mBattleResult = EBattleResult::Won;
     Node* owner = getOwner();
     if (!owner) return;
-    unsigned serial = mSerial;
-    YmUtils::Invoke(owner, 1.f, [serial] {
-        if (IsCurrent(serial)) mInstance->ShowWinEffect();
-    });
-    YmUtils::Invoke(owner, 3.f, [serial] {
-        if (IsCurrent(serial)) mInstance->ShowWinDialog();
-    });
+    YmUtils::Invoke(owner, 1.f, Guarded([this] { ShowWinEffect(); }));
+    YmUtils::Invoke(owner, 3.f, Guarded([this] { ShowWinDialog(); }));
 }
 
 void GameMainManager::ShowWinEffect()
@@ -818,15 +810,18 @@ void GameMainManager::ShowGamePause(bool paused)
         dialogs->ShowPkg(Pkg_Weapon_Group, nullptr);
 }
 
-namespace {
-/// Resumes the battle that was paused for an offer, if that battle is still the current one.
-DialogSeam::Callback ResumeBattle(unsigned serial)
+std::function<void()> GameMainManager::Guarded(std::function<void()> f) const
 {
-    return [serial] {
-        if (GameMainManager::IsCurrent(serial)) GameMainManager::getInstance()->PauseGame(false);
+    // The serial, not the pointer: a later battle's manager may be made at the same address.
+    return [serial = mSerial, f = std::move(f)] {
+        if (IsCurrent(serial)) f();
     };
 }
-} // namespace
+
+std::function<void()> GameMainManager::ResumeAfterOffer()
+{
+    return Guarded([this] { PauseGame(false); });
+}
 
 bool GameMainManager::PopPackage(int packageId)
 {
@@ -834,7 +829,7 @@ bool GameMainManager::PopPackage(int packageId)
     // An id without a dialog would pause the battle waiting for a close that never comes.
     if (!dialogs->HasPkgDialog(packageId)) return false;
     PauseGame(true);
-    dialogs->ShowPkg(packageId, ResumeBattle(mSerial));
+    dialogs->ShowPkg(packageId, ResumeAfterOffer());
     return true;
 }
 
@@ -845,20 +840,18 @@ bool GameMainManager::PopPackageWithFree(int packageId)
     int free = engine::Random::rangeInt(Pkg_HonorFree, Pkg_AssistsFree);
     if (!dialogs->HasPkgDialog(free)) return PopPackage(packageId);
     PauseGame(true);
-    unsigned serial = mSerial;
-    dialogs->ShowPkg(free, [serial, packageId] {
-        if (!IsCurrent(serial)) return;
-        DialogSeam* seam = DialogSeam::get();
-        if (seam->HasPkgDialog(packageId))
-            seam->ShowPkg(packageId, ResumeBattle(serial));
-        else
-            ResumeBattle(serial)();
-    });
+    dialogs->ShowPkg(free, Guarded([this, packageId] {
+                         DialogSeam* seam = DialogSeam::get();
+                         if (seam->HasPkgDialog(packageId))
+                             seam->ShowPkg(packageId, ResumeAfterOffer());
+                         else
+                             PauseGame(false);
+                     }));
     return true;
 }
 
 void GameMainManager::ShowShop(int page)
 {
     PauseGame(true);
-    DialogSeam::get()->ShowShop(page, ResumeBattle(mSerial));
+    DialogSeam::get()->ShowShop(page, ResumeAfterOffer());
 }

@@ -7,6 +7,7 @@
 // victory, revive or defeat. The objects it makes are handed the narrow parts
 // of it they use (EnemyRegistry, BattleSpawner, BattleFlow); getInstance() is
 // for the screens and dialogs above the battle.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     static GameMainManager* mInstance;
     /// True while the manager that handed out serial is still the current one (for delayed calls).
     static bool IsCurrent(unsigned serial) { return mInstance && mInstance->mSerial == serial; }
+    /// f for a delayed or deferred call: it runs only while this manager is still the current one,
+    /// so f may use this manager.
+    std::function<void()> Guarded(std::function<void()> f) const;
 
     static constexpr float kSlowTimeScale = 0.4f;
     static constexpr float kEndZoomTimeScale = 0.2f;
@@ -194,6 +198,8 @@ private:
     void ShowWinEffect();
     void ShowWinDialog();
     void ReportEnemyCount();
+    /// The close callback of an offer the battle paused for: resumes it if it is still the current one.
+    std::function<void()> ResumeAfterOffer();
 
     /// Enemies made by CreateEnemy that will list themselves when they start; one reference each.
     std::set<EnemyLogic*> mPendingEnemies;

@@ -1,5 +1,7 @@
 #include "framework/TweenShake.h"
 
+#include <memory>
+
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 
@@ -10,13 +12,10 @@ TweenShake* TweenShake::create(float duration, float strength)
 
 TweenShake* TweenShake::createWithStrength(float duration, float strengthX, float strengthY)
 {
-    auto* action = new TweenShake();
-    if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        delete action;
-        return nullptr;
-    }
+    std::unique_ptr<TweenShake> action(new TweenShake());
+    if (!action->initWithDuration(duration, strengthX, strengthY)) return nullptr;
     action->autorelease();
-    return action;
+    return action.release();
 }
 
 bool TweenShake::initWithDuration(float duration, float strengthX, float strengthY)

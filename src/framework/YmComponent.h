@@ -3,6 +3,7 @@
 // arguments by key, node lookups by path and the component side of the bus.
 #include <cstdarg>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,12 +107,9 @@ protected:
 #define YM_CREATE_FUNC(Class)                                                                                \
     static Class* create()                                                                                   \
     {                                                                                                        \
-        Class* c = new Class();                                                                              \
-        if (!c->init()) {                                                                                    \
-            delete c;                                                                                        \
-            return nullptr;                                                                                  \
-        }                                                                                                    \
+        std::unique_ptr<Class> c(new Class());                                                               \
+        if (!c->init()) return nullptr;                                                                      \
         c->autorelease();                                                                                    \
         c->setName(#Class);                                                                                  \
-        return c;                                                                                            \
+        return c.release();                                                                                  \
     }

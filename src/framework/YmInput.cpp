@@ -1,6 +1,7 @@
 #include "framework/YmInput.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/app/Director.h"
 #include "engine/input/Event.h"
@@ -40,13 +41,10 @@ YmInput* YmInput::getInstance()
 
 YmInput* YmInput::create()
 {
-    auto* layer = new YmInput();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
+    std::unique_ptr<YmInput> layer(new YmInput());
+    if (!layer->init()) return nullptr;
     layer->autorelease();
-    return layer;
+    return layer.release();
 }
 
 bool YmInput::init()

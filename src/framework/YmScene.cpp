@@ -1,6 +1,7 @@
 #include "framework/YmScene.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "framework/YmCollider.h"
 #include "framework/YmComponent.h"
@@ -10,13 +11,10 @@ using engine::RefPtr;
 
 YmScene* YmScene::create()
 {
-    auto* scene = new YmScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
+    std::unique_ptr<YmScene> scene(new YmScene());
+    if (!scene->init()) return nullptr;
     scene->autorelease();
-    return scene;
+    return scene.release();
 }
 
 YmScene::~YmScene()

@@ -76,7 +76,7 @@ std::vector<LevelEditor::Entry> LevelEditor::Layout(const std::string& levelName
     mMessage.clear();
     std::vector<Entry> entries;
     const std::string file = engine::format(kScriptFile, levelName.c_str());
-    OOFormArray* table = OOFormArray::GetFromPath(file);
+    std::unique_ptr<OOFormArray> table(OOFormArray::GetFromPath(file));
     if (!table) {
         mMessage = "No script " + file;
         return entries;
@@ -84,12 +84,11 @@ std::vector<LevelEditor::Entry> LevelEditor::Layout(const std::string& levelName
     std::vector<std::string> chain;
     const std::string cycle = FindGroupCycle(file, chain, 0);
     if (!cycle.empty()) {
-        delete table;
         mMessage = "Groups run in a circle: " + cycle;
         return entries;
     }
     LevelScriptRunner runner;
-    runner.Init(table);
+    runner.Init(table.release()); // the runner owns its table
     float t = 0.f;
     int taken = 0;
     for (LevelCommand* command : runner.mCommands) {
