@@ -95,17 +95,12 @@ struct BattleOptions {
 class BattleTest : public GameTest {
 protected:
     void SetUp() override { Boot(BattleOptions()); }
-    void TearDown() override
-    {
-        DialogSeam::set(nullptr);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
-    }
-
     void Boot(const BattleOptions& options)
     {
         mOptions = options;
         BootOptions o;
         o.frame = options.frame;
+        o.forgetSceneTexts = true;
         o.frontPaths = {Harness::FixtureDir("battle")};
         if (options.scene == BattleOptions::Scene::TestDialogs)
             o.frontPaths.insert(o.frontPaths.begin(), Harness::FixtureDir("battle_dialogs"));

@@ -62,12 +62,6 @@ public:
 
 class DialogTest : public GameTest {
 protected:
-    void TearDown() override
-    {
-        DialogSeam::set(nullptr);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
-    }
-
     /// Boots the game with the profile saveJson on a frame of that size.
     void Boot(const std::string& saveJson = "{\"mSaveVersion\":1}",
               engine::Size frame = engine::Size(1024, 576))
@@ -75,6 +69,7 @@ protected:
         BootOptions o;
         o.saveJson = saveJson;
         o.frame = frame;
+        o.forgetSceneTexts = true;
         o.afterStartUp = [this] { DialogSeam::set(&mSeam); };
         GameTest::Boot(o);
     }

@@ -46,12 +46,6 @@ public:
 
 class HudTest : public GameTest {
 protected:
-    void TearDown() override
-    {
-        DialogSeam::set(nullptr);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
-    }
-
     /// Boots the game with the profile saveJson on a frame of that size.
     void Boot(const std::string& saveJson = "{\"mSaveVersion\":1}",
               engine::Size frame = engine::Size(1024, 576))

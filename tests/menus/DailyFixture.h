@@ -53,7 +53,7 @@ class DailyTest : public GameTest {
 protected:
     void TearDown() override
     {
-        GlobalDialog::getInstance()->Reset();
+        GameTest::TearDown();
         engine::Calendar::clearOverride();
     }
 

@@ -70,9 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        GlobalDialog::getInstance()->Reset();
+        GameTest::TearDown();
         engine::Calendar::clearOverride();
-        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
     }
 
     /// Boots the game on the profile saveJson (the title screen loads and runs a frame).

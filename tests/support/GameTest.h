@@ -32,6 +32,9 @@ struct BootOptions {
     uint32_t seed = 12345;
     /// Searched before the start-up's own paths, in order (test scripts and scenes).
     std::vector<std::string> frontPaths;
+    /// Forgets the scene texts cached for the process (another test may have read a fixture's);
+    /// off for tests that serve their own texts through the cache.
+    bool forgetSceneTexts = false;
     /// The title lays itself out at start-up against the window size of the frame's shape.
     bool titleAtFrameShape = false;
     /// Runs after the start-up and before the first frame (stand-ins, seams).
@@ -41,6 +44,8 @@ struct BootOptions {
 
 class GameTest : public ::testing::Test {
 protected:
+    /// Ends the harness while the fixture's stand-ins still live (it resets what the game shares).
+    void TearDown() override { mHarness.reset(); }
     /// Replaces the harness (one at a time) and starts the game on options' profile and frame.
     void Boot(const BootOptions& options);
     /// Loads the battle of level as the map would; before() runs before its first frame.
@@ -56,8 +61,7 @@ protected:
 inline void GameTest::Boot(const BootOptions& options)
 {
     mHarness.reset(); // one harness at a time
-    // Scene texts are cached by name for the process: another test may have read a fixture's.
-    YmNodeReader::mJsonAche.clear();
+    if (options.forgetSceneTexts) YmNodeReader::mJsonAche.clear();
     HarnessOptions o;
     o.frame = options.frame;
     o.searchPaths = {}; // the start-up adds its own

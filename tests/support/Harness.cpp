@@ -11,8 +11,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/render/backend/SdlRenderBackend.h"
+#include "framework/DialogSeam.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
+#include "menus/GlobalDialog.h"
 
 namespace kftest {
 
@@ -60,6 +62,10 @@ Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
 
 Harness::~Harness()
 {
+    // The game's own singletons that outlive a test: its dialogs point into the scene, a seam may be
+    // the test's own stand-in.
+    DialogSeam::set(nullptr);
+    if (GlobalDialog::mInstance) GlobalDialog::mInstance->Reset();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     YmEngine::getInstance()->clearCurrentScene();
