@@ -15,7 +15,7 @@
 #include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "data/GameSaver.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Geometry.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/SceneManager.h"
