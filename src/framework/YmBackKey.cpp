@@ -11,6 +11,7 @@
 #include "framework/YmCollider.h"
 #include "framework/YmEngine.h"
 #include "framework/YmInputChecker.h"
+#include "framework/YmKeyListener.h"
 #include "framework/YmScene.h"
 
 using engine::Node;
@@ -75,20 +76,9 @@ const char* ResultName(YmBackKey::EResult r)
 
 void YmBackKey::Install()
 {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (!dispatcher) return;
-    if (mListener) {
-        // A second start-up (the director was reset): listen once, on the dispatcher of now.
-        dispatcher->removeEventListener(mListener);
-        mListener->release();
-    }
-    mListener = engine::EventListenerKeyboard::create();
-    mListener->retain(); // for the process
-    // On the key's release, as a phone's back works: a held key does not repeat it.
-    mListener->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+    YmListenToKeysForProcess(mListener, kListenerPriority, [](engine::KeyCode key) {
         if (key == engine::KeyCode::KEY_BACK || key == engine::KeyCode::KEY_ESCAPE) Dispatch();
-    };
-    dispatcher->addEventListenerWithFixedPriority(mListener, kListenerPriority);
+    });
 }
 
 YmBackHandler* YmBackKey::FindTopHandler(YmBackAction& action)

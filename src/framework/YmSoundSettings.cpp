@@ -5,6 +5,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/YmKeyListener.h"
 #include "framework/YmUtils.h"
 
 engine::EventListenerKeyboard* YmSoundSettings::mListener = nullptr;
@@ -52,16 +53,7 @@ void YmSoundSettings::ToggleBoth()
 
 void YmSoundSettings::Install()
 {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (!dispatcher) return;
-    if (mListener) {
-        dispatcher->removeEventListener(mListener);
-        mListener->release();
-    }
-    mListener = engine::EventListenerKeyboard::create();
-    mListener->retain(); // for the process
-    mListener->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+    YmListenToKeysForProcess(mListener, 200, [](engine::KeyCode key) {
         if (key == engine::KeyCode::KEY_M) ToggleBoth();
-    };
-    dispatcher->addEventListenerWithFixedPriority(mListener, 200);
+    });
 }

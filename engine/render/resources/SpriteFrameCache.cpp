@@ -24,6 +24,20 @@ std::string dirOf(const std::string& path)
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+// Reads and parses a frame list, saying once what went wrong.
+bool readSheet(const std::string& plist, SheetDef& def)
+{
+    Data data = FileUtils::getInstance()->getDataFromFile(plist);
+    if (data.isNull() ||
+        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
+        YM_LOG_WARN_ONCE("render", "sprite sheet '%s' %s", plist.c_str(),
+                         data.isNull() ? "not found" : "does not parse");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
@@ -46,17 +60,10 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     if (isSpriteFramesWithFileLoaded(plist)) return true;
-    Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
-    if (data.isNull() ||
-        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
-        YM_LOG_WARN_ONCE("render", "sprite sheet '%s' %s", plist.c_str(),
-                         data.isNull() ? "not found" : "does not parse");
-        return false;
-    }
+    if (!readSheet(plist, def)) return false;
     if (def.image.empty()) return false;
-    Texture2D* tex = TextureCache::getInstance()->addImage(dirOf(plist) + def.image);
-    return addSpriteFramesWithFile(plist, tex);
+    return addSheet(plist, def, TextureCache::getInstance()->addImage(dirOf(plist) + def.image));
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& image)
@@ -67,17 +74,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
 {
-    const std::string key = keyFor(plist);
-    if (mFilesToNames.count(key)) return true;
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
     if (!texture) return false;
-    Data data = FileUtils::getInstance()->getDataFromFile(plist);
     SheetDef def;
-    if (data.isNull() ||
-        !parseSheetPlist(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), def)) {
-        YM_LOG_WARN_ONCE("render", "sprite sheet '%s' %s", plist.c_str(),
-                         data.isNull() ? "not found" : "does not parse");
-        return false;
-    }
+    if (!readSheet(plist, def)) return false;
+    return addSheet(plist, def, texture);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, const SheetDef& def, Texture2D* texture)
+{
+    if (!texture) return false;
+    const std::string key = keyFor(plist);
     std::vector<std::string>& names = mFilesToNames[key];
     if (!texture->getPath().empty()) mFileSources[key] = SheetSource{plist, texture->getPath()};
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());

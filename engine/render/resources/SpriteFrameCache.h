@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct SheetDef;
+
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
@@ -39,6 +41,8 @@ public:
     size_t frameCount() const { return mFrames.size(); }
 
 private:
+    /// Registers the frames of a parsed list on its texture.
+    bool addSheet(const std::string& plist, const SheetDef& def, Texture2D* texture);
     std::string keyFor(const std::string& plist) const;
     /// A frame of a sheet forgotten by removeUnusedSpriteFrames, read again; null when none.
     SpriteFrame* reloadDropped(const std::string& name);
