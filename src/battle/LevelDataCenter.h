@@ -25,6 +25,8 @@ public:
     static int AreaOf(int level);
     static int AreaLevelOf(int level);
 
+    /// Back to what a process starts with: level 1 chosen, no battle counted.
+    void Reset() { *this = LevelDataCenter(); }
     /// Resets the per-battle data at the start of every battle, rebuilds the weapon list, takes the pet.
     void DemoInit();
     /// Equipped weapons in slot order (empty, repeated and surplus entries dropped), then the missing ones of

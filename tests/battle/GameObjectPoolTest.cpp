@@ -14,9 +14,7 @@ namespace {
 
 class GameObjectPoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { pool->ClearPool(); }
-    void TearDown() override { pool->ClearPool(); }
-    kftest::Harness h;
+    kftest::Harness h; // starts with an empty pool and level 1 chosen
     GameObjectPool* pool = GameObjectPool::getInstance();
 };
 

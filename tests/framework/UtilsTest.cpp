@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Factory.h"
 #include "framework/ResourceManager.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
@@ -258,6 +259,9 @@ TEST(ResourceManager, PackageTable)
 TEST(ResourceManager, SkeletonFoldersLoadOncePerProcess)
 {
     kftest::Harness h;
+    // As a process starts: no folder loaded yet (an earlier test may have loaded them).
+    skeleton::Factory::getInstance()->clear();
+    ResourceManager::mSkeletonFolder.clear();
     ResourceManager::PreloadSkeletonsGame();
     size_t afterGame = ResourceManager::mSkeletonFolder.size();
     ResourceManager::PreloadSkeletonsUI();

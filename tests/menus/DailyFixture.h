@@ -61,7 +61,6 @@ protected:
     void Boot(const std::string& saveJson, engine::Size frame = engine::Size(1136, 640),
               engine::CalendarDate today = DailyToday(), uint32_t seed = 12345)
     {
-        GlobalDialog::getInstance()->Reset();
         mHarness.reset();
         engine::Calendar::setOverride(today);
         BootOptions o;

@@ -63,11 +63,7 @@ protected:
                (more.empty() ? "" : "," + more) + "}";
     }
 
-    void SetUp() override
-    {
-        engine::Calendar::setOverride({2024, 5, 10});
-        GlobalDialog::getInstance()->Reset();
-    }
+    void SetUp() override { engine::Calendar::setOverride({2024, 5, 10}); }
     void TearDown() override
     {
         GameTest::TearDown();

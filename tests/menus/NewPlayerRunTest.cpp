@@ -45,14 +45,8 @@ protected:
     /// Boots with no save file at all, as on a first launch.
     void BootFresh(engine::Size frame)
     {
-        // What a new process starts with: no profile in memory, no dialogs kept.
+        // What a new process starts with: the new harness forgets the profile in memory and the dialogs.
         mHarness.reset();
-        GlobalDialog::getInstance()->Reset();
-        GameSaver::getInstance()->GetDictionary().clear();
-        Profile()->mArgs.clear();
-        Profile()->mCanSave = true;
-        UILevelBtn::mStartCounter = 0;
-        UILevelBtn::mShopPkgType = 1;
         HarnessOptions o;
         o.frame = frame;
         o.searchPaths = {};

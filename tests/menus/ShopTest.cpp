@@ -208,7 +208,6 @@ TEST_F(ShopTest, ExchangesThatWouldGiveGoodsAwayAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.column + "=" + c.value);
-        GlobalDialog::getInstance()->Reset();
         BootBare(ReturningPlayer(R"("gem":100,"gold":100)"));
         Edit(c.id, c.column, c.value);
         Open(c.id > 2200 ? 2 : 1);

@@ -201,7 +201,6 @@ TEST_F(TitleTest, PlayLeadsToTheTutorialBattleOrTheMap)
 {
     for (bool passed : {false, true}) {
         SCOPED_TRACE(passed);
-        GlobalDialog::getInstance()->Reset();
         Boot(ReturningPlayer(passed ? R"("Tutorial_888":1)" : ""));
         TapPath(TitleNode(), "Btn_Start");
         Step(2);

@@ -11,10 +11,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/render/backend/SdlRenderBackend.h"
-#include "framework/DialogSeam.h"
 #include "framework/SceneManager.h"
 #include "framework/YmEngine.h"
-#include "menus/GlobalDialog.h"
+#include "support/SharedGameState.h"
 
 namespace kftest {
 
@@ -31,6 +30,7 @@ std::string MakeTempDir()
 
 Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
 {
+    ResetSharedGameState();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     YmEngine::getInstance()->clearCurrentScene();
@@ -62,10 +62,8 @@ Harness::Harness(const HarnessOptions& options, const std::string& builtRoot)
 
 Harness::~Harness()
 {
-    // The game's own singletons that outlive a test: its dialogs point into the scene, a seam may be
-    // the test's own stand-in.
-    DialogSeam::set(nullptr);
-    if (GlobalDialog::mInstance) GlobalDialog::mInstance->Reset();
+    // Before the scene goes: the shared dialogs point into it, a seam may be the test's own stand-in.
+    ResetSharedGameState();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     YmEngine::getInstance()->clearCurrentScene();

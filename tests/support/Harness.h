@@ -2,9 +2,9 @@
 // Headless test harness: boots the engine without a window at a frame size
 // and design resolution, with a temporary writable folder and a resource
 // root, steps frames at 1/45 s, injects touches at design coordinates and
-// seeds the shared random engine. One harness at a time; when it ends, the
-// director, the scene, the dialog seam and the shared dialogs are reset, so
-// the next test starts clean.
+// seeds the shared random engine. One harness at a time; when it starts and
+// when it ends, the director, the scene and what the game shares
+// (support/SharedGameState.h) are reset, so no test depends on the one before.
 #include <cstdint>
 #include <string>
 #include <vector>
