@@ -28,8 +28,9 @@ import shutil
 import subprocess
 import sys
 
+from hostrun import run_report
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 ATTEMPTS = 3
 FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_lowest", "hp_max", "hp_left_pct", "hull_lost_pct",
           "kills", "max_combo",
@@ -40,7 +41,6 @@ FIELDS = ["level", "attempts", "won", "battle_seconds", "hp_left", "hp_lowest", 
 class Campaign:
     def __init__(self, build, out, seed, player):
         self.build = os.path.abspath(build)
-        self.host = os.path.join(self.build, "app/desktop/kestrafin")
         self.root = os.path.join(self.build, "ROOT")
         self.inspect = os.path.join(self.build, "tools/kestrafin_save_inspect")
         self.out = os.path.abspath(out)
@@ -52,12 +52,7 @@ class Campaign:
         self.boat_hp = read_table(os.path.join(self.root, "res/Tables/Battle/Boat.txt"), "mHP")
 
     def host_run(self, args, report):
-        cmd = [self.host, "--headless", "--res", self.root, "--save-dir", self.save, "--report", report] + args
-        done = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=900)
-        if done.returncode != 0 or not os.path.exists(report):
-            sys.exit("host failed (%d): %s\n%s" % (done.returncode, " ".join(cmd), done.stderr[-3000:]))
-        with open(report) as f:
-            return json.load(f)
+        return run_report(self.build, self.save, report, args)
 
     def profile(self):
         out = os.path.join(self.out, "profile.json")

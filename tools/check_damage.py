@@ -116,15 +116,20 @@ def read_text_table(c, rel):
     return where, [line.split("\t") for line in lines]
 
 
-def check_table_damage(c, rel):
+def table_rows(c, rel):
+    """(where, line number, header, cells) of each row of a text table, skipping blank and remark rows."""
     t = read_text_table(c, rel)
     if t is None:
         return
     where, lines = t
     header = lines[0]
     for number, cells in enumerate(lines[1:], start=2):
-        if not cells[0] or cells[0].startswith("/"):
-            continue
+        if cells[0] and not cells[0].startswith("/"):
+            yield where, number, header, cells
+
+
+def check_table_damage(c, rel):
+    for where, number, header, cells in table_rows(c, rel):
         if len(cells) < len(header):
             c.miss(where, number, "%d of its %d cells: the row is cut short" % (len(cells), len(header)))
         for col, cell in zip(header, cells):
@@ -133,14 +138,7 @@ def check_table_damage(c, rel):
 
 
 def check_script_rows(c, rel):
-    t = read_text_table(c, rel)
-    if t is None:
-        return
-    where, lines = t
-    header = lines[0]
-    for number, cells in enumerate(lines[1:], start=2):
-        if not cells[0] or cells[0].startswith("/"):
-            continue
+    for where, number, header, cells in table_rows(c, rel):
         row = dict(zip(header, cells))
         # Delays that are not numbers, or negative, the script check reports already.
         delay = row.get("arg1", "").strip()

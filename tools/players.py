@@ -11,13 +11,12 @@ steady wins but loses at least 15 % of the hull on levels 1 and 2.
 """
 import argparse
 import concurrent.futures
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
-ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+from hostrun import run_report
+
 KINDS = ["steady", "human", "lazy", "random", "idle"]
 HULL = 200
 
@@ -28,16 +27,9 @@ def span(text):
 
 
 def battle(build, player, level, seed):
-    host = os.path.join(build, "app/desktop/kestrafin")
     with tempfile.TemporaryDirectory() as work:
-        report = os.path.join(work, "report.json")
-        cmd = [host, "--headless", "--res", os.path.join(build, "ROOT"), "--save-dir", work, "--level",
-               str(level), "--player", player, "--seconds", "400", "--seed", str(seed), "--report", report]
-        done = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=600)
-        if done.returncode != 0:
-            sys.exit("host failed (%d): %s\n%s" % (done.returncode, " ".join(cmd), done.stderr[-2000:]))
-        with open(report) as f:
-            r = json.load(f)
+        r = run_report(build, work, os.path.join(work, "report.json"),
+                       ["--level", str(level), "--player", player, "--seconds", "400", "--seed", str(seed)], 600)
     # The deepest the hull fell: a repair kit used late does not hide a close call.
     lost = 100.0 * (HULL - r["hp_lowest"]) / HULL if r["result"] == "won" else 100.0
     return r["result"], lost

@@ -12,9 +12,10 @@ Re-running overwrites hand edits of the files it writes.
 
   reward_notice_layouts.py [REPO_ROOT]
 """
-import json
 import os
 import sys
+
+from scenelib import write_scene
 
 FONT = "Font/DejaVuSans-Bold.ttf"
 INK = "42,26,18,255"
@@ -58,18 +59,11 @@ def item():
     }
 
 
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     jsons = os.path.join(root, "res", "Jsons")
-    write(os.path.join(jsons, "RewardNotice.json"), notice())
-    write(os.path.join(jsons, "RewardNoticeItem.json"), item())
+    write_scene(os.path.join(jsons, "RewardNotice.json"), notice())
+    write_scene(os.path.join(jsons, "RewardNoticeItem.json"), item())
     return 0
 
 

@@ -1,4 +1,4 @@
-"""Reading scene files the way the game's node reader walks them, for the resource checker's parts."""
+"""Scene files read the way the game's node reader walks them (for the resource checker's parts), and written as the layout tools commit them."""
 import json
 import os
 
@@ -53,3 +53,11 @@ def load(checker, rel, what="file"):
             return json.load(f)
     except ValueError:
         return None
+
+
+def write_scene(path, doc):
+    """Writes a generated scene file as the layout tools commit it: one-space indent, UTF-8, a final newline."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")

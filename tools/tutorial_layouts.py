@@ -20,6 +20,8 @@ import json
 import os
 import sys
 
+from scenelib import write_scene
+
 FONT = "Font/DejaVuSans-Bold.ttf"
 INK = "42,26,18,255"
 INK_RGB = (0.165, 0.102, 0.071)
@@ -190,20 +192,13 @@ def level_editor():
     }
 
 
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     jsons = os.path.join(root, "res", "Jsons")
-    write(os.path.join(jsons, "TutorialUI.json"), overlay())
+    write_scene(os.path.join(jsons, "TutorialUI.json"), overlay())
     for step in sorted(WORDS):
-        write(os.path.join(jsons, "TutorialUI", "Tutorial_%d.json" % step), picture(step))
-    write(os.path.join(jsons, "LevelEditor.json"), level_editor())
+        write_scene(os.path.join(jsons, "TutorialUI", "Tutorial_%d.json" % step), picture(step))
+    write_scene(os.path.join(jsons, "LevelEditor.json"), level_editor())
     return 0
 
 

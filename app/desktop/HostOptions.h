@@ -85,14 +85,7 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         const ERunOption read = readRunOption(argc, argv, i, out, error);
         if (read == ERunOption::Bad) return false;
         if (read == ERunOption::Taken) continue;
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
+        auto value = [&](std::string& v) { return detail::takeValue(argc, argv, i, v, error); };
         std::string v;
         long n = 0;
         if (arg == "--help" || arg == "-h") {

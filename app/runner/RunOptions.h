@@ -49,20 +49,24 @@ inline bool toInt(const std::string& s, long lo, long hi, long& out)
     out = v;
     return true;
 }
+
+/// The value after option argv[i] (i then points at it); false, with error set, when it is the last argument.
+inline bool takeValue(int argc, char** argv, int& i, std::string& v, std::string& error)
+{
+    if (i + 1 >= argc) {
+        error = std::string(argv[i]) + " needs a value";
+        return false;
+    }
+    v = argv[++i];
+    return true;
+}
 } // namespace detail
 
 /// Reads argv[i], and its value (i then points at it), when it is one of the runner's options.
 inline ERunOption readRunOption(int argc, char** argv, int& i, RunOptions& out, std::string& error)
 {
     const std::string arg = argv[i];
-    auto value = [&](std::string& v) {
-        if (i + 1 >= argc) {
-            error = arg + " needs a value";
-            return false;
-        }
-        v = argv[++i];
-        return true;
-    };
+    auto value = [&](std::string& v) { return detail::takeValue(argc, argv, i, v, error); };
     std::string v;
     long n = 0;
     if (arg == "--headless") {

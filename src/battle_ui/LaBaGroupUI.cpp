@@ -18,10 +18,10 @@ int Modulo(int a, int n)
 constexpr uint8_t kNothingOpacity = 70;
 } // namespace
 
-std::vector<int> LaBaGroupUI::StripFor(int type)
+std::vector<int> LaBaGroupUI::StripFor(EGoodKind kind)
 {
-    if (type == 1) return {102, 103, 104, 105};
-    if (type == 4) return {401, 402, 403};
+    if (kind == EGoodKind::Weapon) return {102, 103, 104, 105};
+    if (kind == EGoodKind::Pet) return {401, 402, 403};
     return {};
 }
 
@@ -44,7 +44,7 @@ void LaBaGroupUI::ShowObject(engine::Sprite* icon, int objectId)
 void LaBaGroupUI::OnOwnerEnter()
 {
     mTypeID = args("mTypeID").asInt();
-    mStrip = StripFor(mTypeID);
+    mStrip = StripFor(static_cast<EGoodKind>(mTypeID));
     for (int k = 0; k < kIcons; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "Card_Icon_%d", k + 1);

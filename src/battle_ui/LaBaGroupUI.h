@@ -6,6 +6,7 @@
 // a few full turns.
 #include <vector>
 
+#include "data/GoodKind.h"
 #include "framework/YmComponent.h"
 
 class GameLaBaUI;
@@ -26,8 +27,9 @@ public:
 
     enum EState { Idle = 0, Rolling = 1, Stopped = 2 };
 
-    /// The objects on a reel of type 1 (weapons) or 4 (pets); empty for any other type.
-    static std::vector<int> StripFor(int type);
+    /// The objects on a reel of weapons or of pets (the scene's "mTypeID" is the kind's number); empty for
+    /// any other kind.
+    static std::vector<int> StripFor(EGoodKind kind);
     /// Full turns before the reel settles: 6, 5 and 6 for reels 0, 1 and 2.
     static int TurnsFor(int reelNumber);
 

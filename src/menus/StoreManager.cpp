@@ -354,8 +354,8 @@ void StoreManager::OnSelectTab(int tab, Node* tabNode)
 
     GameDataCenter* profile = GameDataCenter::getInstance();
     // The weapon tab's flag is spent when the store opens; the items' and the pets' when their tab does.
-    const bool flagged = tab == 2 || tab == 3;
-    const EGoodKind flagKind = tab == 2 ? EGoodKind::Item : EGoodKind::Pet;
+    const bool flagged = tab == kShipTab || tab == kPetTab;
+    const EGoodKind flagKind = tab == kShipTab ? EGoodKind::Item : EGoodKind::Pet;
     if (flagged && profile->hasObjectTypeNewUnlock(flagKind)) {
         profile->setObjectTypeNewUnlock(flagKind, false);
         profile->SaveData();

@@ -27,6 +27,8 @@ public:
     /// Three rows of five goods, one row per tab; 0 marks an empty place.
     static const int ID_LIST[15];
     static constexpr int kTabCount = 3;
+    /// The tabs as the scene numbers them ("Tab_1".."Tab_3").
+    static constexpr int kWeaponTab = 1, kShipTab = 2, kPetTab = 3;
     static constexpr int kRowButtons[kTabCount] = {5, 5, 3};
     static constexpr float kTabCooldown = 0.4f;
 
@@ -90,7 +92,7 @@ public:
     engine::Label* mLabelGem = nullptr;
     engine::Node* mGroupDesc = nullptr;
     std::array<engine::Node*, kTabCount> mInfoPanels{}; ///< retained
-    int mCurTab = 1;
+    int mCurTab = kWeaponTab;
     engine::Node* mCurInfoPanel = nullptr;
     engine::Sprite* mCurTabNode = nullptr;
     engine::Node* mScrollPanel = nullptr;

@@ -93,7 +93,7 @@ TEST_F(SlotMachineTest, ReelTravelBringsTheTargetToTheMiddleAfterItsTurns)
         reel->mState = LaBaGroupUI::Idle;
     }
     // A reel whose type has no strip does not roll at all.
-    reel->mStrip = LaBaGroupUI::StripFor(7);
+    reel->mStrip = LaBaGroupUI::StripFor(static_cast<EGoodKind>(7));
     EXPECT_FALSE(reel->StartRoll(102, 1));
     EXPECT_EQ(reel->mState, LaBaGroupUI::Idle);
 }
