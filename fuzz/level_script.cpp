@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "battle/LevelScriptRunner.h"
@@ -22,13 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)rooted;
-    OOFormArray* table = OOFormArray::GetForm(OOFormArray::DecodeText(data, size));
-    if (static_cast<long>(table->mColumnCount) * table->mRowCount > 100000) {
-        delete table;
-        return 0;
-    }
+    std::unique_ptr<OOFormArray> table(OOFormArray::GetForm(OOFormArray::DecodeText(data, size)));
+    if (static_cast<long>(table->mColumnCount) * table->mRowCount > 100000) return 0;
     LevelScriptRunner runner;
-    runner.Init(table);
+    runner.Init(std::move(table));
     runner.Start();
     const float frame = 1.f / 45.f;
     float clock = runner.mElapsed;

@@ -94,7 +94,7 @@ void SteadyPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
     int bestSlot = 0;
     float bestPower = 0.f;
     for (int slot = 1; slot <= PlayerLogic::kSlotCount; ++slot) {
-        PlayerWeapon* w = ship->mWeapons[slot - 1];
+        PlayerWeapon* w = ship->GetSlotWeapon(slot);
         if (!hasAmmo(w)) continue;
         float power = firepower(w);
         if (power > bestPower) {
@@ -103,7 +103,7 @@ void SteadyPlayer::manageWeapons(engine::View& view, GameMainManager& battle)
         }
     }
     if (!bestSlot) return;
-    PlayerWeapon* best = ship->mWeapons[bestSlot - 1];
+    PlayerWeapon* best = ship->GetSlotWeapon(bestSlot);
     // Switch when the magazine is dry, or when a clearly stronger weapon is ready again.
     const bool dry = !hasAmmo(current);
     if (best == current || (!dry && bestPower < firepower(current) * 1.25f)) return;

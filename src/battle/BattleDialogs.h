@@ -10,7 +10,7 @@ public:
 
     virtual void ShowPause(bool show) = 0;
     virtual void ShowGameWin(bool show) = 0;
-    /// The defeat dialog; whoever shows it calls GameMainManager::LevelFailed() to record the defeat.
+    /// The defeat dialog; whoever shows it calls BattleFlow::LevelFailed() to record the defeat.
     virtual void ShowGameLose(bool show) = 0;
     virtual void ShowRevive(bool show) = 0;
     /// The card of the object this battle's first clear unlocked; hiding it shows the victory.

@@ -3,6 +3,8 @@
 // display. The HUD itself lives above the battle; the manager finds the HUD
 // node's component "GameUIManager" once when it builds the battle and keeps it
 // as a BattleHud*.
+class BattleFlow;
+class BattleSpawner;
 namespace engine {
 class Node;
 class Label;
@@ -20,6 +22,8 @@ class BattleHud {
 public:
     virtual ~BattleHud() = default;
 
+    /// The battle the HUD's buttons and items act on; the manager hands it over when it finds the HUD.
+    virtual void SetBattle(BattleFlow* flow, BattleSpawner* spawner) = 0;
     /// Finds the widgets of the HUD file and the weapon and item slots.
     virtual void FillWidgets() = 0;
     /// Gold and gem labels from the profile.

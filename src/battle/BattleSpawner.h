@@ -21,6 +21,8 @@ public:
 
     /// A new enemy of id just off the right edge, or null when id has no record or no behaviour.
     virtual engine::Node* CreateEnemy(int id) = 0;
+    /// The treasure chest, unless one is on the field or on its way.
+    virtual void CreateRandomChest() = 0;
 
     /// The bullet's node (the ship moves it to the muzzle), or null when the weapon's bullet kind makes no
     /// bullet: then no pooled node is taken or attached.
@@ -42,8 +44,15 @@ public:
     virtual skeleton::Armature* CreateOnceAnimation(const engine::Vec2& position, const std::string& armature,
                                                     const std::string& animation,
                                                     engine::Node* parent = nullptr) = 0;
+    /// A price pop-up of kind (gold, gem) for amount, not yet placed in any node; null when it cannot be
+    /// made.
+    virtual engine::Node* CreatePopPrice(int kind, int amount) = 0;
+    /// The reward of a combo of five kills or more.
+    virtual void CreateComboAward() = 0;
     virtual void ShowFace(int kind) = 0;
     virtual void ShakeScreen() = 0;
+    /// The screen's blood overlay for the ship's health fraction.
+    virtual void UpdateBloodFX(float healthFraction) = 0;
 
     /// The layer every battle object lives in, or null before the battle is built.
     virtual engine::Node* GetGameLayer() const = 0;

@@ -2,11 +2,11 @@
 
 #include "battle/EnemyBuff_Freeze.h"
 
-EnemyBuff* EnemyBuff::CreateEnemyBuff(EBuffType type)
+std::unique_ptr<EnemyBuff> EnemyBuff::CreateEnemyBuff(EBuffType type)
 {
     switch (type) {
     case EBuffType::Freeze:
-        return new EnemyBuff_Freeze();
+        return std::make_unique<EnemyBuff_Freeze>();
     }
     return nullptr;
 }

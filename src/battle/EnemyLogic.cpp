@@ -94,11 +94,8 @@ EnemyLogic::EnemyLogic() = default;
 
 EnemyLogic::~EnemyLogic()
 {
-    for (EnemyBuff* buff : mBuffs)
-        delete buff;
     mBuffs.clear();
-    delete mMotionLogic;
-    mMotionLogic = nullptr;
+    mMotionLogic.reset();
     if (mFreezeFX) mFreezeFX->release();
     mFreezeFX = nullptr;
 }
@@ -125,8 +122,6 @@ void EnemyLogic::Start()
     const float r2 = engine::Random::random01();
     mAttackPoint = shipPos + Vec2(30.f + 100.f * r1, 100.f - 200.f * r2);
 
-    for (EnemyBuff* buff : mBuffs)
-        delete buff;
     mBuffs.clear();
     StartInit();
 
@@ -211,14 +206,13 @@ void EnemyLogic::UpdateBuffs(float dt)
 {
     // Index walk: a hook may add buffs while the list is walked.
     for (size_t i = 0; i < mBuffs.size();) {
-        EnemyBuff* buff = mBuffs[i];
+        EnemyBuff* buff = mBuffs[i].get();
         if (!buff->mRemoved) {
             buff->OnUpdate();
             buff->mDuration -= dt;
             if (buff->mDuration <= 0.f) RemoveBuff(buff);
         }
         if (buff->mRemoved) {
-            delete buff;
             mBuffs.erase(mBuffs.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -264,7 +258,6 @@ void EnemyLogic::UpdateHitFlash()
 
 void EnemyLogic::SetMotionLogic(int pattern)
 {
-    delete mMotionLogic;
     mMotionLogic = EnemyMotion::CreateEnemyMotion(pattern, this);
 }
 
@@ -273,12 +266,13 @@ bool EnemyLogic::HasMotionEnd() const
     return mMotionLogic && mMotionLogic->HasMotionEnd();
 }
 
-void EnemyLogic::AddBuff(EnemyBuff* buff)
+void EnemyLogic::AddBuff(std::unique_ptr<EnemyBuff> buff)
 {
     if (!buff) return;
     buff->mEnemy = this;
-    mBuffs.push_back(buff);
-    buff->OnStart();
+    EnemyBuff* started = buff.get();
+    mBuffs.push_back(std::move(buff));
+    started->OnStart();
 }
 
 void EnemyLogic::RemoveBuff(EnemyBuff* buff)
@@ -290,7 +284,7 @@ void EnemyLogic::RemoveBuff(EnemyBuff* buff)
 
 bool EnemyLogic::ContainsBuff(EBuffType type) const
 {
-    for (const EnemyBuff* buff : mBuffs)
+    for (const std::unique_ptr<EnemyBuff>& buff : mBuffs)
         if (buff->mBuffType == type && !buff->mRemoved) return true;
     return false;
 }

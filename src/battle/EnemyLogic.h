@@ -3,6 +3,7 @@
 // hit box, health bar, red hit flash (which also slows it), the frost look
 // during slow time, death by kill (explosion, drops) or by reaching its goal,
 // and timed buffs. The behaviour classes derive from it and fill the hooks.
+#include <memory>
 #include <vector>
 
 #include "battle/BattleObject.h"
@@ -60,8 +61,8 @@ public:
     /// True when the motion says it has ended; an enemy without a motion never arrives.
     bool HasMotionEnd() const;
 
-    /// The buff joins this enemy (owned from now on) and starts.
-    void AddBuff(EnemyBuff* buff);
+    /// The buff joins this enemy and starts.
+    void AddBuff(std::unique_ptr<EnemyBuff> buff);
     /// Marks the buff removed and ends it; it is deleted at the next buff update.
     void RemoveBuff(EnemyBuff* buff);
     bool ContainsBuff(EBuffType type) const;
@@ -103,17 +104,17 @@ public:
     /// Whether it was handed a battle: without one it fights alone (no list, no effects, no ship).
     bool InBattle() const { return mEnemies && mSpawner && mFlow; }
 
-    EnemyRegistry* mEnemies = nullptr;   ///< not owned
-    BattleSpawner* mSpawner = nullptr;   ///< not owned
-    BattleFlow* mFlow = nullptr;         ///< not owned
-    EnemyMotion* mMotionLogic = nullptr; ///< owned
+    EnemyRegistry* mEnemies = nullptr; ///< not owned
+    BattleSpawner* mSpawner = nullptr; ///< not owned
+    BattleFlow* mFlow = nullptr;       ///< not owned
+    std::unique_ptr<EnemyMotion> mMotionLogic;
     PlayerLogic* mTarget = nullptr;
     engine::Vec2 mAttackPoint;
     TEnemy* mEnemyData = nullptr;
     float mSpeedFactor = 1.f;
     bool mIsDead = false;
     float mHitFlash = 0.f;
-    std::vector<EnemyBuff*> mBuffs;          ///< owned
+    std::vector<std::unique_ptr<EnemyBuff>> mBuffs;
     skeleton::Armature* mFreezeFX = nullptr; ///< one reference held
     BattleHPBar* mHPBar = nullptr;           ///< owned by its node inside the enemy's node
     skeleton::Armature* mArmature = nullptr;

@@ -5,15 +5,15 @@
 #include "battle/EnemyMotion_2.h"
 #include "battle/EnemyMotion_3.h"
 
-EnemyMotion* EnemyMotion::CreateEnemyMotion(int pattern, EnemyLogic* enemy)
+std::unique_ptr<EnemyMotion> EnemyMotion::CreateEnemyMotion(int pattern, EnemyLogic* enemy)
 {
     switch (pattern) {
     case 1:
-        return new EnemyMotion_1(enemy);
+        return std::make_unique<EnemyMotion_1>(enemy);
     case 2:
-        return new EnemyMotion_2(enemy);
+        return std::make_unique<EnemyMotion_2>(enemy);
     case 3:
-        return new EnemyMotion_3(enemy);
+        return std::make_unique<EnemyMotion_3>(enemy);
     default:
         return nullptr;
     }

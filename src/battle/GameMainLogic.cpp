@@ -3,17 +3,17 @@
 #include "battle/GameMainLogic_LaBa.h"
 #include "battle/GameMainLogic_Normal.h"
 #include "battle/GameMainLogic_Tutorial.h"
-#include "battle/GameMainManager.h"
+#include "battle/GameModeBattle.h"
 
-GameMainLogic* GameMainLogic::CreateGameLogic(EGameMode mode)
+std::unique_ptr<GameMainLogic> GameMainLogic::CreateGameLogic(EGameMode mode)
 {
     switch (mode) {
     case EGameMode::Normal:
-        return new GameMainLogic_Normal();
+        return std::make_unique<GameMainLogic_Normal>();
     case EGameMode::LaBa:
-        return new GameMainLogic_LaBa();
+        return std::make_unique<GameMainLogic_LaBa>();
     case EGameMode::Tutorial:
-        return new GameMainLogic_Tutorial();
+        return std::make_unique<GameMainLogic_Tutorial>();
     }
     return nullptr;
 }
@@ -27,5 +27,5 @@ EGameMode GameMainLogic::ModeForLevel(int level)
 
 void GameMainLogic::OnPlayerDie()
 {
-    if (mManager) mManager->ShowRevive();
+    if (mBattle) mBattle->ShowRevive();
 }

@@ -1,11 +1,11 @@
 #include "battle/GameMainLogic_Normal.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
 #include "battle/PlayerLogic.h"
 
 void GameMainLogic_Normal::Start()
 {
-    if (!mManager) return;
-    if (mManager->mPlayer) mManager->mPlayer->InitWeaponWithSelect();
-    mManager->StartGame();
+    if (!mFlow) return;
+    if (PlayerLogic* ship = mFlow->GetPlayer()) ship->InitWeaponWithSelect();
+    mFlow->StartGame();
 }

@@ -1,6 +1,7 @@
 #include "battle/GameMainLogic_Tutorial.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
+#include "battle/GameModeBattle.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
@@ -15,17 +16,17 @@
 
 void GameMainLogic_Tutorial::Start()
 {
-    if (!mManager) return;
-    if (mManager->mPlayer) mManager->mPlayer->InitWeaponWithTutorial();
-    mManager->StartGame();
+    if (!mFlow) return;
+    if (PlayerLogic* ship = mFlow->GetPlayer()) ship->InitWeaponWithTutorial();
+    mFlow->StartGame();
 }
 
 void GameMainLogic_Tutorial::Update(float)
 {
-    if (mEnded || !mManager || mManager->mGameState != EGameState::Playing) return;
+    if (mEnded || !mBattle || !mFlow || mFlow->GetGameState() != EGameState::Playing) return;
     // The moment a normal battle is won: the script has run out and no counted enemy is left
     // (those just made and not yet listed count too).
-    LevelScriptRunner* script = mManager->mScriptRunner;
+    const LevelScriptRunner* script = mBattle->GetScript();
     if (script && script->IsFinished() && script->mEnemyCount == 0) OnPlayerDie();
 }
 
@@ -40,14 +41,14 @@ void GameMainLogic_Tutorial::OnPlayerDie()
     profile->addPassTutorial(888);
     profile->SaveData();
     engine::Node* timer = YmEngine::getInstance()->getCurrentScene();
-    if (!timer && mManager) timer = mManager->getOwner();
-    if (!timer) return;
+    if (!timer && mBattle) timer = mBattle->GetBattleNode();
+    // Without the battle nothing would still be current when the word is due.
+    if (!timer || !mFlow) return;
     // The last word comes once the ship's end has been seen: what happened and where to go next,
     // with a button to the map.
-    YmUtils::Invoke(timer, kEndWordDelay, [serial = mManager ? mManager->mSerial : 0u] {
-        if (!GameMainManager::IsCurrent(serial)) return;
+    YmUtils::Invoke(timer, kEndWordDelay, mFlow->Guarded([] {
         if (!DialogSeam::get()->ShowTutorial(kEndStep)) FadeToMap();
-    });
+    }));
 }
 
 void GameMainLogic_Tutorial::FadeToMap()

@@ -10,6 +10,7 @@
 #include "battle/EnemyBuff.h"
 #include "battle/EnemyLogic.h"
 #include "battle/FaceAnimation.h"
+#include "battle/GameMainLogic.h"
 #include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
@@ -66,10 +67,8 @@ GameMainManager::GameMainManager()
 GameMainManager::~GameMainManager()
 {
     EndZoomNow();
-    delete mScriptRunner;
-    mScriptRunner = nullptr;
-    delete mGameLogic;
-    mGameLogic = nullptr;
+    mScriptRunner.reset();
+    mGameLogic.reset();
     if (mFaceAnimation && mFaceAnimation->getOwner()) mFaceAnimation->getOwner()->release();
     mFaceAnimation = nullptr;
     for (EnemyLogic* e : mEnemyList)
@@ -91,7 +90,8 @@ void GameMainManager::OnOwnerEnter()
     Node* owner = getOwner();
     LevelDataCenter* level = LevelDataCenter::getInstance();
     level->DemoInit();
-    mScriptRunner = new LevelScriptRunner();
+    mScriptRunner = std::make_unique<LevelScriptRunner>();
+    mScriptRunner->SetBattle(this, this);
     // A level that cannot be played is never started: a battle without a script that can run
     // would never end. Back to the map, which tells the player.
     mScriptRunner->InitLevel(level->mLevelName);
@@ -109,7 +109,7 @@ void GameMainManager::OnOwnerEnter()
 
     mGameMode = GameMainLogic::ModeForLevel(level->mLevel);
     mGameLogic = GameMainLogic::CreateGameLogic(mGameMode);
-    if (mGameLogic) mGameLogic->mManager = this;
+    if (mGameLogic) mGameLogic->SetBattle(this, this);
 
     mGameLayer = Node::create();
     AddChild(mGameLayer);
@@ -151,6 +151,7 @@ void GameMainManager::InitUI()
     AddChild(hud);
     mUIManager = dynamic_cast<BattleHud*>(hud->getComponent("GameUIManager"));
     if (!mUIManager) return;
+    mUIManager->SetBattle(this, this);
     mUIManager->FillWidgets();
     mUIManager->SetGameProcess(0.f);
 }
@@ -168,6 +169,7 @@ void GameMainManager::InitPlayer()
         PlayOnce(armature, "Idle");
     }
     mPlayer = PlayerLogic::create();
+    mPlayer->SetBattle(this, this, this);
     ship->addComponent(mPlayer);
     mGameLayer->addChild(ship);
     mPlayerPos = ship->getPosition();
@@ -409,10 +411,10 @@ void GameMainManager::EndZoomNow()
 void GameMainManager::FreezeEnemy(EnemyLogic* e, float seconds)
 {
     if (!e) return;
-    EnemyBuff* buff = EnemyBuff::CreateEnemyBuff(EBuffType::Freeze);
+    std::unique_ptr<EnemyBuff> buff = EnemyBuff::CreateEnemyBuff(EBuffType::Freeze);
     if (!buff) return;
     buff->mDuration = seconds;
-    e->AddBuff(buff);
+    e->AddBuff(std::move(buff));
 }
 
 // ---------------------------------------------------------------- queries
@@ -777,6 +779,12 @@ void GameMainManager::ShowRevive()
         mDialogManager->ShowRevive(true);
     else
         LevelFailed(); // no revive offer without the dialogs: the battle is lost
+}
+
+void GameMainManager::ReviveShip()
+{
+    mGameState = EGameState::Playing;
+    AddHP(99999);
 }
 
 void GameMainManager::LevelFailed()

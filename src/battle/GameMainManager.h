@@ -5,9 +5,10 @@
 // applies area and list damage, makes enemies, bullets and effects, owns the
 // battle time scale, and runs the end: last-kill zoom, first-clear rewards,
 // victory, revive or defeat. The objects it makes are handed the narrow parts
-// of it they use (EnemyRegistry, BattleSpawner, BattleFlow); getInstance() is
-// for the screens and dialogs above the battle.
+// of it they use (EnemyRegistry, BattleSpawner, BattleFlow, GameModeBattle);
+// getInstance() is for the screens and dialogs above the battle.
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "battle/BattleFlow.h"
 #include "battle/BattleSpawner.h"
 #include "battle/EnemyRegistry.h"
-#include "battle/GameMainLogic.h"
+#include "battle/GameModeBattle.h"
 #include "battle/GameState.h"
 #include "engine/core/Geometry.h"
 #include "framework/YmComponent.h"
@@ -24,6 +25,7 @@ class BattleDialogs;
 class BattleHud;
 class EnemyLogic;
 class FaceAnimation;
+class GameMainLogic;
 class LevelScriptRunner;
 class PlayerLogic;
 class TBPet;
@@ -36,7 +38,11 @@ namespace skeleton {
 class Armature;
 }
 
-class GameMainManager : public YmComponent, public EnemyRegistry, public BattleSpawner, public BattleFlow {
+class GameMainManager : public YmComponent,
+                        public EnemyRegistry,
+                        public BattleSpawner,
+                        public BattleFlow,
+                        public GameModeBattle {
 public:
     YM_CREATE_FUNC(GameMainManager)
     ~GameMainManager() override;
@@ -44,11 +50,9 @@ public:
     /// The manager of the battle scene now loaded, or null when there is none.
     static GameMainManager* getInstance() { return mInstance; }
     static GameMainManager* mInstance;
-    /// True while the manager that handed out serial is still the current one (for delayed calls).
-    static bool IsCurrent(unsigned serial) { return mInstance && mInstance->mSerial == serial; }
     /// f for a delayed or deferred call: it runs only while this manager is still the current one,
     /// so f may use this manager.
-    std::function<void()> Guarded(std::function<void()> f) const;
+    std::function<void()> Guarded(std::function<void()> f) const override;
 
     static constexpr float kSlowTimeScale = 0.4f;
     static constexpr float kEndZoomTimeScale = 0.2f;
@@ -60,31 +64,31 @@ public:
     void Start() override;
     void Update(float dt) override;
     /// Starts the level script; the battle is being played from here (EGameState::Playing).
-    void StartGame();
+    void StartGame() override;
     void UpdateSecond() {}
     void UpdateScreenFX() {}
     /// Records a lost battle (result and save); the defeat dialog calls it, or the revive when no dialogs
     /// exist.
-    void LevelFailed();
+    void LevelFailed() override;
     void PreLoadAnimations();
     void InitUI();
     void UpdateSlowTime(float dt);
     /// seconds > 0: the battle runs at 0.4 for that many real seconds, with the frost overlay.
-    void SetSlowTime(float seconds);
+    void SetSlowTime(float seconds) override;
 
     // Player and pet
     void InitPlayer();
-    void InitPet(int petId, int level);
+    void InitPet(int petId, int level) override;
     void InitWithSelectPet();
     /// Hurts the ship; ignored unless the battle is being played.
     void HurtPlayer(int amount) override;
     void AddHP(int amount) override;
-    void SetAutoShoot(float seconds);
+    void SetAutoShoot(float seconds) override;
 
     // Enemies
     /// A new enemy of id just off the right edge, or null when id has no record or no behaviour.
     engine::Node* CreateEnemy(int id) override;
-    void CreateRandomChest();
+    void CreateRandomChest() override;
     void AddEnemyLogic(EnemyLogic* e) override;
     void RemoveEnemyLogic(EnemyLogic* e) override;
     void OnEnemyDie(EnemyLogic* e) override;
@@ -135,10 +139,10 @@ public:
     skeleton::Armature* CreateOnceAnimation(const engine::Vec2& position, const std::string& armature,
                                             const std::string& animation,
                                             engine::Node* parent = nullptr) override;
-    engine::Node* CreatePopPrice(int kind, int amount);
-    void CreateComboAward();
+    engine::Node* CreatePopPrice(int kind, int amount) override;
+    void CreateComboAward() override;
     void ShowFreezeFX(bool on);
-    void UpdateBloodFX(float healthFraction);
+    void UpdateBloodFX(float healthFraction) override;
     void ShowFace(int kind) override;
     void ShakeScreen() override;
     void ScaleEndScreen(const engine::Vec2& point);
@@ -146,6 +150,8 @@ public:
 
     engine::Vec2 TransToGamePos(engine::Node* node) const override;
     engine::Node* GetGameLayer() const override { return mGameLayer; }
+    EGameState GetGameState() const override { return mGameState; }
+    EGameMode GetGameMode() const override { return mGameMode; }
     BattleHud* GetHud() const override { return mUIManager; }
     PlayerLogic* GetPlayer() const override { return mPlayer; }
     float GetTimeScale() const override { return mTimeScale; }
@@ -157,14 +163,20 @@ public:
     void ShowGameWin(bool flag) override;
     void LevelClear();
     void OnPlayerDie() override;
-    void ShowRevive();
+    void ShowRevive() override;
+    void ReviveShip() override;
     void PauseGame(bool paused) override;
-    void ShowGamePause(bool paused);
+    void ShowGamePause(bool paused) override;
     /// Offers package id and pauses until it closes; false (nothing shown, no pause) when id has no dialog.
     bool PopPackage(int packageId) override;
     /// A free package offer first, then package id; false when neither can be shown.
     bool PopPackageWithFree(int packageId) override;
-    void ShowShop(int page);
+    void ShowShop(int page) override;
+
+    // GameModeBattle
+    BattleDialogs* GetDialogs() const override { return mDialogManager; }
+    const LevelScriptRunner* GetScript() const override { return mScriptRunner.get(); }
+    engine::Node* GetBattleNode() const override { return getOwner(); }
 
     BattleHud* mUIManager = nullptr;         ///< component of the HUD node; not owned
     BattleDialogs* mDialogManager = nullptr; ///< component "GameDialogManager" of this node, or null
@@ -172,9 +184,9 @@ public:
     EGameMode mGameMode = EGameMode::Normal;
     PlayerLogic* mPlayer = nullptr;
     engine::Vec2 mPlayerPos;
-    LevelScriptRunner* mScriptRunner = nullptr; ///< owned
-    GameMainLogic* mGameLogic = nullptr;        ///< owned
-    engine::Node* mGameLayer = nullptr;         ///< child of this node; every battle object is in it
+    std::unique_ptr<LevelScriptRunner> mScriptRunner;
+    std::unique_ptr<GameMainLogic> mGameLogic;
+    engine::Node* mGameLayer = nullptr; ///< child of this node; every battle object is in it
     engine::Node* mPetNode = nullptr;
     bool mEnemyDirty = false;
     std::vector<EnemyLogic*> mEnemyList; ///< one reference each
@@ -193,6 +205,9 @@ protected:
     GameMainManager();
 
 private:
+    /// True while the manager that handed out serial is still the current one: Guarded() is the one
+    /// place that asks.
+    static bool IsCurrent(unsigned serial) { return mInstance && mInstance->mSerial == serial; }
     /// Undoes the last-kill zoom at once: engine time scale 1, game layer at rest.
     void EndZoomNow();
     void ShowWinEffect();

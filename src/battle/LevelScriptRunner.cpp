@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
+#include "battle/BattleSpawner.h"
 #include "battle/LevelCommand.h"
 #include "data/GameDataCenter.h"
 #include "data/OOFormArray.h"
@@ -88,7 +89,7 @@ std::string LevelScriptRunner::CheckLevel(int level)
 void LevelScriptRunner::InitLevel(const std::string& levelName)
 {
     mScriptFile = ScriptPath(levelName);
-    mTable = OOFormArray::GetFromPath(mScriptFile);
+    mTable.reset(OOFormArray::GetFromPath(mScriptFile));
     if (!mTable) {
         mProblems.push_back(mScriptFile + ": the level script is missing, empty or not text");
         YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
@@ -101,7 +102,7 @@ void LevelScriptRunner::InitLevel(const std::string& levelName)
     }
     mTotalTime = 0.f;
     mGroupChain.clear();
-    FillWithArray(mTable, mScriptFile);
+    FillWithArray(mTable.get(), mScriptFile);
     if (mCommands.empty() && mProblems.empty()) {
         mProblems.push_back(mScriptFile + ": the level script has no command");
         YM_LOG_ERROR_ONCE(kTag, "%s; the level cannot be played", mProblems.back().c_str());
@@ -156,21 +157,11 @@ bool LevelScriptRunner::CheckRow(const LevelCommand& command, const std::string&
 
 LevelScriptRunner::LevelScriptRunner() = default;
 
-LevelScriptRunner::~LevelScriptRunner()
-{
-    for (LevelCommand* c : mCommands)
-        delete c;
-    mCommands.clear();
-    mStatusStack.clear();
-    for (auto& group : mGroups)
-        delete group.second;
-    mGroups.clear();
-    delete mTable;
-}
+LevelScriptRunner::~LevelScriptRunner() = default;
 
-void LevelScriptRunner::Init(OOFormArray* table)
+void LevelScriptRunner::Init(std::unique_ptr<OOFormArray> table)
 {
-    mTable = table;
+    mTable = std::move(table);
     if (mTable) FillCommandQueue();
 }
 
@@ -178,7 +169,7 @@ void LevelScriptRunner::FillCommandQueue()
 {
     mTotalTime = 0.f;
     mGroupChain.clear();
-    FillWithArray(mTable);
+    FillWithArray(mTable.get());
 }
 
 void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& file)
@@ -187,21 +178,18 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& fil
     for (int row = 1; row < table->mRowCount; ++row) {
         std::string type = table->GetString(0, row);
         if (type.empty() || type[0] == '/') continue;
-        auto* command = new LevelCommand(table->GetValueMap(row));
+        auto command = std::make_unique<LevelCommand>(table->GetValueMap(row));
         command->mCommandType = type;
-        if ((IsTimedCommand(type) || IsOrderCommand(type)) && !CheckRow(*command, file, row)) {
-            delete command;
-            continue;
-        }
+        if ((IsTimedCommand(type) || IsOrderCommand(type)) && !CheckRow(*command, file, row)) continue;
         if (IsTimedCommand(type)) {
             mTotalTime += command->GetFloat(mArgKeys[0], 0.f);
-            mCommands.push_back(command);
+            mCommands.push_back(std::move(command));
         } else if (type == "Pause") {
-            mCommands.push_back(command);
+            mCommands.push_back(std::move(command));
         } else if (type == "Group") {
             mTotalTime += command->GetFloat(mArgKeys[0], 0.f);
-            mCommands.push_back(command);
             std::string name = command->GetString(mArgKeys[1], "");
+            mCommands.push_back(std::move(command));
             auto again = std::find(mGroupChain.begin(), mGroupChain.end(), name);
             if (again != mGroupChain.end()) {
                 // A group inside itself would expand for ever: keep the row's delay, skip its rows.
@@ -220,7 +208,6 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& fil
         } else {
             YM_LOG_WARN_ONCE(kTag, "%s line %d: unknown command '%.40s'; the row is dropped",
                              file.empty() ? "level script" : file.c_str(), row + 1, type.c_str());
-            delete command;
         }
     }
 }
@@ -228,10 +215,10 @@ void LevelScriptRunner::FillWithArray(OOFormArray* table, const std::string& fil
 OOFormArray* LevelScriptRunner::GetGroupArray(const std::string& name)
 {
     auto it = mGroups.find(name);
-    if (it != mGroups.end()) return it->second;
-    OOFormArray* table = OOFormArray::GetFromPath(GroupPath(name));
-    mGroups[name] = table;
-    return table;
+    if (it != mGroups.end()) return it->second.get();
+    std::unique_ptr<OOFormArray>& table = mGroups[name];
+    table.reset(OOFormArray::GetFromPath(GroupPath(name)));
+    return table.get();
 }
 
 void LevelScriptRunner::Start()
@@ -273,13 +260,12 @@ void LevelScriptRunner::Update(float dt)
 
 void LevelScriptRunner::Spawn(PendingSpawn& spawn)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) {
+    if (!mSpawner) {
         spawn.left = 0;
         return;
     }
     for (; spawn.left > 0 && mSpawnedThisFrame < kMaxSpawnsPerFrame; --spawn.left, ++mSpawnedThisFrame) {
-        engine::Node* node = manager->CreateEnemy(spawn.id);
+        engine::Node* node = mSpawner->CreateEnemy(spawn.id);
         if (node && spawn.placed)
             node->setPosition(YmEngine::getWinPoint(1.f, 0.5f) +
                               engine::Vec2(80.f, static_cast<float>(spawn.y)));
@@ -301,10 +287,9 @@ void LevelScriptRunner::RunNextCommand()
         mStatus = Finishing;
         return;
     }
-    LevelCommand* command = mCommands.front();
+    std::unique_ptr<LevelCommand> command = std::move(mCommands.front());
     mCommands.pop_front();
-    RunCommand(command);
-    delete command;
+    RunCommand(command.get());
     if (!mCommands.empty())
         mNextTime += mCommands.front()->GetFloat(mArgKeys[0], 0.f);
     else
@@ -313,10 +298,9 @@ void LevelScriptRunner::RunNextCommand()
 
 void LevelScriptRunner::RunCommand(LevelCommand* command)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
     const std::string& type = command->mCommandType;
     if (type == "Enemy") {
-        if (!manager) return;
+        if (!mSpawner) return;
         PendingSpawn spawn;
         spawn.id = command->GetInt(mArgKeys[1], 0);
         // A row that slipped past the load's check is still held to what a battle can take.
@@ -331,14 +315,14 @@ void LevelScriptRunner::RunCommand(LevelCommand* command)
         // The wave may already be gone; no later change of the count would release the hold.
         CheckEnemyCount();
     } else if (type == "BossEffect" || type == "EnemyEffect") {
-        if (!manager) return;
+        if (!mSpawner) return;
         const char* armature = type == "BossEffect" ? "LevelEffectBoss" : "LevelEffectEnemys";
         if (engine::Node* fx =
-                manager->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f), armature, "Start"))
+                mSpawner->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f), armature, "Start"))
             fx->setLocalZOrder(50);
     } else if (type == "ShowPkg") {
         int id = command->GetInt(mArgKeys[1], 0);
-        if (manager && !GameDataCenter::getInstance()->hasBuyPkg(id)) manager->PopPackage(id);
+        if (mFlow && !GameDataCenter::getInstance()->hasBuyPkg(id)) mFlow->PopPackage(id);
     } else if (type == "Tutorial") {
         DialogSeam::get()->ShowTutorial(command->GetInt(mArgKeys[1], 0));
     }
@@ -364,7 +348,7 @@ void LevelScriptRunner::CheckEnemyCount()
     if (mStatus == WaitEnemies) {
         PopStatus();
     } else if (mStatus == Finished) {
-        if (GameMainManager* manager = GameMainManager::getInstance()) manager->ShowGameWin(true);
+        if (mFlow) mFlow->ShowGameWin(true);
     }
 }
 
@@ -399,12 +383,11 @@ void LevelScriptRunner::PopStatus()
 
 void LevelScriptRunner::UpdateRandomChest(float dt)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (manager && manager->mGameMode == EGameMode::Tutorial) return;
+    if (mFlow && mFlow->GetGameMode() == EGameMode::Tutorial) return;
     if (!(mChestTimer > 0.f)) return;
     mChestTimer -= dt;
     if (mChestTimer <= 0.f) {
         mChestTimer = 15.f + 5.f * engine::Random::random01();
-        if (manager) manager->CreateRandomChest();
+        if (mSpawner) mSpawner->CreateRandomChest();
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Runs a level script: a queue of commands, each fired when its delay has
 // passed on the battle clock; holds while the field must be cleared; reports
-// progress; spawns the random treasure chest; tells the manager of the win.
+// progress; spawns the random treasure chest; tells the battle of the win.
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class BattleFlow;
+class BattleSpawner;
 class LevelCommand;
 class OOFormArray;
 
@@ -42,8 +45,16 @@ public:
     /// or has refused rows), or "" when it can. Each reason is logged once, naming the file.
     static std::string CheckLevel(int level);
 
-    /// Takes ownership of table (may be null) and fills the queue from it.
-    void Init(OOFormArray* table);
+    /// The battle its rows spawn into and whose end it calls; without one (a check of a level, the
+    /// editor) enemy and effect rows do nothing.
+    void SetBattle(BattleSpawner* spawner, BattleFlow* flow)
+    {
+        mSpawner = spawner;
+        mFlow = flow;
+    }
+
+    /// Takes table (may be null) and fills the queue from it.
+    void Init(std::unique_ptr<OOFormArray> table);
     /// Reads the level's script (ScriptPath) and fills the queue; a missing script is a problem.
     void InitLevel(const std::string& levelName);
     /// The first reason the loaded script cannot be played, or "".
@@ -74,9 +85,10 @@ public:
     bool IsFinished() const { return mStatus == Finished; }
 
     const char* mArgKeys[4] = {"arg1", "arg2", "arg3", "arg4"};
-    OOFormArray* mTable = nullptr;
-    std::deque<LevelCommand*> mCommands;
-    std::map<std::string, OOFormArray*> mGroups;
+    std::unique_ptr<OOFormArray> mTable;
+    std::deque<std::unique_ptr<LevelCommand>> mCommands;
+    /// Group tables by name, loaded once; null for a missing file.
+    std::map<std::string, std::unique_ptr<OOFormArray>> mGroups;
     float mElapsed = 0.f;
     float mNextTime = 0.f;
     float mTotalTime = 0.f;
@@ -99,6 +111,8 @@ private:
     std::deque<PendingSpawn> mPendingSpawns;
     int mSpawnedThisFrame = 0;
     std::string mScriptFile;
+    BattleSpawner* mSpawner = nullptr; ///< not owned
+    BattleFlow* mFlow = nullptr;       ///< not owned
     void Spawn(PendingSpawn& spawn);
     void SpawnPending();
     /// Checks a timed row; false (with a problem noted) when it cannot be honoured.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleSpawner.h"
 #include "battle/EnemyLogic.h"
-#include "battle/GameMainManager.h"
+#include "battle/EnemyRegistry.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerBullet.h"
 #include "battle/PlayerWeapon.h"
@@ -43,28 +45,22 @@ void PlayLoop(skeleton::Armature* armature, const std::string& name)
 {
     if (armature) armature->getAnimation()->play(name, -1, -1, -1);
 }
-
-BattleHud* Hud()
-{
-    GameMainManager* m = GameMainManager::getInstance();
-    return m ? m->mUIManager : nullptr;
-}
-
-bool IsTutorial()
-{
-    GameMainManager* m = GameMainManager::getInstance();
-    return m && m->mGameMode == EGameMode::Tutorial;
-}
 } // namespace
 
 PlayerLogic::~PlayerLogic()
 {
     mCurWeapon = nullptr;
-    for (PlayerWeapon*& w : mWeapons) {
-        delete w;
-        w = nullptr;
-    }
     if (mShieldFX) mShieldFX->release();
+}
+
+BattleHud* PlayerLogic::Hud() const
+{
+    return mFlow ? mFlow->GetHud() : nullptr;
+}
+
+bool PlayerLogic::IsTutorial() const
+{
+    return mFlow && mFlow->GetGameMode() == EGameMode::Tutorial;
 }
 
 void PlayerLogic::Start()
@@ -78,10 +74,8 @@ void PlayerLogic::OnOwnerEnter()
     if (mGunNode || !mOwner) return;
 
     mCurWeapon = nullptr;
-    for (PlayerWeapon*& w : mWeapons) {
-        delete w;
-        w = nullptr;
-    }
+    for (std::unique_ptr<PlayerWeapon>& w : mWeapons)
+        w.reset();
     mShipRecord = TableManager::GetBoat(kShipID, GameDataCenter::getInstance()->getShipLevel(kShipID));
     const int recordHP = mShipRecord ? mShipRecord->mHP() : 0;
     // A ship without health in its record would divide by zero and never die: give it one point.
@@ -134,7 +128,9 @@ void PlayerLogic::InitWeaponWithSelect()
     for (int k = 1; k <= count; ++k) {
         const int id = select[k - 1];
         const bool unlocked = id != 0 && id != -1 && profile->isObjectUnlock(id);
-        ReplaceSlotWeapon(k - 1, unlocked ? new PlayerWeapon(id, profile->getWeaponLevel(id)) : nullptr);
+        ReplaceSlotWeapon(k - 1, unlocked
+                                     ? std::make_unique<PlayerWeapon>(id, profile->getWeaponLevel(id), this)
+                                     : nullptr);
         if (hud) hud->SetSlotWeaponID(k, id, unlocked);
     }
     SelectDefaultWeapon();
@@ -164,12 +160,14 @@ void PlayerLogic::UpdateWeaponWithSelect()
         const int id = k <= static_cast<int>(select.size()) ? select[k - 1] : 0;
         const bool empty = id == 0 || id == -1;
         const bool unlocked = !empty && profile->isObjectUnlock(id);
-        PlayerWeapon* current = mWeapons[k - 1];
+        PlayerWeapon* current = mWeapons[k - 1].get();
         // A weapon that stays in its slot keeps its bullets and timers; any other change is one replacement,
         // so the slot in use goes straight to its new weapon.
         const bool keep = current && !empty && current->mWeaponID == id;
         if (!keep && (current || unlocked))
-            ReplaceSlotWeapon(k - 1, unlocked ? new PlayerWeapon(id, profile->getWeaponLevel(id)) : nullptr);
+            ReplaceSlotWeapon(k - 1,
+                              unlocked ? std::make_unique<PlayerWeapon>(id, profile->getWeaponLevel(id), this)
+                                       : nullptr);
         if (hud) hud->SetSlotWeaponID(k, id, unlocked);
     }
 }
@@ -179,7 +177,7 @@ void PlayerLogic::InitWeaponWithTutorial()
     BattleHud* hud = Hud();
     for (int k = 1; k <= kSlotCount; ++k) {
         const int id = 100 + k;
-        ReplaceSlotWeapon(k - 1, new PlayerWeapon(id, 1));
+        ReplaceSlotWeapon(k - 1, std::make_unique<PlayerWeapon>(id, 1, this));
         if (hud) hud->SetSlotWeaponID(k, id, k == 1);
     }
     if (hud)
@@ -191,21 +189,18 @@ void PlayerLogic::InitWeaponWithTutorial()
 void PlayerLogic::SetSlotWeaponID(int slot, int weaponID, int level)
 {
     if (slot < 1 || slot > kSlotCount) return;
-    ReplaceSlotWeapon(slot - 1, new PlayerWeapon(weaponID, level));
+    ReplaceSlotWeapon(slot - 1, std::make_unique<PlayerWeapon>(weaponID, level, this));
     if (BattleHud* hud = Hud()) hud->SetSlotWeaponID(slot, weaponID, true);
 }
 
-void PlayerLogic::ReplaceSlotWeapon(int index, PlayerWeapon* w)
+void PlayerLogic::ReplaceSlotWeapon(int index, std::unique_ptr<PlayerWeapon> w)
 {
-    PlayerWeapon* old = mWeapons[index];
-    if (old == w) return;
-    mWeapons[index] = w;
-    const bool wasCurrent = old && old == mCurWeapon;
-    delete old;
+    const bool wasCurrent = mWeapons[index] && mWeapons[index].get() == mCurWeapon;
+    mWeapons[index] = std::move(w);
     if (!wasCurrent) return;
     // The slot in use got a new weapon: fire that one from now on (never the deleted one).
     mCurWeapon = nullptr;
-    if (w) {
+    if (mWeapons[index]) {
         ChangeWeapon(index + 1);
     } else if (mGunArmature) {
         if (skeleton::Bone* bone = mGunArmature->getBone("gun")) bone->setVisible(false);
@@ -229,13 +224,13 @@ void PlayerLogic::ChangeWeapon(int slot)
 PlayerWeapon* PlayerLogic::GetSlotWeapon(int slot) const
 {
     if (slot < 1 || slot > kSlotCount) return nullptr;
-    return mWeapons[slot - 1];
+    return mWeapons[slot - 1].get();
 }
 
 int PlayerLogic::GetCurSlot() const
 {
     for (int k = 1; k <= kSlotCount; ++k)
-        if (mCurWeapon && mWeapons[k - 1] == mCurWeapon) return k;
+        if (mCurWeapon && mWeapons[k - 1].get() == mCurWeapon) return k;
     return 0;
 }
 
@@ -270,9 +265,8 @@ void PlayerLogic::UpdateCheckShoot()
     }
 
     if (mAutoShootTime > 0.f) {
-        GameMainManager* manager = GameMainManager::getInstance();
-        if (!manager || !mOwner) return;
-        EnemyLogic* enemy = manager->GetNearestEnemy(mOwner->getPosition());
+        if (!InBattle() || !mOwner) return;
+        EnemyLogic* enemy = mEnemies->GetNearestEnemy(mOwner->getPosition());
         if (!enemy || !enemy->getOwner()) return;
         if (!mCurWeapon->Shoot()) return;
         const Vec2 target = enemy->getOwner()->getPosition();
@@ -283,16 +277,15 @@ void PlayerLogic::UpdateCheckShoot()
 
 Vec2 PlayerLogic::MuzzlePoint() const
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager || !manager->mGameLayer || !mGunArmature) return mOwner ? mOwner->getPosition() : Vec2();
-    return YmUtils::TransPoint(manager->mGameLayer, mGunArmature, kMuzzle);
+    Node* layer = InBattle() ? mSpawner->GetGameLayer() : nullptr;
+    if (!layer || !mGunArmature) return mOwner ? mOwner->getPosition() : Vec2();
+    return YmUtils::TransPoint(layer, mGunArmature, kMuzzle);
 }
 
 void PlayerLogic::FireBullet(const Vec2& t, TBWeapon* w)
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) return;
-    Node* bullet = manager->CreatePlayerBullet(t, w);
+    if (!InBattle()) return;
+    Node* bullet = mSpawner->CreatePlayerBullet(t, w);
     if (!bullet) return;
     bullet->setPosition(MuzzlePoint());
     // The flight was aimed from where the bullet was made; aim it again from the muzzle, or it flies
@@ -326,25 +319,25 @@ void PlayerLogic::OnShoot(const Vec2& point)
 void PlayerLogic::Attacked(int amount)
 {
     if (mAutoShootTime > 0.f || mHP <= 0) return;
-    GameMainManager* manager = GameMainManager::getInstance();
+    const bool inBattle = InBattle();
     // Once the battle is won (or not yet started) a late shot must not wound or kill the ship.
-    if (manager && manager->mGameState != EGameState::Playing) return;
+    if (inBattle && mFlow->GetGameState() != EGameState::Playing) return;
 
     mHP -= amount;
     if (mHP <= 0) {
         mHP = 0;
-        if (manager) {
-            manager->ShowFace(kFaceDead);
-            manager->OnPlayerDie();
+        if (inBattle) {
+            mSpawner->ShowFace(kFaceDead);
+            mFlow->OnPlayerDie();
         }
     } else {
         LevelDataCenter* level = LevelDataCenter::getInstance();
         if (GetHPPercent() < 0.5f && !level->mLowHPPkgShown &&
             !GameDataCenter::getInstance()->hasBuyPkg(kLowHPPkg) && !IsTutorial()) {
             level->mLowHPPkgShown = true;
-            if (manager && manager->mGameMode == EGameMode::Normal) manager->PopPackage(kLowHPPkg);
-        } else if (manager) {
-            manager->ShowFace(kFaceHit);
+            if (inBattle && mFlow->GetGameMode() == EGameMode::Normal) mFlow->PopPackage(kLowHPPkg);
+        } else if (inBattle) {
+            mSpawner->ShowFace(kFaceHit);
         }
     }
     UpdateUI();
@@ -363,10 +356,9 @@ float PlayerLogic::GetHPPercent() const
 
 void PlayerLogic::UpdateUI()
 {
-    GameMainManager* manager = GameMainManager::getInstance();
-    if (!manager) return;
-    if (manager->mUIManager) manager->mUIManager->SetHP(mHP, mMaxHP);
-    manager->UpdateBloodFX(GetHPPercent());
+    if (!InBattle()) return;
+    if (BattleHud* hud = Hud()) hud->SetHP(mHP, mMaxHP);
+    mSpawner->UpdateBloodFX(GetHPPercent());
 }
 
 void PlayerLogic::SetAutoShootTime(float seconds)
@@ -404,7 +396,7 @@ void PlayerLogic::Update()
 
     BattleHud* hud = Hud();
     for (int i = 0; i < kSlotCount; ++i) {
-        PlayerWeapon* w = mWeapons[i];
+        PlayerWeapon* w = mWeapons[i].get();
         if (!w) continue;
         w->Update(dt);
         if (hud) hud->SetWeaponBullet(i, w->mBulletCount, w->mBulletMax);

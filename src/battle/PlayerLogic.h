@@ -3,10 +3,15 @@
 // touch or automatically, health with faces, blood and the low-health offer,
 // and the timed automatic fire with its shield.
 #include <array>
+#include <memory>
 
 #include "battle/BattleObject.h"
+#include "battle/PlayerWeapon.h"
 
-class PlayerWeapon;
+class BattleFlow;
+class BattleSpawner;
+class EnemyRegistry;
+class BattleHud;
 class TBBoat;
 class TBWeapon;
 namespace skeleton {
@@ -18,6 +23,16 @@ class PlayerLogic : public BattleObject {
 public:
     YM_CREATE_FUNC(PlayerLogic)
     ~PlayerLogic() override;
+
+    /// The battle it fights in; the manager hands it over when it makes the ship, before it enters.
+    void SetBattle(EnemyRegistry* enemies, BattleSpawner* spawner, BattleFlow* flow)
+    {
+        mEnemies = enemies;
+        mSpawner = spawner;
+        mFlow = flow;
+    }
+    /// Whether it was handed a battle: without one it has no HUD, effects, offers or enemies to aim at.
+    bool InBattle() const { return mEnemies && mSpawner && mFlow; }
 
     static constexpr int kSlotCount = 5;
     /// Touches at or left of this x (the ship's own strip) never fire.
@@ -59,9 +74,12 @@ public:
     skeleton::Armature* mShipArmature = nullptr;
     skeleton::Armature* mRoleArmature = nullptr;
     skeleton::Armature* mGunArmature = nullptr;
-    engine::Node* mGunNode = nullptr; ///< the gun armature's empty holder node
-    PlayerWeapon* mCurWeapon = nullptr;
-    std::array<PlayerWeapon*, kSlotCount> mWeapons{};
+    engine::Node* mGunNode = nullptr;   ///< the gun armature's empty holder node
+    EnemyRegistry* mEnemies = nullptr;  ///< not owned
+    BattleSpawner* mSpawner = nullptr;  ///< not owned
+    BattleFlow* mFlow = nullptr;        ///< not owned
+    PlayerWeapon* mCurWeapon = nullptr; ///< one of mWeapons, or null
+    std::array<std::unique_ptr<PlayerWeapon>, kSlotCount> mWeapons;
     skeleton::Armature* mShieldFX = nullptr; ///< retained once built
     TBBoat* mShipRecord = nullptr;
     float mAutoShootTime = 0.f;
@@ -69,8 +87,11 @@ public:
 
 protected:
     PlayerLogic() = default;
-    /// Deletes slot's weapon and puts w there, keeping mCurWeapon valid.
-    void ReplaceSlotWeapon(int index, PlayerWeapon* w);
+    /// Puts w in slot index in place of its weapon, keeping mCurWeapon valid.
+    void ReplaceSlotWeapon(int index, std::unique_ptr<PlayerWeapon> w);
+    /// The HUD of its battle, or null.
+    BattleHud* Hud() const;
+    bool IsTutorial() const;
     /// Fires one bullet of w toward t and moves it to the muzzle.
     void FireBullet(const engine::Vec2& t, TBWeapon* w);
     engine::Vec2 MuzzlePoint() const;

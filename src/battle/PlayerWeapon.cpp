@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
-#include "battle/GameMainManager.h"
+#include "battle/BattleSpawner.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "data/PkgType.h"
@@ -17,18 +18,18 @@ constexpr int kRefillPkg = Pkg_Gold;
 constexpr int kUnlimited = -1;
 } // namespace
 
-PlayerWeapon::PlayerWeapon(int weaponID, int level)
-    : PlayerWeapon(weaponID == 0 ? nullptr : TableManager::GetWeapon(weaponID, level))
+PlayerWeapon::PlayerWeapon(int weaponID, int level, PlayerLogic* owner)
+    : PlayerWeapon(weaponID == 0 ? nullptr : TableManager::GetWeapon(weaponID, level), owner)
 {
     mWeaponID = weaponID;
 }
 
-PlayerWeapon::PlayerWeapon(TBWeapon* record)
+PlayerWeapon::PlayerWeapon(TBWeapon* record, PlayerLogic* owner)
 {
     if (!record) return;
     mRecord = record;
     mWeaponID = record->mID();
-    if (GameMainManager* manager = GameMainManager::getInstance()) mOwner = manager->mPlayer;
+    mOwner = owner;
     mShootRate = record->_float("mShootRate");
     mReloadType = record->mReloadType();
     mReloadCount = record->_int("mReloadCount");
@@ -96,8 +97,8 @@ bool PlayerWeapon::BuyRefill()
 {
     // A magazine of no bullets has nothing to buy; paying would fire on credit.
     if (mBulletMax <= 0) return false;
-    GameMainManager* manager = GameMainManager::getInstance();
-    BattleHud* hud = manager ? manager->mUIManager : nullptr;
+    BattleFlow* flow = mOwner && mOwner->InBattle() ? mOwner->mFlow : nullptr;
+    BattleHud* hud = flow ? flow->GetHud() : nullptr;
 
     if (GameDataCenter::getInstance()->addGold(-mReloadPrice)) {
         mBulletCount = mBulletMax;
@@ -106,7 +107,7 @@ bool PlayerWeapon::BuyRefill()
             engine::Node* hudNode = hud->GetHudNode();
             engine::Node* btn = hud->getCurrentWeaponBtn();
             if (hudNode && btn) {
-                if (engine::Node* price = manager->CreatePopPrice(Price_Gold, -mReloadPrice)) {
+                if (engine::Node* price = mOwner->mSpawner->CreatePopPrice(Price_Gold, -mReloadPrice)) {
                     price->setPosition(YmUtils::TransPoint(hudNode, btn, engine::Vec2(0.f, 80.f)));
                     hudNode->addChild(price, 10);
                 }
@@ -115,7 +116,7 @@ bool PlayerWeapon::BuyRefill()
         return true;
     }
 
-    if (!manager || !hud) return false;
+    if (!hud) return false;
     const bool autoFire = mOwner && mOwner->mAutoShootTime > 0.f;
     DialogSeam* dialogs = DialogSeam::get();
     if (autoFire || !dialogs->HasPkgDialog(kRefillPkg)) {
@@ -123,14 +124,11 @@ bool PlayerWeapon::BuyRefill()
         hud->OnSelectWeapon(1);
         return false;
     }
-    manager->PauseGame(true);
-    const unsigned serial = manager->mSerial;
-    dialogs->ShowPkg(kRefillPkg, [serial]() {
-        if (!GameMainManager::IsCurrent(serial)) return;
-        GameMainManager* m = GameMainManager::getInstance();
-        m->PauseGame(false);
-        if (DialogSeam::get()->LastPkgCloseType() == EPkgClose::Refused && m->mUIManager)
-            m->mUIManager->OnSelectWeapon(1);
-    });
+    flow->PauseGame(true);
+    dialogs->ShowPkg(kRefillPkg, flow->Guarded([flow] {
+        flow->PauseGame(false);
+        BattleHud* now = flow->GetHud();
+        if (DialogSeam::get()->LastPkgCloseType() == EPkgClose::Refused && now) now->OnSelectWeapon(1);
+    }));
     return false;
 }

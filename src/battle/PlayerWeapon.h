@@ -8,10 +8,11 @@ class PlayerLogic;
 
 class PlayerWeapon {
 public:
-    /// Id 0 is an empty weapon: nothing else is set and it never fires.
-    PlayerWeapon(int weaponID, int level);
+    /// Id 0 is an empty weapon: nothing else is set and it never fires. owner (may be null) is the ship that
+    /// carries it, and through it the battle a paid refill is bought in.
+    PlayerWeapon(int weaponID, int level, PlayerLogic* owner = nullptr);
     /// A weapon of record (null: an empty weapon).
-    explicit PlayerWeapon(TBWeapon* record);
+    explicit PlayerWeapon(TBWeapon* record, PlayerLogic* owner = nullptr);
 
     /// Advances reload and cool-down by dt, as far as the ship allows.
     void Update(float dt);

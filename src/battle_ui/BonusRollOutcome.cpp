@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
-#include "battle/GameMainManager.h"
 #include "battle/PetLogic.h"
 #include "battle/PlayerLogic.h"
 #include "battle_ui/GameDialogManager.h"
@@ -56,16 +56,16 @@ BonusRollOutcome::Outcome BonusRollOutcome::Draw(int level)
     return outcome;
 }
 
-void BonusRollOutcome::StartBattle(GameMainManager* battle, GameDialogManager* dialogs,
-                                   const Outcome& outcome)
+void BonusRollOutcome::StartBattle(BattleFlow* battle, GameDialogManager* dialogs, const Outcome& outcome)
 {
     if (battle) {
-        BattleHud* hud = battle->mUIManager;
+        BattleHud* hud = battle->GetHud();
+        PlayerLogic* ship = battle->GetPlayer();
         for (int k = 1; k <= 2 && k < static_cast<int>(outcome.size()); ++k) {
             const int slot = k + 1; // entry 1 goes to slot 2, entry 2 to slot 3
             const auto& weapon = outcome[static_cast<size_t>(k)];
-            if (weapon.first > 0 && battle->mPlayer)
-                battle->mPlayer->SetSlotWeaponID(slot, weapon.first, weapon.second);
+            if (weapon.first > 0 && ship)
+                ship->SetSlotWeaponID(slot, weapon.first, weapon.second);
             else if (hud)
                 hud->SetSlotWeaponID(slot, 0, false); // nothing rolled: the slot shows empty
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class GameDialogManager;
-class GameMainManager;
+class BattleFlow;
 
 class BonusRollOutcome {
 public:
@@ -23,5 +23,5 @@ public:
     static int GrantLevel(int objectId, int level);
 
     /// Slots 2 and 3, the pet, slot 1 selected, the script started and the roll closed.
-    static void StartBattle(GameMainManager* battle, GameDialogManager* dialogs, const Outcome& outcome);
+    static void StartBattle(BattleFlow* battle, GameDialogManager* dialogs, const Outcome& outcome);
 };

@@ -33,7 +33,7 @@ YmBackAction GameDialogBase::GetBackAction()
     return YmBackAction::Press(getOwner()->getChildByPath("//" + mBackButton));
 }
 
-GameMainManager* GameDialogBase::GetBattle() const
+BattleFlow* GameDialogBase::GetBattle() const
 {
     return mDialogs ? mDialogs->GetBattle() : nullptr;
 }

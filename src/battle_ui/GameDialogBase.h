@@ -9,7 +9,7 @@
 #include "framework/YmComponent.h"
 
 class GameDialogManager;
-class GameMainManager;
+class BattleFlow;
 
 class GameDialogBase : public YmComponent, public YmBackHandler {
 public:
@@ -29,7 +29,7 @@ public:
     virtual void OnButtonMessage(const std::string& message) {}
 
     /// The battle the dialog belongs to, or null (a dialog read on its own, or its battle is gone).
-    GameMainManager* GetBattle() const;
+    BattleFlow* GetBattle() const;
     /// Scales node from half size to 1.1 and back to 1 (the dialogs' pop-in, mSettleSeconds long).
     static void PopIn(engine::Node* node);
     /// Greys a button and what it holds: it has done its work.

@@ -1,6 +1,6 @@
 #include "battle_ui/GameDialogManager.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
 #include "battle_ui/GameDialogBase.h"
 #include "battle_ui/UnlockObjectUI.h"
 #include "engine/scene/Node.h"
@@ -44,7 +44,7 @@ void GameDialogManager::Drop(Node*& dialog)
 void GameDialogManager::OnOwnerEnter()
 {
     Node* owner = getOwner();
-    mBattle = owner ? dynamic_cast<GameMainManager*>(owner->getComponent("GameMainManager")) : nullptr;
+    mBattle = owner ? dynamic_cast<BattleFlow*>(owner->getComponent("GameMainManager")) : nullptr;
     if (!mPauseUI) mPauseUI = ReadDialog(kPauseFile);
     if (!mWinUI) mWinUI = ReadDialog(kWinFile);
     if (!mReviveUI) mReviveUI = ReadDialog(kReviveFile);

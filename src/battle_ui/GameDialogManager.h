@@ -9,7 +9,7 @@
 #include "battle/BattleDialogs.h"
 #include "framework/YmComponent.h"
 
-class GameMainManager;
+class BattleFlow;
 
 class GameDialogManager : public YmComponent, public BattleDialogs {
 public:
@@ -32,14 +32,14 @@ public:
 
     void ShowPause(bool show) override;
     void ShowGameWin(bool show) override;
-    /// Showing it records the defeat (GameMainManager::LevelFailed).
+    /// Showing it records the defeat (BattleFlow::LevelFailed).
     void ShowGameLose(bool show) override;
     void ShowRevive(bool show) override;
     void ShowUnlockUI(bool show, int objectId) override;
     void ShowGameRandomModeUI(bool show) override;
 
-    /// The battle manager on the same node, or null.
-    GameMainManager* GetBattle() const { return mBattle; }
+    /// The battle of the battle manager on the same node, or null.
+    BattleFlow* GetBattle() const { return mBattle; }
 
     engine::Node* mPauseUI = nullptr;  ///< retained
     engine::Node* mWinUI = nullptr;    ///< retained
@@ -62,6 +62,6 @@ private:
     void Drop(engine::Node*& dialog);
     void HideUnlockNow();
 
-    GameMainManager* mBattle = nullptr;
+    BattleFlow* mBattle = nullptr;
     bool mUnlockHiding = false;
 };

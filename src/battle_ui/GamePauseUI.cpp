@@ -1,6 +1,6 @@
 #include "battle_ui/GamePauseUI.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
 #include "framework/SceneManager.h"
 
 void GamePauseUI::OnOwnerEnter()
@@ -16,6 +16,6 @@ void GamePauseUI::OnButtonMessage(const std::string& message)
         SceneManager::getInstance()->LoadScene(ESceneName::Map);
     } else if (message == "OnContinue") {
         mGate.Finish();
-        if (GameMainManager* battle = GetBattle()) battle->ShowGamePause(false);
+        if (BattleFlow* battle = GetBattle()) battle->ShowGamePause(false);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
-#include "battle/GameMainManager.h"
 #include "battle/LevelDataCenter.h"
 #include "battle_ui/GameDialogManager.h"
 #include "data/GameDataCenter.h"
@@ -37,9 +37,9 @@ void GameReviveUI::OnButtonMessage(const std::string& message)
 
 void GameReviveUI::OnRevive()
 {
-    GameMainManager* battle = GetBattle();
+    BattleFlow* battle = GetBattle();
     // Only a battle waiting for its revive is paid for.
-    if (!battle || battle->mGameState != EGameState::Reviving) return;
+    if (!battle || battle->GetGameState() != EGameState::Reviving) return;
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (!profile->addGem(-kPrice)) {
         // The dialog stays; a shop that sells gems lets the player try again.
@@ -49,12 +49,12 @@ void GameReviveUI::OnRevive()
     mGate.Finish();
     // Gems spent are kept even if the game is closed right after.
     profile->SaveData();
-    battle->mGameState = EGameState::Playing;
-    battle->AddHP(99999);
-    if (battle->mUIManager) battle->mUIManager->UseItem(203);
+    battle->ReviveShip();
+    BattleHud* hud = battle->GetHud();
+    if (hud) hud->UseItem(203);
     battle->PauseGame(false);
     if (mDialogs) mDialogs->ShowRevive(false);
-    if (battle->mUIManager) battle->mUIManager->UpdateUI();
+    if (hud) hud->UpdateUI();
 }
 
 void GameReviveUI::OnClose()

@@ -1,6 +1,7 @@
 #include "battle_ui/GameUIItemSlot.h"
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
+#include "battle/BattleSpawner.h"
 #include "battle_ui/GameUIManager.h"
 #include "data/GameDataCenter.h"
 #include "data/TableManager.h"
@@ -62,9 +63,11 @@ void GameUIItemSlot::UpdateUI()
 void GameUIItemSlot::OnUse()
 {
     GameDataCenter* data = GameDataCenter::getInstance();
-    GameMainManager* manager = GameMainManager::getInstance();
     GameUIManager* hud = HudOf(this);
-    const bool tutorial = manager && manager->mGameMode == EGameMode::Tutorial;
+    // The battle the slot's HUD acts on.
+    BattleFlow* flow = hud ? hud->GetFlow() : nullptr;
+    BattleSpawner* spawner = hud ? hud->GetSpawner() : nullptr;
+    const bool tutorial = hud && hud->InTutorial();
     // The prices come from the level-1 store record; without one the slot can be neither unlocked nor
     // restocked, only used while it has units.
     TSItem* store = TableManager::GetStoreItem(mItemID, 1);
@@ -72,7 +75,7 @@ void GameUIItemSlot::OnUse()
     if (data->getItemLevel(mItemID) < 1) {
         if (tutorial || !store) return;
         if (!data->addPrice(store->mLvupPriceType(), -store->mLvupPriceValue())) {
-            if (manager) manager->PopPackage(Pkg_Gem);
+            if (flow) flow->PopPackage(Pkg_Gem);
             return;
         }
         data->addItemLevel(mItemID, 1);
@@ -89,13 +92,13 @@ void GameUIItemSlot::OnUse()
     } else if (data->getItemCount(mItemID) < 1) {
         if (!store) return;
         if (!data->addPrice(store->mPriceType(), -store->mPriceValue())) {
-            if (manager) manager->PopPackage(Pkg_Gem);
+            if (flow) flow->PopPackage(Pkg_Gem);
         } else {
             UseNow();
             if (hud) hud->UpdateUI();
             Node* hudNode = hud ? hud->getOwner() : nullptr;
-            Node* pop = manager && hudNode
-                            ? manager->CreatePopPrice(store->mPriceType(), -store->mPriceValue())
+            Node* pop = spawner && hudNode
+                            ? spawner->CreatePopPrice(store->mPriceType(), -store->mPriceValue())
                             : nullptr;
             if (pop) {
                 pop->setPosition(YmUtils::TransPoint(hudNode, mOwner, Vec2(0, 50)));
@@ -111,6 +114,8 @@ void GameUIItemSlot::OnUse()
 
 void GameUIItemSlot::UseNow()
 {
-    if (GameUIManager* hud = HudOf(this)) hud->UseItem(mItemID);
-    if (GameMainManager* manager = GameMainManager::getInstance()) manager->ShowFace(2);
+    GameUIManager* hud = HudOf(this);
+    if (!hud) return;
+    hud->UseItem(mItemID);
+    if (BattleSpawner* spawner = hud->GetSpawner()) spawner->ShowFace(2);
 }

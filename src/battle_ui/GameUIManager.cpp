@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/GameMainManager.h"
+#include "battle/BattleFlow.h"
+#include "battle/BattleSpawner.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerBullet_3.h"
 #include "battle/PlayerLogic.h"
@@ -32,17 +33,6 @@ using engine::Vec2;
 
 namespace {
 
-GameMainManager* Manager()
-{
-    return GameMainManager::getInstance();
-}
-
-bool InTutorial()
-{
-    GameMainManager* m = Manager();
-    return m && m->mGameMode == EGameMode::Tutorial;
-}
-
 /// A finite fraction in [0, 1]; NaN counts as 0.
 float Fraction(float v)
 {
@@ -51,6 +41,11 @@ float Fraction(float v)
 }
 
 } // namespace
+
+bool GameUIManager::InTutorial() const
+{
+    return mFlow && mFlow->GetGameMode() == EGameMode::Tutorial;
+}
 
 bool GameUIManager::init()
 {
@@ -218,20 +213,18 @@ void GameUIManager::OnSelectWeapon(int slot)
     if (next->mUnlocked) {
         if (GameUIWeaponSlot* cur = GetWeaponSlot(mCurWeaponSlot)) cur->UnSelectWeapon();
         next->SelectWeapon();
-        if (GameMainManager* m = Manager())
-            if (m->mPlayer) m->mPlayer->ChangeWeapon(slot);
+        if (PlayerLogic* ship = mFlow ? mFlow->GetPlayer() : nullptr) ship->ChangeWeapon(slot);
         mCurWeaponSlot = slot;
         return;
     }
     if (InTutorial()) return;
     if (int pkg = WeaponPkg(next->mWeaponID))
-        if (GameMainManager* m = Manager()) m->PopPackage(pkg);
+        if (mFlow) mFlow->PopPackage(pkg);
 }
 
 void GameUIManager::UpdateAndSelectWeapon(int weaponId)
 {
-    GameMainManager* m = Manager();
-    if (m && m->mPlayer) m->mPlayer->UpdateWeaponWithSelect();
+    if (PlayerLogic* ship = mFlow ? mFlow->GetPlayer() : nullptr) ship->UpdateWeaponWithSelect();
     const std::vector<int> equipped = GameDataCenter::getInstance()->getEnquipWeaponList();
     for (size_t i = 0; i < equipped.size(); ++i) {
         if (equipped[i] == weaponId) {
@@ -249,8 +242,8 @@ Node* GameUIManager::getCurrentWeaponBtn() const
 
 void GameUIManager::UseItem(int itemId)
 {
-    GameMainManager* m = Manager();
-    if (m) {
+    if (mFlow && mSpawner) {
+        PlayerLogic* player = mFlow->GetPlayer();
         // Levels granted past the table's last row use that row; an item without any record has no effect
         // (its sound still plays).
         TItem* item = nullptr;
@@ -263,25 +256,25 @@ void GameUIManager::UseItem(int itemId)
         if (item) {
             switch (itemId) {
             case 201: {
-                TBBoat* ship = m->mPlayer ? m->mPlayer->mShipRecord : nullptr;
-                if (ship) m->AddHP(static_cast<int>(a * static_cast<float>(ship->mHP()) / 100.f));
+                TBBoat* ship = player ? player->mShipRecord : nullptr;
+                if (ship) mFlow->AddHP(static_cast<int>(a * static_cast<float>(ship->mHP()) / 100.f));
                 break;
             }
             case 202:
-                m->SetSlowTime(a);
+                mFlow->SetSlowTime(a);
                 break;
             case 203: {
-                m->SetAutoShoot(a);
-                if (Node* fx = m->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f), "LevelEffectBaozou",
-                                                      "Start"))
+                mFlow->SetAutoShoot(a);
+                if (Node* fx = mSpawner->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f),
+                                                             "LevelEffectBaozou", "Start"))
                     if (fx->getParent()) fx->getParent()->reorderChild(fx, 10);
                 break;
             }
             case 204: {
-                if (!m->mPlayer || !m->mPlayer->getOwner()) break;
-                const Vec2 ship = m->mPlayer->getOwner()->getPosition();
-                Node* bullet = m->CreateSelfBullet(3, ship + Vec2(100, -110), ship + Vec2(600, -110),
-                                                   static_cast<int>(a), 1024.f, 0.f);
+                if (!player || !player->getOwner()) break;
+                const Vec2 ship = player->getOwner()->getPosition();
+                Node* bullet = mSpawner->CreateSelfBullet(3, ship + Vec2(100, -110), ship + Vec2(600, -110),
+                                                          static_cast<int>(a), 1024.f, 0.f);
                 if (bullet && bullet->getParent()) {
                     if (auto* b = dynamic_cast<PlayerBullet_3*>(bullet->getComponent("PlayerBullet_3")))
                         b->mBoomKind = 4;
@@ -338,10 +331,9 @@ void GameUIManager::UpdateCombo(float dt)
 
 void GameUIManager::ShowComboAward()
 {
-    GameMainManager* m = Manager();
-    if (mKillCount < 2 || !m || m->mGameState != EGameState::Playing) return;
+    if (mKillCount < 2 || !mFlow || !mSpawner || mFlow->GetGameState() != EGameState::Playing) return;
     LevelDataCenter::getInstance()->SetComboKill(mKillCount);
-    if (mKillCount >= 5) m->CreateComboAward();
+    if (mKillCount >= 5) mSpawner->CreateComboAward();
 }
 
 void GameUIManager::PlayGoldFX()
@@ -401,7 +393,7 @@ void GameUIManager::OnPkgGranted(int pkgId)
             UpdateAndSelectWeapon(object);
             break;
         case EGoodKind::Pet:
-            if (GameMainManager* m = Manager()) m->InitPet(object, 1);
+            if (mFlow) mFlow->InitPet(object, 1);
             break;
         default:
             break;
@@ -477,13 +469,12 @@ void GameUIManager::OnYmButtonMessage(va_list args)
 {
     const char* name = va_arg(args, const char*);
     if (!name) return;
-    GameMainManager* m = Manager();
-    if (!m) return;
+    if (!mFlow) return;
     const std::string message(name);
     if (message == "OnBack") {
-        if (m->mGameMode != EGameMode::Tutorial) m->ShowGamePause(true);
+        if (mFlow->GetGameMode() != EGameMode::Tutorial) mFlow->ShowGamePause(true);
     } else if (message == "OnStore") {
-        m->ShowShop(2);
+        mFlow->ShowShop(2);
     }
 }
 

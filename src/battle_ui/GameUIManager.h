@@ -48,6 +48,11 @@ public:
     YmBackAction GetBackAction() override { return YmBackAction::Press(findChildNode("Btn_Pause")); }
 
     // BattleHud
+    void SetBattle(BattleFlow* flow, BattleSpawner* spawner) override
+    {
+        mFlow = flow;
+        mSpawner = spawner;
+    }
     void FillWidgets() override;
     void UpdateUI() override;
     void SetHP(int hp, int fullHp) override;
@@ -78,6 +83,11 @@ public:
     /// The package offering a locked weapon (0 when none does).
     static int WeaponPkg(int weaponId);
 
+    /// The battle the HUD acts on, or null before the manager hands it over.
+    BattleFlow* GetFlow() const { return mFlow; }
+    BattleSpawner* GetSpawner() const { return mSpawner; }
+    bool InTutorial() const;
+
     GameUIWeaponSlot* GetWeaponSlot(int slot) const;
     GameUIItemSlot* GetItemSlot(int slot) const;
 
@@ -107,6 +117,8 @@ protected:
     engine::Vec2 ScreenToHud(const engine::Vec2& screen) const;
     /// The one-shot "RollAward" sparkle over node, in the HUD.
     void PlayAwardSparkle(engine::Node* node);
+    BattleFlow* mFlow = nullptr;          ///< not owned
+    BattleSpawner* mSpawner = nullptr;    ///< not owned
     int mShownHP = -1, mShownFullHP = -1; ///< last health shown, so unchanged health formats nothing
     float mShownProcess = -1.f;           ///< last progress shown
 };

@@ -50,7 +50,7 @@ std::vector<int> BattleView::weaponIds() const
 {
     std::vector<int> ids;
     if (!hasShip()) return ids;
-    for (const PlayerWeapon* w : mBattle->mPlayer->mWeapons)
+    for (const std::unique_ptr<PlayerWeapon>& w : mBattle->mPlayer->mWeapons)
         if (w) ids.push_back(w->mWeaponID);
     return ids;
 }

@@ -88,10 +88,10 @@ std::vector<LevelEditor::Entry> LevelEditor::Layout(const std::string& levelName
         return entries;
     }
     LevelScriptRunner runner;
-    runner.Init(table.release()); // the runner owns its table
+    runner.Init(std::move(table));
     float t = 0.f;
     int taken = 0;
-    for (LevelCommand* command : runner.mCommands) {
+    for (const std::unique_ptr<LevelCommand>& command : runner.mCommands) {
         if (taken++ >= kMaxCommands) break;
         if (command->mCommandType != "Enemy") continue;
         Entry e;

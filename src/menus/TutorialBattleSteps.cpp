@@ -30,7 +30,7 @@ void TutorialBattlePause::Pause()
     GameMainManager* m = Battle();
     if (!m || mPaused) return;
     mPaused = true;
-    mSerial = m->mSerial;
+    mResume = m->Guarded([m] { m->PauseGame(false); });
     m->PauseGame(true);
 }
 
@@ -38,7 +38,9 @@ void TutorialBattlePause::Resume()
 {
     if (!mPaused) return;
     mPaused = false;
-    if (GameMainManager::IsCurrent(mSerial)) Battle()->PauseGame(false);
+    std::function<void()> resume = std::move(mResume);
+    mResume = nullptr;
+    if (resume) resume();
 }
 
 void TutorialStep_1::Start()

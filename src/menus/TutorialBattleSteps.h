@@ -2,6 +2,8 @@
 // The steps of the first battle: 1 and 2 show a picture for a while, 3 and 5
 // pause the battle to show a new weapon and item, 4 and 6 open offers, 14 is
 // its last word and leads to the map.
+#include <functional>
+
 #include "data/PkgType.h"
 #include "engine/core/Ref.h"
 #include "menus/TutorialStep.h"
@@ -17,7 +19,10 @@ public:
     void Pause();
     void Resume();
     bool mPaused = false;
-    unsigned mSerial = 0;
+
+private:
+    /// Resumes the battle paused, if it is still the current one.
+    std::function<void()> mResume;
 };
 
 class TutorialStep_1 : public TutorialStep {

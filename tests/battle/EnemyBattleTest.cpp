@@ -492,7 +492,7 @@ TEST_F(EnemyBattleTest, WornDownBossesCallDronesOrRam)
     titan->Attacked(1);
     h.Step();
     EXPECT_TRUE(titan->mRamming);
-    EXPECT_NE(dynamic_cast<EnemyMotion_1*>(titan->mMotionLogic), nullptr);
+    EXPECT_NE(dynamic_cast<EnemyMotion_1*>(titan->mMotionLogic.get()), nullptr);
     h.Step(Frames(10.f));
     EXPECT_TRUE(titan->mIsDead);
     EXPECT_EQ(ShipLoss(), 40);
@@ -542,7 +542,7 @@ TEST_F(EnemyBattleTest, RecordsThatNameNothingUsable)
 TEST_F(EnemyBattleTest, AScriptRowOfManyEnemiesIsMadeAtMostFiftyAFrame)
 {
     AddEnemy(9301, {});
-    LevelScriptRunner* script = m->mScriptRunner;
+    LevelScriptRunner* script = m->mScriptRunner.get();
     ASSERT_NE(script, nullptr);
     engine::ValueMap row{{"arg1", engine::Value("0")},
                          {"arg2", engine::Value("9301")},

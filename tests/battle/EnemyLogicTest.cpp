@@ -147,9 +147,10 @@ TEST(EnemyBuffTest, RemovedBuffsStopCountingAndAreDeletedAtTheNextUpdate)
     };
     int starts = 0, ends = 0;
     engine::RefPtr<EnemyLogic> enemy(EnemyLogic_8888::create());
-    auto* buff = new Probe(&starts, &ends);
+    auto probe = std::make_unique<Probe>(&starts, &ends);
+    Probe* buff = probe.get();
     buff->mDuration = 1.f;
-    enemy->AddBuff(buff);
+    enemy->AddBuff(std::move(probe));
     EXPECT_EQ(buff->mEnemy, enemy.get());
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(enemy->ContainsBuff(EBuffType::Freeze));

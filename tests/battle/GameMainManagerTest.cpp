@@ -211,7 +211,7 @@ TEST_F(BattleTest, OneTreasureChestAtATime)
 TEST_F(BattleTest, SlowTimeRunsTheBattleAtFourTenthsForItsSeconds)
 {
     GameMainManager* m = StartBattle(908);
-    LevelScriptRunner* script = m->mScriptRunner;
+    LevelScriptRunner* script = m->mScriptRunner.get();
     for (float none : {0.f, -3.f, NAN}) {
         m->SetSlowTime(none); // would never count back
         EXPECT_FLOAT_EQ(m->mTimeScale, 1.f);
@@ -255,7 +255,7 @@ TEST_F(BattleTest, EnemyIsCountedFromItsCreation)
 TEST_F(BattleTest, LastWaveAppearingAsThePreviousDiesIsNotAWin)
 {
     GameMainManager* m = StartBattle(903, 3);
-    LevelScriptRunner* script = m->mScriptRunner;
+    LevelScriptRunner* script = m->mScriptRunner.get();
     ASSERT_EQ(Listed().size(), 1u);
     // Step to the frame before the last row runs, then kill the only enemy.
     while (!(script->mElapsed >= script->mNextTime))

@@ -25,7 +25,7 @@ std::unique_ptr<LevelScriptRunner> Load(const std::string& rows)
     for (char c : rows)
         text += c == '\n' ? '\r' : c;
     auto runner = std::make_unique<LevelScriptRunner>();
-    runner->Init(OOFormArray::GetForm(text));
+    runner->Init(std::unique_ptr<OOFormArray>(OOFormArray::GetForm(text)));
     return runner;
 }
 

@@ -170,6 +170,7 @@ protected:
     {
         PlayerLogicTest::SetUp();
         manager->mPlayer = ship.get();
+        ship->SetBattle(manager.get(), manager.get(), manager.get()); // as the manager hands it over
         manager->mGameMode = EGameMode::Normal;
         ship->mMaxHP = 100;
         ship->mHP = 60;
@@ -233,6 +234,7 @@ protected:
             shipNode->addChild(body);
         }
         ship = PlayerLogic::create();
+        ship->SetBattle(manager.get(), manager.get(), manager.get()); // as the manager hands it over
         shipNode->addComponent(ship);
         manager.Layer()->addChild(shipNode);
         manager->mPlayer = ship;

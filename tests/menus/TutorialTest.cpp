@@ -29,7 +29,7 @@ GameUIManager* Hud()
 int ShipSlotWeapon(int slot)
 {
     GameMainManager* m = GameMainManager::getInstance();
-    PlayerWeapon* w = m && m->mPlayer ? m->mPlayer->mWeapons[slot - 1] : nullptr;
+    PlayerWeapon* w = m && m->mPlayer ? m->mPlayer->GetSlotWeapon(slot) : nullptr;
     return w ? w->mWeaponID : 0;
 }
 
@@ -442,10 +442,8 @@ TEST_F(TutorialTest, ATutorialBattleOutlastedEndsAsWhenTheShipFalls)
     ASSERT_EQ(m->mGameMode, EGameMode::Tutorial);
     ASSERT_FALSE(Profile()->hasPassTutorial(888));
     // The script has run out with the ship still flying and nothing left on the field.
-    LevelScriptRunner* script = m->mScriptRunner;
+    LevelScriptRunner* script = m->mScriptRunner.get();
     ASSERT_NE(script, nullptr);
-    for (LevelCommand* c : script->mCommands)
-        delete c;
     script->mCommands.clear();
     script->mStatus = LevelScriptRunner::Finished;
     // An enemy the last command has just made counts before it is on the list.
