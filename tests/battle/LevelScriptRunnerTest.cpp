@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ShipTestSupport.h"
 #include "battle/GameMainManager.h"
 #include "battle/LevelScriptRunner.h"
 #include "data/OOFormArray.h"
+#include "framework/ResourceManager.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 
@@ -370,6 +372,24 @@ TEST_F(ScriptTest, FirstChestAfterTenSecondsThenFifteenToTwenty)
     for (int f = 0; f < 100; ++f)
         runner->Update(kFrame);
     EXPECT_EQ(runner->mChestTimer, timer);
+}
+
+// A runner acts on the battle it was handed, even while a later battle is the current one: its effects go
+// into that battle's layer and none into the other's.
+TEST(ScriptBattleTest, RowsActOnTheBattleHandedOverNotOnTheCurrentOne)
+{
+    kftest::Harness h; // the built art: the effects' armatures
+    ResourceManager::PreloadSkeletonsGame();
+    shiptest::ScopedManager handed;
+    shiptest::ScopedManager current;
+    ASSERT_EQ(GameMainManager::getInstance(), current.get());
+    auto runner = Load("BossEffect\t0\t\t\t\nEnemyEffect\t0\t\t\t\n");
+    runner->SetBattle(handed.get(), handed.get());
+    runner->Start();
+    runner->Update(kFrame);
+    ASSERT_TRUE(runner->mCommands.empty());
+    EXPECT_EQ(handed.Layer()->getChildrenCount(), 2u);
+    EXPECT_EQ(current.Layer()->getChildrenCount(), 0u);
 }
 
 } // namespace
