@@ -1,8 +1,8 @@
 #pragma once
 // What the battle (manager, ship, enemies, effects) asks of its heads-up
 // display. The HUD itself lives above the battle; the manager finds the HUD
-// node's component "GameUIManager" once when it builds the battle and keeps it
-// as a BattleHud*.
+// node's component "GameUIManager" once when it builds the battle, hands it
+// the battle (BattleFlow, BattleSpawner) and keeps it as a BattleHud*.
 class BattleFlow;
 class BattleSpawner;
 namespace engine {

@@ -5,8 +5,9 @@
 // applies area and list damage, makes enemies, bullets and effects, owns the
 // battle time scale, and runs the end: last-kill zoom, first-clear rewards,
 // victory, revive or defeat. The objects it makes are handed the narrow parts
-// of it they use (EnemyRegistry, BattleSpawner, BattleFlow, GameModeBattle);
-// getInstance() is for the screens and dialogs above the battle.
+// of it they use (EnemyRegistry, BattleSpawner, BattleFlow, GameModeBattle),
+// and so are the HUD and the battle's dialogs; getInstance() is for the
+// screens above the battle (menus, the game's views).
 #include <functional>
 #include <memory>
 #include <set>

@@ -9,9 +9,9 @@
 #include "battle/PlayerWeapon.h"
 
 class BattleFlow;
+class BattleHud;
 class BattleSpawner;
 class EnemyRegistry;
-class BattleHud;
 class TBBoat;
 class TBWeapon;
 namespace skeleton {
