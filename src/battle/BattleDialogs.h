@@ -2,11 +2,17 @@
 // What the battle asks of its dialogs (pause, victory, defeat, revive, unlock
 // card, pre-battle roll). The dialogs live above the battle; the manager finds
 // the component "GameDialogManager" on its own node once when it builds the
-// battle and keeps it as a BattleDialogs*. Without it a battle still ends:
-// the result is recorded in LevelDataCenter and the profile saved.
+// battle, hands it the battle and keeps it as a BattleDialogs*. Without it a
+// battle still ends: the result is recorded in LevelDataCenter and the profile
+// saved.
+class BattleFlow;
+
 class BattleDialogs {
 public:
     virtual ~BattleDialogs() = default;
+
+    /// The battle the dialogs' buttons act on (the start after the roll, the pause, the revive, the defeat).
+    virtual void SetBattle(BattleFlow* flow) = 0;
 
     virtual void ShowPause(bool show) = 0;
     virtual void ShowGameWin(bool show) = 0;

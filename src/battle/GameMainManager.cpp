@@ -106,6 +106,7 @@ void GameMainManager::OnOwnerEnter()
     PreLoadAnimations();
 
     mDialogManager = owner ? dynamic_cast<BattleDialogs*>(owner->getComponent("GameDialogManager")) : nullptr;
+    if (mDialogManager) mDialogManager->SetBattle(this);
 
     mGameMode = GameMainLogic::ModeForLevel(level->mLevel);
     mGameLogic = GameMainLogic::CreateGameLogic(mGameMode);

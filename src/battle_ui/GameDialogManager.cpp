@@ -43,8 +43,6 @@ void GameDialogManager::Drop(Node*& dialog)
 
 void GameDialogManager::OnOwnerEnter()
 {
-    Node* owner = getOwner();
-    mBattle = owner ? dynamic_cast<BattleFlow*>(owner->getComponent("GameMainManager")) : nullptr;
     if (!mPauseUI) mPauseUI = ReadDialog(kPauseFile);
     if (!mWinUI) mWinUI = ReadDialog(kWinFile);
     if (!mReviveUI) mReviveUI = ReadDialog(kReviveFile);

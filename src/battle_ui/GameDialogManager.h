@@ -30,6 +30,7 @@ public:
     /// Lets go of every dialog.
     void OnOwnerExit() override;
 
+    void SetBattle(BattleFlow* flow) override { mBattle = flow; }
     void ShowPause(bool show) override;
     void ShowGameWin(bool show) override;
     /// Showing it records the defeat (BattleFlow::LevelFailed).
@@ -38,7 +39,7 @@ public:
     void ShowUnlockUI(bool show, int objectId) override;
     void ShowGameRandomModeUI(bool show) override;
 
-    /// The battle of the battle manager on the same node, or null.
+    /// The battle the manager on the same node handed over, or null.
     BattleFlow* GetBattle() const { return mBattle; }
 
     engine::Node* mPauseUI = nullptr;  ///< retained

@@ -43,6 +43,7 @@ public:
         c->setName("GameDialogManager"); // the name the battle looks for
         return c;
     }
+    void SetBattle(BattleFlow*) override {}
     void ShowPause(bool show) override { mCalls.push_back(std::string("Pause:") + (show ? "1" : "0")); }
     void ShowGameWin(bool show) override { mCalls.push_back(std::string("Win:") + (show ? "1" : "0")); }
     void ShowGameLose(bool show) override { mCalls.push_back(std::string("Lose:") + (show ? "1" : "0")); }
