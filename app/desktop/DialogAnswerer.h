@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 class View;
 } // namespace engine
-class GameMainManager;
+class BattleView;
 
 namespace host {
 
@@ -21,15 +21,15 @@ public:
     explicit DialogAnswerer(RunReport* report) : mReport(report) {}
 
     /// Answers the dialog on screen on frame `frame`; true while one is up (the battle is then left alone).
-    bool answer(engine::View& view, GameMainManager& battle, TouchHand& hand, int frame);
+    bool answer(engine::View& view, const BattleView& battle, TouchHand& hand, int frame);
     /// Once the battle runs: writes what a roll gave into the report, when a roll was seen.
-    void noteRollOutcome(GameMainManager& battle);
+    void noteRollOutcome(const BattleView& battle);
     /// True while the battle's dialog manager is on screen.
     static bool battleDialogsUp();
 
 private:
     /// The button a careful player presses on the named dialog now, or null to wait.
-    const char* chooseButton(const std::string& dialog, GameMainManager& battle) const;
+    const char* chooseButton(const std::string& dialog, const BattleView& battle) const;
 
     RunReport* mReport;
     std::string mDialogName;    ///< the dialog on screen, "" when none

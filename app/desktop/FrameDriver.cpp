@@ -6,6 +6,7 @@
 #include "InputRecorder.h"
 #include "Player.h"
 #include "RunReport.h"
+#include "ScreenReading.h"
 #include "ScriptedInput.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
@@ -13,6 +14,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"
+#include "game/BattleView.h"
 
 namespace host {
 
@@ -31,11 +33,8 @@ bool OnScreen(const std::string& name, engine::Vec2& centre)
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->getChildByPath("//" + name) : nullptr;
-    if (!node || !node->isRunning()) return false;
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    const engine::Size size = node->getContentSize();
-    centre = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    if (!node || !node->isRunning() || !shownOnScreen(node)) return false;
+    centre = centreOf(node);
     return true;
 }
 } // namespace
@@ -81,8 +80,7 @@ void FrameDriver::after()
     if (report) report->noteFrame(director->getLastUpdateSeconds(), director->getLastDrawSeconds());
     // What arrives before the next step (a window's events) belongs to that step.
     if (mRecorder) mRecorder->setFrame(mFrame + 1);
-    if (startLevel >= 0 && LevelDataCenter::getInstance()->mBattleResult != EBattleResult::Running)
-        ++mDecidedFrames;
+    if (startLevel >= 0 && BattleView::Result() != EBattleResult::Running) ++mDecidedFrames;
 }
 
 bool FrameDriver::finished() const

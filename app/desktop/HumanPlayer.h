@@ -27,7 +27,7 @@
 namespace engine {
 class Node;
 }
-class GameUIManager;
+class BattleView;
 
 namespace host {
 
@@ -38,30 +38,27 @@ public:
     /// One enemy as the screen shows it.
     struct Seen {
         engine::Node* node = nullptr;
-        engine::Vec2 at;      ///< middle of its body, design units
-        float barShown = 1.f; ///< the fraction its health bar shows; 1 while no bar is up
-        bool shoots = false;  ///< seen shooting at the ship
+        engine::Vec2 at;        ///< middle of its body, design units
+        float barShown = 1.f;   ///< the fraction its health bar shows; 1 while no bar is up
+        bool beamDrawn = false; ///< a beam drawn from it now
+        bool shoots = false;    ///< seen shooting at the ship
     };
     /// The enemies of the battle that are on screen, as a glance finds them; `shoots` is left to the caller.
-    static std::vector<Seen> look(GameMainManager& battle);
+    static std::vector<Seen> look(const BattleView& battle);
     /// The enemy shots on screen (what flies at the ship from the enemies), as a glance finds them.
-    static std::vector<std::pair<engine::Node*, engine::Vec2>> lookAtShots(GameMainManager& battle);
-    /// True while a beam is drawn from the enemy's node.
-    static bool beamDrawn(engine::Node* enemyNode);
-    /// The fraction a health bar node below enemyNode shows: 1 when none is up (faded or never hit).
-    static float barFraction(engine::Node* enemyNode);
+    static std::vector<std::pair<engine::Node*, engine::Vec2>> lookAtShots(const BattleView& battle);
 
 protected:
-    void playBattle(engine::View& view, GameMainManager& battle) override;
+    void playBattle(engine::View& view, const BattleView& battle) override;
 
 private:
-    void decide(engine::View& view, GameMainManager& battle, GameUIManager* hud);
+    void decide(engine::View& view, const BattleView& battle);
     /// Marks in seen the enemies it has watched shoot: beams now, and the shots new since the last look
     /// (each put down to the enemy nearest to where it appeared).
-    void noteShooters(GameMainManager& battle, std::vector<Seen>& seen);
+    void noteShooters(const BattleView& battle, std::vector<Seen>& seen);
     void aim(const std::vector<Seen>& seen, int framesSinceLastLook);
-    bool switchWeapon(engine::View& view, GameUIManager& hud);
-    bool useItem(engine::View& view, GameUIManager& hud, const std::vector<Seen>& seen);
+    bool switchWeapon(engine::View& view, const BattleView& battle);
+    bool useItem(engine::View& view, const BattleView& battle, const std::vector<Seen>& seen);
 
     SeededChance mChance;
     int mNextDecision = 0; ///< frame of the next look at the screen

@@ -1,15 +1,16 @@
 #include "LazyPlayers.h"
 
 #include "battle/PlayerLogic.h"
-#include "framework/YmAutoScale.h"
+#include "game/BattleView.h"
 
 namespace host {
 
-void LazyPlayer::playBattle(engine::View& view, GameMainManager&)
+void LazyPlayer::playBattle(engine::View& view, const BattleView&)
 {
     // Halfway between the ship's no-fire strip and the far edge, at half height.
-    const float x = PlayerLogic::kFireMinX + (YmAutoScale::mAutoWidth - PlayerLogic::kFireMinX) * 0.5f;
-    mHand.hold(view, engine::Vec2(x, YmAutoScale::mAutoHeight * 0.5f));
+    const engine::Size screen = BattleView::Screen();
+    const float x = PlayerLogic::kFireMinX + (screen.width - PlayerLogic::kFireMinX) * 0.5f;
+    mHand.hold(view, engine::Vec2(x, screen.height * 0.5f));
 }
 
 } // namespace host

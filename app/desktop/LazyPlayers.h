@@ -12,7 +12,7 @@ public:
     using BattlePlayer::BattlePlayer;
 
 protected:
-    void playBattle(engine::View& view, GameMainManager& battle) override;
+    void playBattle(engine::View& view, const BattleView& battle) override;
 };
 
 class IdlePlayer : public BattlePlayer {
@@ -20,7 +20,7 @@ public:
     using BattlePlayer::BattlePlayer;
 
 protected:
-    void playBattle(engine::View&, GameMainManager&) override {}
+    void playBattle(engine::View&, const BattleView&) override {}
 };
 
 } // namespace host

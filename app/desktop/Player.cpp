@@ -5,7 +5,6 @@
 #include "RandomPlayer.h"
 #include "RunReport.h"
 #include "SteadyPlayer.h"
-#include "battle/GameMainManager.h"
 #include "game/BattleView.h"
 
 namespace host {
@@ -28,12 +27,11 @@ void BattlePlayer::act(engine::View& view)
     if (seen.present() && mReport)
         mReport->noteBattle(seen.seconds(), seen.shipHp(), seen.shipFullHp(),
                             seen.hasShip() && seen.running());
-    GameMainManager* battle = GameMainManager::getInstance();
-    if (battle && mDialogs.answer(view, *battle, mHand, mFrame)) return;
-    if (battle && seen.running() && seen.hasShip()) {
+    if (seen.present() && mDialogs.answer(view, seen, mHand, mFrame)) return;
+    if (seen.running() && seen.hasShip()) {
         if (mReport) mReport->noteBattleStart();
-        mDialogs.noteRollOutcome(*battle);
-        playBattle(view, *battle);
+        mDialogs.noteRollOutcome(seen);
+        playBattle(view, seen);
         return;
     }
     mHand.release(view);

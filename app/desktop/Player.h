@@ -17,7 +17,7 @@
 namespace engine {
 class View;
 }
-class GameMainManager;
+class BattleView;
 
 namespace host {
 
@@ -45,7 +45,7 @@ public:
 
 protected:
     /// This frame's touches in a running battle with no dialog up.
-    virtual void playBattle(engine::View& view, GameMainManager& battle) = 0;
+    virtual void playBattle(engine::View& view, const BattleView& battle) = 0;
 
     TouchHand mHand;
     int mFrame = 0; ///< frames this player has acted on, from 1

@@ -12,7 +12,7 @@ public:
     RandomPlayer(RunReport* report, uint32_t seed) : BattlePlayer(report), mChance(seed, 0x72616e64u) {}
 
 protected:
-    void playBattle(engine::View& view, GameMainManager& battle) override;
+    void playBattle(engine::View& view, const BattleView& battle) override;
 
 private:
     SeededChance mChance;

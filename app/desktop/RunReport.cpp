@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "battle/LevelDataCenter.h"
 #include "data/GameDataCenter.h"
 #include "game/BattleView.h"
 
@@ -72,7 +71,6 @@ std::string cost(const FrameCost& c)
 
 std::string RunReport::toJson() const
 {
-    LevelDataCenter* level = LevelDataCenter::getInstance();
     const BattleView battle = BattleView::Current();
     const int goldNow = GameDataCenter::getInstance()->getGold();
     int hpLeft = battle.shipHp();
@@ -87,8 +85,8 @@ std::string RunReport::toJson() const
                   "{\n  \"level\": %d,\n  \"result\": %s,\n  \"battle_seconds\": %.2f,\n  \"kills\": %d,\n"
                   "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"hp_lowest\": %d,\n  \"hp_max\": %d,\n"
                   "  \"gold_before\": %d,\n  \"gold_after\": %d,\n  \"frames\": %d,\n",
-                  level->mLevel, quoted(level->GetBattleResultName()).c_str(), seconds, level->mKillCount,
-                  level->mMaxCombo, hpLeft, mLowestHp < 0 ? hpLeft : mLowestHp, mFullHp,
+                  BattleView::Level(), quoted(BattleView::ResultName()).c_str(), seconds, BattleView::Kills(),
+                  BattleView::MaxCombo(), hpLeft, mLowestHp < 0 ? hpLeft : mLowestHp, mFullHp,
                   mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
     std::string json = buf;
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";

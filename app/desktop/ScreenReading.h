@@ -4,7 +4,7 @@
 // Node::getChildByPath("//Name").
 
 #include "engine/scene/Node.h"
-#include "framework/YmAutoScale.h"
+#include "game/BattleView.h"
 
 namespace host {
 
@@ -26,7 +26,8 @@ inline engine::Vec2 centreOf(engine::Node* node)
 /// True when the point lies on the screen (buttons parked far off it do not).
 inline bool insideScreen(const engine::Vec2& at)
 {
-    return at.x >= 0.f && at.y >= 0.f && at.x <= YmAutoScale::mAutoWidth && at.y <= YmAutoScale::mAutoHeight;
+    const engine::Size screen = BattleView::Screen();
+    return at.x >= 0.f && at.y >= 0.f && at.x <= screen.width && at.y <= screen.height;
 }
 
 } // namespace host

@@ -15,12 +15,12 @@ public:
     using BattlePlayer::BattlePlayer;
 
 protected:
-    void playBattle(engine::View& view, GameMainManager& battle) override;
+    void playBattle(engine::View& view, const BattleView& battle) override;
 
 private:
-    bool chooseTarget(GameMainManager& battle, engine::Vec2& aim) const;
-    void manageWeapons(engine::View& view, GameMainManager& battle);
-    void manageItems(engine::View& view, GameMainManager& battle);
+    bool chooseTarget(const BattleView& battle, engine::Vec2& aim) const;
+    void manageWeapons(engine::View& view, const BattleView& battle);
+    void manageItems(engine::View& view, const BattleView& battle);
 
     int mNextSlotTry = 0; ///< frame before which no new weapon switch is tried
     int mNextItemTry = 0; ///< frame before which no new item is tried

@@ -45,7 +45,7 @@ bool TouchHand::tapNode(engine::View& view, engine::Node* node)
     // A button answers where its collider lies, which may differ from its picture's box.
     engine::Vec2 at;
     if (auto* collider = dynamic_cast<YmCollider*>(node->getComponent("YmCollider")))
-        at = node->convertToWorldSpaceAR(engine::Vec2(collider->mRect.getMidX(), collider->mRect.getMidY()));
+        at = collider->GetWorldCentre();
     else
         at = centreOf(node);
     return tap(view, at);

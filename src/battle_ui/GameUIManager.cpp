@@ -15,6 +15,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
 #include "data/StringTable.h"
+#include "data/TableCodes.h"
 #include "data/TableManager.h"
 #include "data/TableRecords.h"
 #include "engine/action/Actions.h"
@@ -255,22 +256,22 @@ void GameUIManager::UseItem(int itemId)
         const float a = item ? item->mTargetArg() : 0.f;
         if (item) {
             switch (itemId) {
-            case 201: {
+            case kRepairItemId: {
                 TBBoat* ship = player ? player->mShipRecord : nullptr;
                 if (ship) mFlow->AddHP(static_cast<int>(a * static_cast<float>(ship->mHP()) / 100.f));
                 break;
             }
-            case 202:
+            case kSlowTimeItemId:
                 mFlow->SetSlowTime(a);
                 break;
-            case 203: {
+            case kAutoFireItemId: {
                 mFlow->SetAutoShoot(a);
                 if (Node* fx = mSpawner->CreateOnceAnimation(YmEngine::getWinPoint(0.5f, 0.5f),
                                                              "LevelEffectBaozou", "Start"))
                     if (fx->getParent()) fx->getParent()->reorderChild(fx, 10);
                 break;
             }
-            case 204: {
+            case kStrikeItemId: {
                 if (!player || !player->getOwner()) break;
                 const Vec2 ship = player->getOwner()->getPosition();
                 Node* bullet = mSpawner->CreateSelfBullet(3, ship + Vec2(100, -110), ship + Vec2(600, -110),

@@ -19,3 +19,9 @@ constexpr int kChestEnemyId = 8888;
 /// The weapon table's fan gun: each shot is a bolt straight on and one either side.
 constexpr int kFanWeaponId = 104;
 constexpr int kFanWeaponBolts = 3;
+
+/// The item table's four items, by what using one does.
+constexpr int kRepairItemId = 201;   ///< mends the hull by mTargetArg per cent
+constexpr int kSlowTimeItemId = 202; ///< slows the enemies for mTargetArg seconds
+constexpr int kAutoFireItemId = 203; ///< fires by itself for mTargetArg seconds
+constexpr int kStrikeItemId = 204;   ///< one heavy bolt across the lane

@@ -43,3 +43,9 @@ bool YmCollider::CotainsPoint(const engine::Vec2& point) const
     if (!mActive || !mOwner) return false;
     return mRect.containsPoint(mOwner->convertToNodeSpaceAR(point));
 }
+
+engine::Vec2 YmCollider::GetWorldCentre() const
+{
+    return mOwner ? mOwner->convertToWorldSpaceAR(engine::Vec2(mRect.getMidX(), mRect.getMidY()))
+                  : engine::Vec2();
+}

@@ -17,6 +17,8 @@ public:
     void onRemove() override;
     /// point in design coordinates; edges included; false while inactive. Visibility is not considered.
     bool CotainsPoint(const engine::Vec2& point) const;
+    /// The middle of the rectangle in design coordinates: where a finger aims to press the node.
+    engine::Vec2 GetWorldCentre() const;
 
     engine::Rect mRect; ///< owner coordinates relative to its anchor point
     int mZOrder = 0;

@@ -2,11 +2,11 @@
 // shows while the bar is up, and nothing (a full bar) once it has faded.
 #include <gtest/gtest.h>
 
-#include "HumanPlayer.h"
 #include "battle/GameMainManager.h"
 #include "battle_ui/GameUIManager.h"
 #include "battle_ui/HudFixture.h"
 #include "engine/scene/Node.h"
+#include "game/BattleView.h"
 
 namespace {
 
@@ -23,17 +23,17 @@ TEST_F(HumanSightTest, ReadsTheBarOnlyWhileItShows)
     ASSERT_NE(hud, nullptr);
     engine::RefPtr<engine::Node> enemy(engine::Node::create());
     m->mGameLayer->addChild(enemy.get());
-    EXPECT_FLOAT_EQ(host::HumanPlayer::barFraction(enemy.get()), 1.f) << "no bar at all";
+    EXPECT_FLOAT_EQ(BattleView::BarFraction(enemy.get()), 1.f) << "no bar at all";
     BattleHPBar* bar = hud->CreateEnemyHPBar(enemy.get());
     ASSERT_NE(bar, nullptr);
     Step();
-    EXPECT_FLOAT_EQ(host::HumanPlayer::barFraction(enemy.get()), 1.f) << "never hit: hidden";
+    EXPECT_FLOAT_EQ(BattleView::BarFraction(enemy.get()), 1.f) << "never hit: hidden";
     bar->SetHP(30, 100);
-    EXPECT_FLOAT_EQ(host::HumanPlayer::barFraction(enemy.get()), 0.3f);
+    EXPECT_FLOAT_EQ(BattleView::BarFraction(enemy.get()), 0.3f);
     StepSeconds(2.f); // shown a second, faded in half a second more
-    EXPECT_FLOAT_EQ(host::HumanPlayer::barFraction(enemy.get()), 1.f) << "faded: tells nothing";
+    EXPECT_FLOAT_EQ(BattleView::BarFraction(enemy.get()), 1.f) << "faded: tells nothing";
     bar->SetHP(10, 100);
-    EXPECT_FLOAT_EQ(host::HumanPlayer::barFraction(enemy.get()), 0.1f);
+    EXPECT_FLOAT_EQ(BattleView::BarFraction(enemy.get()), 0.1f);
 }
 
 } // namespace
