@@ -10,7 +10,6 @@
 #include "Host.h"
 #include "Player.h"
 #include "battle/GameObjectPool.h"
-#include "battle/LevelDataCenter.h"
 #include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/render/backend/SdlRenderBackend.h"
@@ -18,6 +17,7 @@
 #include "engine/render/resources/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "framework/SceneManager.h"
+#include "game/BattleView.h"
 #include "menus/GlobalDialog.h"
 
 namespace host {
@@ -96,8 +96,7 @@ SoakCounters SoakCounters::Now()
     c.nodes = engine::Node::liveCount();
     c.keptNodes = sharedDialogNodes();
     c.refs = engine::Ref::liveCount();
-    for (const auto& kind : GameObjectPool::getInstance()->mPool)
-        c.pooled += kind.second.size();
+    c.pooled = GameObjectPool::getInstance()->GetTotalCount();
     c.textures = engine::TextureCache::getInstance()->size();
     c.frames = engine::SpriteFrameCache::getInstance()->frameCount();
     return c;
@@ -142,7 +141,7 @@ int runSoak(engine::Application& app, const HostOptions& options)
     auto write = [&](const char* kind) {
         const SceneManager* scenes = SceneManager::getInstance();
         std::fprintf(log, "%s,%.1f,%.1f,%d,%d,%s,%s,%s\n", kind, wall(), gameSeconds, battle, level, result,
-                     sceneName(scenes->mCurrentScene), SoakCounters::Now().Csv().c_str());
+                     sceneName(scenes->GetCurrentScene()), SoakCounters::Now().Csv().c_str());
         std::fflush(log);
     };
 
@@ -163,7 +162,7 @@ int runSoak(engine::Application& app, const HostOptions& options)
         }
     };
     auto stay = [&](ESceneName scene, double seconds) {
-        if (SceneManager::getInstance()->mCurrentScene != scene)
+        if (SceneManager::getInstance()->GetCurrentScene() != scene)
             SceneManager::getInstance()->LoadScene(scene);
         for (int f = 0; f < int(seconds / engine::kFrameInterval); ++f)
             step(nullptr, 0);
@@ -180,7 +179,7 @@ int runSoak(engine::Application& app, const HostOptions& options)
             int frame = 0;
             while (!driver.finished() && frame < maxFrames)
                 step(&driver, ++frame);
-            result = frame >= maxFrames ? "timeout" : LevelDataCenter::getInstance()->GetBattleResultName();
+            result = frame >= maxFrames ? "timeout" : BattleView::ResultName();
         }
         if (battle % kStoreEvery == 0) stay(ESceneName::Store, kStoreSeconds);
         stay(ESceneName::Map, kMapSeconds);

@@ -20,7 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "framework/SceneManager.h"
-#include "framework/YmButtonMessage.h"
+#include "game/StoreView.h"
 #include "menus/GlobalDialog.h"
 #include "menus/StoreManager.h"
 #include "menus/TutorialUI.h"
@@ -40,35 +40,14 @@ constexpr int kAfterScene = 45;
 constexpr int kTries = 3;
 constexpr double kMaxSeconds = 180.0;
 
-const int kWeaponRow[] = {101, 102, 103, 104, 105};
-constexpr int kShip = 301;
-const int kItems[] = {201, 202, 203, 204};
-
-engine::Node* findSending(engine::Node* root, const std::string& message)
-{
-    if (!root) return nullptr;
-    if (auto* bm = dynamic_cast<YmButtonMessage*>(root->getComponent("YmButtonMessage")))
-        if (bm->mMessage == message) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* hit = findSending(child, message)) return hit;
-    return nullptr;
-}
+// The store's rows: the weapons of the first tab, then the ship and the items of the second.
+const std::vector<int> kWeaponRow(StoreManager::ID_LIST, StoreManager::ID_LIST + 5);
+const int kShip = StoreManager::ID_LIST[5];
+const std::vector<int> kItems(StoreManager::ID_LIST + 6, StoreManager::ID_LIST + 10);
 
 bool visible(engine::Node* node)
 {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node && node->isRunning();
-}
-
-StoreManager* runningStore()
-{
-    if (SceneManager::getInstance()->mCurrentScene != ESceneName::Store) return nullptr;
-    // The component sits on the node of its own name below the screen's root.
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* ui = scene ? scene->getChildByPath("//StoreManager") : nullptr;
-    auto* store = ui ? dynamic_cast<StoreManager*>(ui->getComponent("StoreManager")) : nullptr;
-    return store && store->mFilled ? store : nullptr;
+    return shownOnScreen(node) && node->isRunning();
 }
 
 bool canPay(int type, int value, int reserveGems)
@@ -125,7 +104,7 @@ StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
     GameDataCenter* profile = GameDataCenter::getInstance();
     auto skipped = [&](int id) { return std::find(skip.begin(), skip.end(), id) != skip.end(); };
     int inUse = profile->getDefaultWeapon();
-    if (profile->getWeaponLevel(inUse) <= 0) inUse = 101;
+    if (profile->getWeaponLevel(inUse) <= 0) inUse = kWeaponRow.front();
     const int level = profile->getWeaponLevel(inUse);
     int type = 0, value = 0;
     if (!skipped(inUse)) {
@@ -142,8 +121,8 @@ StoreShopper::Purchase StoreShopper::NextPurchase(const std::vector<int>& skip)
             return make(id, "SetDefaultWeapon");
     // With the one in use at the top: the next weapon of the row not at the top yet is bought and raised.
     int next = 0;
-    for (const int* at = std::find(std::begin(kWeaponRow), std::end(kWeaponRow), inUse);
-         at != std::end(kWeaponRow) && !next; ++at)
+    for (auto at = std::find(kWeaponRow.begin(), kWeaponRow.end(), inUse); at != kWeaponRow.end() && !next;
+         ++at)
         if (*at != inUse && profile->getWeaponLevel(*at) < kTopLevel) next = *at;
     const int nextLevel = next ? profile->getWeaponLevel(next) : 0;
     if (level >= kTopLevel && next && !skipped(next) &&
@@ -201,7 +180,7 @@ bool StoreShopper::closeDialogs(engine::View& view)
     if (engine::Node* guide = shared->GetTutorialNode(); guide && shared->IsShowing(guide)) {
         auto* tutorial = dynamic_cast<TutorialUI*>(guide->getComponent("TutorialUI"));
         if (tutorial && tutorial->HasNextButton()) {
-            if (tapNode(view, findSending(guide, TutorialUI::kNextMessage))) {
+            if (tapNode(view, StoreView::ButtonSending(guide, TutorialUI::kNextMessage))) {
                 ++mGuidedTaps;
                 mWaitUntil = mFrame + kAfterSelect;
             }
@@ -239,11 +218,11 @@ void StoreShopper::act(engine::View& view)
     }
     if (mFrame < mWaitUntil || mHand.tapping()) return;
     if (closeDialogs(view)) return;
-    const ESceneName scene = SceneManager::getInstance()->mCurrentScene;
+    const ESceneName scene = SceneManager::getInstance()->GetCurrentScene();
     engine::Node* root = engine::Director::getInstance()->getRunningScene();
     switch (mPhase) {
     case Phase::ToStore:
-        if (runningStore()) {
+        if (StoreView::Current().present()) {
             mPhase = Phase::Shopping;
             mWaitUntil = mFrame + kAfterScene;
         } else if (scene == ESceneName::Map && tapNamed(view, root, "Btn_Store")) {
@@ -251,7 +230,7 @@ void StoreShopper::act(engine::View& view)
         }
         return;
     case Phase::Shopping:
-        if (StoreManager* store = runningStore()) shop(view, *store);
+        if (const StoreView store = StoreView::Current(); store.present()) shop(view, store);
         return;
     case Phase::Leaving:
         if (scene == ESceneName::Map) {
@@ -266,7 +245,7 @@ void StoreShopper::act(engine::View& view)
     }
 }
 
-void StoreShopper::shop(engine::View& view, StoreManager& store)
+void StoreShopper::shop(engine::View& view, const StoreView& store)
 {
     if (mPending.valid()) {
         if (happened(mPending)) {
@@ -283,14 +262,13 @@ void StoreShopper::shop(engine::View& view, StoreManager& store)
         mPhase = Phase::Leaving;
         return;
     }
-    if (store.mTabCooldown > 0.f) return;
-    if (store.mCurTab != p.tab) {
-        if (tapNamed(view, store.getOwner(), engine::format("Tab_%d", p.tab)))
-            mWaitUntil = mFrame + kAfterTab;
+    if (store.switchingTab()) return;
+    if (store.tab() != p.tab) {
+        if (tapNamed(view, store.node(), engine::format("Tab_%d", p.tab))) mWaitUntil = mFrame + kAfterTab;
         return;
     }
-    if (store.mSelected[size_t(p.tab - 1)] != p.place) {
-        if (tapNamed(view, store.getOwner(), engine::format("Select_%d_%d", p.tab, p.place)))
+    if (store.selectedPlace(p.tab) != p.place) {
+        if (tapNamed(view, store.node(), engine::format("Select_%d_%d", p.tab, p.place)))
             mWaitUntil = mFrame + kAfterSelect;
         return;
     }
@@ -302,13 +280,7 @@ void StoreShopper::shop(engine::View& view, StoreManager& store)
     ++mPendingTries;
     mWaitUntil = mFrame + kAfterBuy;
     // The action button that says what the policy wants (its press sends that message).
-    for (engine::Node* button : store.mActionBtns) {
-        auto* bm = button ? dynamic_cast<YmButtonMessage*>(button->getComponent("YmButtonMessage")) : nullptr;
-        if (bm && bm->mMessage == p.message) {
-            tapNode(view, button);
-            return;
-        }
-    }
+    if (engine::Node* button = store.actionButton(p.message)) tapNode(view, button);
 }
 
 std::string StoreShopper::reportJson() const

@@ -27,7 +27,7 @@ class Application;
 class Node;
 class View;
 } // namespace engine
-class StoreManager;
+class StoreView;
 
 namespace host {
 
@@ -61,7 +61,7 @@ private:
     bool tapNode(engine::View& view, engine::Node* node);
     /// Closes a shared dialog that has come up (an offer, the shop); true when one is up.
     bool closeDialogs(engine::View& view);
-    void shop(engine::View& view, StoreManager& store);
+    void shop(engine::View& view, const StoreView& store);
     /// True when the purchase shows in the profile (level, count, default or slot changed).
     bool happened(const Purchase& p) const;
     std::string snapshot() const;

@@ -40,6 +40,14 @@ size_t GameObjectPool::GetObjectCount(const std::string& key) const
     return it == mPool.end() ? 0 : it->second.size();
 }
 
+size_t GameObjectPool::GetTotalCount() const
+{
+    size_t count = 0;
+    for (const auto& kind : mPool)
+        count += kind.second.size();
+    return count;
+}
+
 size_t GameObjectPool::GetFreeCount(const std::string& key) const
 {
     auto it = mPool.find(key);

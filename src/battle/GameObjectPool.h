@@ -22,6 +22,8 @@ public:
     void ClearPool();
 
     size_t GetObjectCount(const std::string& key) const;
+    /// Nodes of every key together.
+    size_t GetTotalCount() const;
     /// Nodes of key without a parent (free for reuse).
     size_t GetFreeCount(const std::string& key) const;
 

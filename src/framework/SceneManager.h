@@ -19,6 +19,9 @@ public:
     /// Loads the screen on top of the stack and drops it; nothing when empty.
     void PopScene();
 
+    /// The screen up now (None before the first is loaded).
+    ESceneName GetCurrentScene() const { return mCurrentScene; }
+
     /// The scene file of a screen, or null outside 1-5.
     static const char* GetSceneFile(ESceneName name);
 

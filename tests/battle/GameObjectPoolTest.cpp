@@ -28,6 +28,7 @@ TEST_F(GameObjectPoolTest, FirstParentlessNodeInRegistrationOrder)
     pool->PushFreeObject("BoomFX", nullptr); // ignored
 
     EXPECT_EQ(pool->GetObjectCount("BoomFX"), 2u);
+    EXPECT_EQ(pool->GetTotalCount(), 3u);
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), a.get());
     layer->addChild(a.get()); // taken: busy while it has a parent
     EXPECT_EQ(pool->GetFreeObject("BoomFX"), b.get());
