@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "battle/BattleFixture.h"
-#include "battle/EnemyLogic.h"
 #include "battle/GameObjectPool.h"
 #include "data/GameConfig.h"
 #include "data/MiniJson.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Node.h"
 #include "framework/DialogSeam.h"
+#include "game/BattleView.h"
 #include "support/RecordingHttpServer.h"
 
 using engine::Vec2;
@@ -35,20 +35,20 @@ protected:
     {
         bool down = false;
         for (int f = 0; f < static_cast<int>(seconds * 45.f); ++f) {
-            GameMainManager* m = GameMainManager::getInstance();
-            if (!m || m->mGameState != EGameState::Playing) break;
-            EnemyLogic* target = nullptr;
+            const BattleView battle = BattleView::Current();
+            if (!battle.running()) break;
+            bool target = false;
             Vec2 at;
             float best = 1e9f;
-            for (EnemyLogic* e : m->mEnemyList) {
-                if (e->mIsDead || !e->canAttack()) continue;
-                Vec2 p = e->getOwner()->convertToWorldSpaceAR(Vec2(0.f, 0.f));
+            for (const BattleView::Enemy& e : battle.enemies()) {
+                if (!e.canAttack) continue;
+                const Vec2 p = e.at;
                 // On the screen and off the ship's own strip, where a touch never fires.
                 if (p.x < 300.f || p.x > 1000.f || p.y < 40.f || p.y > 540.f) continue;
                 float d = p.x;
                 if (d < best) {
                     best = d;
-                    target = e;
+                    target = true;
                     at = p;
                 }
             }
@@ -88,7 +88,7 @@ TEST_F(LevelOneByTouch, IsWonOnceAndGrantsItsFirstClearOnce)
     ASSERT_EQ(m->mGameMode, EGameMode::Normal);
 
     ASSERT_TRUE(PlayByTouch(180.f)) << "level 1 not won by touch; state " << static_cast<int>(m->mGameState)
-                                    << ", kills " << LevelDataCenter::getInstance()->mKillCount;
+                                    << ", kills " << BattleView::Kills();
     LevelDataCenter* level = LevelDataCenter::getInstance();
     EXPECT_STREQ(level->GetBattleResultName(), "won");
     EXPECT_GT(level->mKillCount, 0);

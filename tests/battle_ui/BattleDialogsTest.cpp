@@ -172,20 +172,20 @@ TEST_F(VictoryDialogTest, FirstClearShowsTheUnlockCardThenTheVictory)
 TEST_F(DialogTest, PauseKeepsItsNodeResumesOnceAndLeavesForTheMap)
 {
     Boot();
-    GameMainManager* m = StartBattle(1);
+    ASSERT_NE(StartBattle(1), nullptr);
     TapButton(Find("Btn_Pause"));
     GameDialogManager* dialogs = Dialogs();
     engine::Node* pause = dialogs->mPauseUI;
     ASSERT_TRUE(Shown(pause));
-    const float before = m->mBattleTime;
+    const float before = BattleView::Current().seconds();
     Press(pause, "OnContinue"); // still popping in
     StepSeconds(0.5f);
     EXPECT_TRUE(Shown(pause));
-    EXPECT_EQ(m->mBattleTime, before) << "the battle waits behind the dialog";
+    EXPECT_EQ(BattleView::Current().seconds(), before) << "the battle waits behind the dialog";
     TapButton(Find("Btn_Continue", pause));
     EXPECT_FALSE(Shown(pause));
     StepSeconds(0.5f);
-    EXPECT_GT(m->mBattleTime, before);
+    EXPECT_GT(BattleView::Current().seconds(), before);
     TapButton(Find("Btn_Pause"));
     EXPECT_EQ(dialogs->mPauseUI, pause) << "the same node comes back";
     EXPECT_TRUE(Shown(pause));
@@ -221,12 +221,13 @@ TEST_F(ReviveDialogTest, TwentyGemsReviveOnceWithAutomaticFire)
     Press(revive, "OnRevive");
     EXPECT_EQ(profile->getGem(), 20);
     EXPECT_FALSE(Shown(revive));
-    EXPECT_EQ(mBattle->mGameState, EGameState::Playing);
-    EXPECT_EQ(mBattle->mPlayer->mHP, mBattle->mPlayer->mMaxHP);
-    EXPECT_GT(mBattle->mPlayer->mAutoShootTime, 0.f);
-    const float before = mBattle->mBattleTime;
+    const BattleView battle = BattleView::Current();
+    EXPECT_TRUE(battle.running());
+    EXPECT_EQ(battle.shipHp(), battle.shipFullHp());
+    EXPECT_GT(battle.autoFireSeconds(), 0.f);
+    const float before = battle.seconds();
     StepSeconds(0.5f);
-    EXPECT_GT(mBattle->mBattleTime, before) << "the battle runs again";
+    EXPECT_GT(BattleView::Current().seconds(), before) << "the battle runs again";
     // The charge is saved at once.
     EXPECT_EQ(GameDataCenter::getInstance()->getGem(), 20);
 }
@@ -288,9 +289,9 @@ TEST_F(ReviveDialogTest, RetryRestartsTheSameLevelOnce)
     PlatformManager::GrantPkg(17);
     Step(3);
     EXPECT_EQ(Serial(), serial + 1);
-    EXPECT_EQ(LevelDataCenter::getInstance()->mLevel, 4);
-    EXPECT_EQ(GameMainManager::getInstance()->mGameState, EGameState::Playing);
-    EXPECT_EQ(LevelDataCenter::getInstance()->mBattleResult, EBattleResult::Running);
+    EXPECT_EQ(BattleView::Level(), 4);
+    EXPECT_TRUE(BattleView::Current().running());
+    EXPECT_EQ(BattleView::Result(), EBattleResult::Running);
 }
 
 TEST_F(ReviveDialogTest, PackageSeventeenOnTheDefeatRetriesTheLevel)

@@ -61,10 +61,10 @@ protected:
     bool RunUntilStarted(float seconds)
     {
         for (int f = 0; f < static_cast<int>(seconds * 45.f); ++f) {
-            if (mBattle->mGameState == EGameState::Playing) return true;
+            if (BattleView::Current().running()) return true;
             Step();
         }
-        return mBattle->mGameState == EGameState::Playing;
+        return BattleView::Current().running();
     }
     GameMainManager* mBattle = nullptr;
 };
@@ -197,13 +197,13 @@ TEST_F(SlotMachineTest, LeavingWhileTheReelsTurnOrBeforeTheBattleStartsLeavesNot
             StepSeconds(0.5f);
         }
         EXPECT_EQ(mBattle->mGameState, EGameState::Waiting);
-        const unsigned old = mBattle->mSerial;
+        const unsigned old = BattleView::Current().serial();
         // A retry of the same level: nothing of the old roll may start the new battle.
         SceneManager::getInstance()->LoadScene(ESceneName::Battle);
         StepSeconds(3.f);
         GameMainManager* fresh = GameMainManager::getInstance();
         ASSERT_NE(fresh, nullptr);
-        EXPECT_NE(fresh->mSerial, old);
+        EXPECT_NE(BattleView::Current().serial(), old);
         EXPECT_EQ(fresh->mGameState, EGameState::Waiting) << "the new battle waits for its own roll";
         ASSERT_NE(Dialogs(), nullptr);
         EXPECT_TRUE(Shown(Dialogs()->mLaBaUI));

@@ -30,6 +30,7 @@
 #include "framework/YmNodeReader.h"
 #include "framework/YmScene.h"
 #include "game/AppDelegate.h"
+#include "game/BattleView.h"
 #include "support/GameTest.h"
 #include "support/Harness.h"
 
@@ -128,10 +129,7 @@ protected:
     }
 
     /// The serial the next battle manager will carry: loads counted by comparing serials.
-    static unsigned Serial()
-    {
-        return GameMainManager::getInstance() ? GameMainManager::getInstance()->mSerial : 0;
-    }
+    static unsigned Serial() { return BattleView::Current().serial(); }
 
     /// Destroys the ship as an enemy would.
     static void DestroyShip(GameMainManager* m) { m->HurtPlayer(1 << 28); }

@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "battle/EnemyLogic.h"
 #include "battle/PlayerLogic.h"
 #include "engine/core/StringUtils.h"
+#include "game/BattleView.h"
 #include "menus/TutorialFixture.h"
 
 namespace kftest {
@@ -83,15 +83,15 @@ protected:
     /// Holds a finger on the nearest enemy on the screen while a battle is being played.
     void PlayBattle()
     {
-        GameMainManager* m = GameMainManager::getInstance();
+        const BattleView battle = BattleView::Current();
         Vec2 at;
         bool target = false;
-        if (m && m->mGameState == EGameState::Playing && !BattlePaused() && !Blocking()) {
+        if (battle.running() && !BattlePaused() && !Blocking()) {
             float best = 1e9f;
             const engine::Size win = YmEngine::getWinSize();
-            for (EnemyLogic* e : m->mEnemyList) {
-                if (e->mIsDead || !e->canAttack()) continue;
-                Vec2 p = e->getOwner()->convertToWorldSpaceAR(Vec2(0.f, 0.f));
+            for (const BattleView::Enemy& e : battle.enemies()) {
+                if (!e.canAttack) continue;
+                const Vec2 p = e.at;
                 // On the field, clear of the ship's own strip and of the HUD's rows.
                 if (p.x < 300.f || p.x > win.width - 30.f || p.y < 110.f || p.y > win.height - 90.f) continue;
                 if (p.x < best) {
@@ -181,12 +181,13 @@ protected:
         std::ostringstream out;
         out << "scene " << YmEngine::getInstance()->getCurrentLevelName() << ", step " << RunningStep()
             << (Picture() ? " (picture)" : "") << (Blocking() ? " (blocking)" : "");
+        const BattleView battle = BattleView::Current();
         if (GameMainManager* m = GameMainManager::getInstance()) {
-            out << "; battle state " << static_cast<int>(m->mGameState) << ", enemies "
-                << m->mEnemyList.size() << ", script "
+            out << "; battle " << (battle.running() ? "running" : "not running") << ", enemies "
+                << battle.enemies().size() << ", script "
                 << (m->mScriptRunner ? static_cast<int>(m->mScriptRunner->GetStatus()) : -1)
                 << ", commands left " << (m->mScriptRunner ? m->mScriptRunner->mCommands.size() : 0);
-            if (m->mPlayer) out << ", ship hp " << m->mPlayer->GetHPPercent();
+            if (battle.hasShip()) out << ", ship hp " << battle.shipHpFraction();
         }
         return out.str();
     }

@@ -8,9 +8,11 @@
 
 #include "battle_ui/GameUIItemSlot.h"
 #include "battle_ui/GameUIManager.h"
+#include "data/TableCodes.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Label.h"
 #include "framework/YmCollider.h"
+#include "game/BattleView.h"
 #include "menus/RewardNotice.h"
 #include "menus/RollGameUI.h"
 #include "menus/ShopCardUI.h"
@@ -227,7 +229,7 @@ TEST_F(RewardNoticeTest, TheDefeatsSuppliesRowGivesItsItemsVisiblyAndRetries)
 {
     GameMainManager* m = OpenBattle(3, Player(R"("mUnlockLevel":3)"));
     ASSERT_NE(m, nullptr);
-    const unsigned serial = m->mSerial;
+    const unsigned serial = BattleView::Current().serial();
     m->HurtPlayer(1 << 30);
     StepSeconds(0.6f);
     engine::Node* revive = Scene()->findNode("//GameReviveUI");
@@ -244,10 +246,10 @@ TEST_F(RewardNoticeTest, TheDefeatsSuppliesRowGivesItsItemsVisiblyAndRetries)
     EXPECT_TRUE(mHarness->Screenshot(ShotPath("defeat_dialog_1136x640.png")));
     TapPath(lose, "Btn_Pkg");
     Step(3);
-    ASSERT_NE(GameMainManager::getInstance(), nullptr);
-    EXPECT_EQ(GameMainManager::getInstance()->mSerial, serial + 1) << "the level is tried again";
+    ASSERT_TRUE(BattleView::Current().present());
+    EXPECT_EQ(BattleView::Current().serial(), serial + 1) << "the level is tried again";
     EXPECT_TRUE(Shown()) << "the supplies arrive unseen";
-    for (int item : {201, 202, 203, 204}) {
+    for (int item : {kRepairItemId, kSlowTimeItemId, kAutoFireItemId, kStrikeItemId}) {
         EXPECT_TRUE(Has(Notice()->GetGains(), item)) << item;
         EXPECT_GE(Profile()->getItemLevel(item), 1) << item << " arrives locked";
         EXPECT_EQ(Profile()->getItemCount(item), 3);
