@@ -14,6 +14,7 @@
 #include "data/SaveFileCheck.h"
 #include "data/SaveFileStore.h"
 #include "data/SaveFileText.h"
+#include "data/SaveFileWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/FileUtils.h"
@@ -49,6 +50,23 @@ GameSaver* GameSaver::getInstance()
 GameSaver::GameSaver(const std::string& cipherKey)
     : mCipherKey(cipherKey.empty() ? kDefaultSaveKey : cipherKey)
 {
+}
+
+GameSaver::~GameSaver() = default;
+
+void GameSaver::WriteInBackground()
+{
+    if (mWriter) return;
+    // Only const members on the writer's thread: the bytes come sealed and the key never changes.
+    const GameSaver* self = this;
+    mWriter = std::make_unique<SaveFileWriter>([self](const std::string& path, const std::string& bytes) {
+        return self->WriteSaveFile(path, bytes);
+    });
+}
+
+bool GameSaver::FlushSaves()
+{
+    return mWriter ? mWriter->Flush() : true;
 }
 
 void GameSaver::SetString(const std::string& key, const std::string& value, bool overwrite)
@@ -223,6 +241,7 @@ void GameSaver::Take(engine::ValueMap dictionary)
 
 void GameSaver::ReadGame()
 {
+    FlushSaves(); // what this store saved last is what it reads
     const std::string path = GetSavePath();
     std::string bytes;
     FileCheck check;
@@ -290,6 +309,11 @@ bool GameSaver::SaveGame()
         YM_LOG_ERROR("save", "save to %s failed: a value has no JSON form; the previous save is kept",
                      GetSavePath().c_str());
         return false;
+    }
+    if (mWriter) {
+        // The path too is taken now: a writable folder changed later does not move this save.
+        mWriter->Post(GetSavePath(), std::move(bytes));
+        return true;
     }
     return WriteSaveFile(GetSavePath(), bytes);
 }

@@ -4,9 +4,12 @@
 // repeating-key XOR from the file's first byte. Nothing is written until
 // SaveGame. The files beside the save (backup, lock, temporaries, damaged
 // saves kept aside) are described in SaveFileStore.h.
+#include <memory>
 #include <string>
 
 #include "engine/core/Value.h"
+
+class SaveFileWriter;
 
 class GameSaver {
 public:
@@ -17,6 +20,10 @@ public:
 
     /// A store with its own cipher key (an empty key falls back to the built-in one).
     explicit GameSaver(const std::string& cipherKey);
+    /// Waits for the saves still being written in the background.
+    ~GameSaver();
+    GameSaver(const GameSaver&) = delete;
+    GameSaver& operator=(const GameSaver&) = delete;
 
     void SetString(const std::string& key, const std::string& value, bool overwrite);
     void SetInt(const std::string& key, int value, bool overwrite);
@@ -36,7 +43,17 @@ public:
     /// Seals the dictionary with its check and writes it under the save's lock: the current file, when whole,
     /// becomes "save.dat.bak", then a temporary file of this write's own is synced
     /// and renamed over "save.dat". False (logged, old file untouched) on any failure.
+    /// Writing in the background, the sealed bytes are handed to the writer and the
+    /// result is true once they are (a failed write is logged by the writer).
     bool SaveGame();
+    /// From now on SaveGame seals the dictionary on the caller's thread and leaves
+    /// the writing to a thread of this store (SaveFileWriter.h). Once is enough.
+    void WriteInBackground();
+    bool WritesInBackground() const { return mWriter != nullptr; }
+    /// Blocks until every save handed to the writer is on disk or has failed; true
+    /// when none failed since the last call. At once without a writer. Before the
+    /// app goes to the background and at exit, and before anything reads the file.
+    bool FlushSaves();
     /// Stores the number 1 under "mSaveVersion".
     void InitGame();
 
@@ -82,5 +99,6 @@ private:
     void Recover(const std::string& bytes, FileCheck check);
 
     engine::ValueMap mDictionary;
-    std::string mCipherKey;
+    std::string mCipherKey; ///< never changes, so the writer's thread reads it freely
+    std::unique_ptr<SaveFileWriter> mWriter;
 };

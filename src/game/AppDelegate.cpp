@@ -1,5 +1,6 @@
 #include "game/AppDelegate.h"
 
+#include "data/GameSaver.h"
 #include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/FileUtils.h"
@@ -12,7 +13,19 @@
 using engine::Director;
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+namespace {
+// Saves are written in the background: the game waits for them only when it may be
+// ended without a word (sent to the background) or is ending.
+void FlushSaves()
+{
+    if (GameSaver::mInstance) GameSaver::mInstance->FlushSaves();
+}
+} // namespace
+
+AppDelegate::~AppDelegate()
+{
+    FlushSaves();
+}
 
 void AppDelegate::initGLContextAttrs()
 {
@@ -50,6 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
+    FlushSaves();
 }
 
 void AppDelegate::applicationWillEnterForeground()

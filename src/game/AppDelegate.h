@@ -1,6 +1,7 @@
 #pragma once
 // The game's application: the start-up sequence once the render surface
-// exists, and the frame loop stopped/restarted around the background.
+// exists, the frame loop stopped/restarted around the background, and the saves
+// written in the background flushed before the background and at exit.
 #include "engine/platform/Application.h"
 
 class AppDelegate : public engine::Application {

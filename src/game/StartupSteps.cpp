@@ -2,6 +2,7 @@
 
 #include "battle/GameObjectPool.h"
 #include "data/GameDataCenter.h"
+#include "data/GameSaver.h"
 #include "data/ProfileGains.h"
 #include "data/TableManager.h"
 #include "data/YmFileUtils.h"
@@ -32,6 +33,8 @@ bool CheckAllTables()
 bool ReadProfile()
 {
     GameDataCenter::getInstance()->ReadData();
+    // A purchase saves on the frame that made it; the disk is left to a thread of the store.
+    GameSaver::getInstance()->WriteInBackground();
     return true;
 }
 

@@ -24,6 +24,7 @@ namespace {
 /// The save file as the game would read it again.
 engine::ValueMap SavedProfile(const std::string& dir)
 {
+    GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
     std::ifstream in(dir + "save.dat", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     engine::Value v = MiniJson::jsonDecode(GameSaver::getInstance()->DecodeFileBytes(bytes));

@@ -70,6 +70,7 @@ protected:
 
     int SavedInt(const std::string& key)
     {
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::ifstream in(mHarness->WritableDir() + "save.dat", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         engine::Value v = MiniJson::jsonDecode(GameSaver::getInstance()->DecodeFileBytes(bytes));

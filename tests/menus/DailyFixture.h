@@ -85,6 +85,7 @@ protected:
     /// The save file as written, decoded ({} when there is none).
     engine::ValueMap SavedProfile() const
     {
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::ifstream in(mHarness->WritableDir() + "save.dat", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.empty()) return {};

@@ -126,6 +126,7 @@ protected:
     /// The save file as the save inspector decodes it.
     engine::ValueMap SavedFile() const
     {
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::string out = mHarness->WritableDir() + "decoded.json";
         std::string cmd = std::string(KESTRAFIN_BINARY_DIR) + "/tools/kestrafin_save_inspect decode " +
                           mHarness->WritableDir() + "save.dat " + out + " > /dev/null 2>&1";

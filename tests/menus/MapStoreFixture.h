@@ -103,6 +103,7 @@ protected:
     /// The save's backup (the whole save before the last one) as the inspector decodes it.
     engine::ValueMap SavedBackup() const
     {
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::string out = mHarness->WritableDir() + "backup.json";
         std::string cmd = std::string(KESTRAFIN_BINARY_DIR) + "/tools/kestrafin_save_inspect decode " +
                           mHarness->WritableDir() + "save.dat " + out + " --backup > /dev/null 2>&1";

@@ -281,6 +281,7 @@ TEST_F(RollGameTest, WithEveryWeightZeroNothingTurnsAndNothingIsPaidOrSaved)
                   {2008, 1, 100, {0}}});
         Open();
         const float angle = Roll()->mWheel->getRotation();
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::ifstream in(mHarness->WritableDir() + "save.dat", std::ios::binary);
         const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         TapRoll();
@@ -290,6 +291,7 @@ TEST_F(RollGameTest, WithEveryWeightZeroNothingTurnsAndNothingIsPaidOrSaved)
         EXPECT_EQ(Profile()->getTodayRollTimes(), times);
         EXPECT_EQ(Profile()->getRollAmount(), 2);
         EXPECT_EQ(Profile()->getGold(), 0);
+        GameSaver::getInstance()->FlushSaves();
         std::ifstream again(mHarness->WritableDir() + "save.dat", std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
                   before);
@@ -452,6 +454,7 @@ TEST_F(RollGameTest, LeavingTheSceneMidTurnGivesThePrizeOnceAndFreesTheDialog)
 
     // The app started again from that file: the day's free roll is used.
     const std::string saved = [this] {
+        GameSaver::getInstance()->FlushSaves(); // the game writes its saves in the background
         std::ifstream in(mHarness->WritableDir() + "save.dat", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();

@@ -55,8 +55,12 @@ protected:
         TapNode(Find("Select_" + std::to_string(tab) + "_" + std::to_string(place)));
         Settle();
     }
-    /// Saves now, so the next save's backup is this state.
-    void Checkpoint() { ASSERT_TRUE(Profile()->SaveData()); }
+    /// Saves now, so the next save's backup is this state (on disk before the next one is made).
+    void Checkpoint()
+    {
+        ASSERT_TRUE(Profile()->SaveData());
+        ASSERT_TRUE(GameSaver::getInstance()->FlushSaves());
+    }
 };
 
 TEST_F(StoreTest, UnlockingAWeaponChargesItsPriceOnceAndSavesOnce)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/GameSaver.h"
 #include "engine/app/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -72,6 +73,8 @@ Harness::~Harness()
     director->setRenderBackend(nullptr);
     delete mSoftware;
     if (mView) mView->release();
+    // The game's saves are written in the background: into this folder, before it goes.
+    if (GameSaver::mInstance) GameSaver::mInstance->FlushSaves();
     if (!mWritableDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(mWritableDir, ec);
