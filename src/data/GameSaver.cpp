@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "data/GameConfig.h"
@@ -59,9 +60,15 @@ void GameSaver::WriteInBackground()
     if (mWriter) return;
     // Only const members on the writer's thread: the bytes come sealed and the key never changes.
     const GameSaver* self = this;
-    mWriter = std::make_unique<SaveFileWriter>([self](const std::string& path, const std::string& bytes) {
-        return self->WriteSaveFile(path, bytes);
-    });
+    try {
+        mWriter = std::make_unique<SaveFileWriter>([self](const std::string& path, const std::string& bytes) {
+            return self->WriteSaveFile(path, bytes);
+        });
+    } catch (const std::system_error& e) {
+        // A platform without threads: every save is written in its call, as before.
+        YM_LOG_WARN("save", "no thread for the save's writer (%s); saves are written as they are made",
+                    e.what());
+    }
 }
 
 bool GameSaver::FlushSaves()

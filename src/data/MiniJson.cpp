@@ -11,8 +11,8 @@ using engine::ValueMap;
 using engine::ValueVector;
 using Token = MiniJson::Token;
 
-std::string MiniJson::lastDecode;
-int MiniJson::lastErrorIndex = -1;
+thread_local std::string MiniJson::lastDecode;
+thread_local int MiniJson::lastErrorIndex = -1;
 const std::string MiniJson::StringNull;
 const Value MiniJson::ValueNull;
 const ValueMap MiniJson::ValueMapNull;

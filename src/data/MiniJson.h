@@ -2,7 +2,8 @@
 // Small, lenient JSON text codec over engine::Value. Decoding never fails
 // loudly: bad input gives null, empty containers or a truncated value, and
 // the position of a top-level failure is kept. Encoding gives "" for what
-// has no JSON form. Single-threaded (module-wide last-decode state).
+// has no JSON form. The last-decode state is each thread's own: the save's
+// writer thread reads saves while the game decodes on its own thread.
 #include <string>
 
 #include "engine/core/Value.h"
@@ -24,8 +25,8 @@ public:
         Null
     };
 
-    static std::string lastDecode; ///< copy of the text most recently decoded
-    static int lastErrorIndex;     ///< -1 after a successful decode
+    static thread_local std::string lastDecode; ///< copy of the text this thread most recently decoded
+    static thread_local int lastErrorIndex;     ///< -1 after a successful decode
     static const std::string StringNull;
     static const engine::Value ValueNull;
     static const engine::ValueMap ValueMapNull;

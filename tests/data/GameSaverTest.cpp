@@ -412,20 +412,26 @@ TEST_F(Saver, OldSavesLoadUnchanged)
 
 // Two processes saving different profiles into one folder at once, and a
 // reader reading all the while: every read is one whole write of one writer.
-TEST_F(Saver, TwoWritersAtOnceNeverMixTheirSaves)
+// The writers save as tools do (each write in the call) or as the game does
+// (handed to the store's writer thread, waited for at the end).
+class TwoWriters : public Saver, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoWriters, AtOnceNeverMixTheirSaves)
 {
     const std::string key = "abcdefghijk";
     const int kSaves = 150;
+    const bool inBackground = GetParam();
     // Writers of different sizes, so that bytes of one in the other show.
     auto write = [&](const std::string& who, int members) {
         GameSaver w(key);
+        if (inBackground) w.WriteInBackground();
         for (int i = 0; i < kSaves; ++i) {
             const std::string stamp = who + "-" + std::to_string(i);
             for (int k = 0; k < members; ++k)
                 w.SetString("k" + std::to_string(k), stamp, true);
             if (!w.SaveGame()) _exit(1);
         }
-        _exit(0);
+        _exit(w.FlushSaves() ? 0 : 1);
     };
     pid_t a = fork();
     ASSERT_GE(a, 0);
@@ -479,7 +485,14 @@ TEST_F(Saver, TwoWritersAtOnceNeverMixTheirSaves)
     GameSaver game(key);
     game.ReadGame();
     EXPECT_EQ(game.GetString("k0", "").substr(0, 2) == "A-" ? 122u : 302u, game.GetDictionary().size());
+    // Whichever writer was last, its last save is what stands.
+    EXPECT_EQ(game.GetString("k0", "").substr(1), "-" + std::to_string(kSaves - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Saver, TwoWriters, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InTheBackground" : "EachInItsCall";
+                         });
 
 TEST_F(Saver, SingletonIsMadeOnceWithTheConfiguredKey)
 {

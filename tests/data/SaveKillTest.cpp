@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <map>
 #include <poll.h>
 #include <random>
@@ -39,9 +40,12 @@ const char* const kKey = "kill-test-k";
 struct Writer {
     pid_t pid = -1;
     int out = -1;
-    std::string text; ///< what it has written so far
-    int read = -1;    ///< the serial it loaded ("read S"), -1 before it said
-    int saved = -1;   ///< the last serial whose save returned ("saved S")
+    std::string text;         ///< what it has written so far
+    int read = -1;            ///< the serial it loaded ("read S"), -1 before it said
+    int saved = -1;           ///< the last serial whose save returned ("saved S")
+    int bought = -1;          ///< the serial of the purchase ("bought S F T")
+    int boughtFrame = -1;     ///< its frame
+    long long boughtAtNs = 0; ///< when its frame began, CLOCK_MONOTONIC
 
     /// Takes what is on the pipe within timeoutMs; false at the end of the output.
     bool Pump(int timeoutMs)
@@ -52,11 +56,21 @@ struct Writer {
         ssize_t n = ::read(out, buf, sizeof buf);
         if (n <= 0) return false;
         text.append(buf, size_t(n));
-        std::istringstream lines(text);
-        std::string word;
-        int serial;
-        while (lines >> word >> serial)
-            (word == "read" ? read : saved) = serial;
+        // Whole lines only: a number cut by the pipe would read as another.
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::istringstream words(text.substr(start, end - start));
+            std::string word;
+            long long a = -1, b = -1, c = -1;
+            if (!(words >> word >> a)) continue;
+            words >> b >> c;
+            if (word == "read") read = int(a);
+            if (word == "saved") saved = int(a);
+            if (word == "bought") {
+                bought = int(a);
+                boughtFrame = int(b);
+                boughtAtNs = c;
+            }
+        }
         return true;
     }
 };
@@ -221,6 +235,55 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeProfileAndNoStrayFile)
     for (const auto& extra : Extras())
         left.insert(left.end(), extra.second.begin(), extra.second.end());
     EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// A purchase is on disk 100 ms after the frame that made it began, though a
+// grant saved on the frame before it may still be being written then: the
+// writer is killed at that moment, ten times over one folder. The file holds
+// the profile as it was on the purchase's frame, not as later frames changed it.
+TEST_F(SaveKill, APurchaseIsOnDiskWithin100MsOfItsFrame)
+{
+    const std::string dir = mScratch;
+    const long long kLimitNs = 100000000;
+    auto monotonicNs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+    };
+    int serial = 0, onTime = 0;
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Writer w = Start(dir, "buy");
+        ASSERT_GT(w.pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (w.bought < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(20)) {
+        }
+        ASSERT_GT(w.bought, 0) << "no purchase: " << w.text;
+        const long long killAt = w.boughtAtNs + kLimitNs;
+        const timespec at{time_t(killAt / 1000000000LL), long(killAt % 1000000000LL)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        ::kill(w.pid, SIGKILL);
+        // A kill this test was too slow to make at the limit shows nothing; they are counted.
+        onTime += monotonicNs() - killAt < 5000000;
+        const int status = Finish(w);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended by itself: " << status;
+        ASSERT_EQ(w.read, serial);
+        ASSERT_EQ(w.bought, serial + 2); // the grant's save, then the purchase's
+
+        std::string why;
+        ASSERT_EQ(WholeSerial(dir + "save.dat", why), w.bought) << why;
+        GameSaver reader(kKey);
+        const engine::ValueMap saved = reader.CheckFileBytes(datatest::ReadFile(dir + "save.dat")).dictionary;
+        ASSERT_TRUE(saved.count(killtest::kFrameKey));
+        EXPECT_EQ(saved.at(killtest::kFrameKey).asString(), std::to_string(w.boughtFrame));
+        const int backup = WholeSerial(dir + "save.dat.bak", why);
+        EXPECT_TRUE(backup == serial + 1 || (serial > 0 && backup == serial))
+            << why << " (backup " << backup << ")";
+        serial = w.bought;
+    }
+    EXPECT_GE(onTime, 5) << "the test itself was too slow to kill at the limit";
 }
 
 } // namespace

@@ -9,6 +9,8 @@ namespace killtest {
 
 constexpr const char* kSerialKey = "KillTest_Serial";
 constexpr const char* kFillerKey = "KillTest_Filler";
+/// The frame a save was made on, changed on every frame (saved or not) by the buying writer.
+constexpr const char* kFrameKey = "KillTest_Frame";
 
 /// 8 to 32 KB, so one save takes several writes to the disk.
 inline std::string Filler(int serial)
