@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <strings.h>
 #include <unordered_set>
 #include <vector>
@@ -14,9 +16,12 @@ namespace engine {
 namespace log {
 namespace {
 
-Level gLevel = Level::Warn;
-bool gOverridden = false;
-Level gOverride = Level::Warn;
+// Other threads log too (the save's writer): the levels are atomic, and the sink
+// and the written-once set are used under one lock (a sink may log again).
+std::atomic<Level> gLevel{Level::Warn};
+std::atomic<bool> gOverridden{false};
+std::atomic<Level> gOverride{Level::Warn};
+std::recursive_mutex gMutex;
 Sink gSink;
 // What writeOnce has written; bounded, so endless distinct damage cannot grow it without end
 // (past the bound a message may be said again, never lost).
@@ -60,7 +65,7 @@ void setLevel(Level l)
 }
 Level level()
 {
-    return gOverridden ? gOverride : gLevel;
+    return gOverridden.load() ? gOverride.load() : gLevel.load();
 }
 
 bool parseLevel(const std::string& name, Level& out)
@@ -76,7 +81,10 @@ bool parseLevel(const std::string& name, Level& out)
 
 bool setLevelByName(const std::string& name)
 {
-    return parseLevel(name, gLevel);
+    Level l;
+    if (!parseLevel(name, l)) return false;
+    gLevel = l;
+    return true;
 }
 
 void setLevelOverride(Level l)
@@ -97,12 +105,14 @@ bool hasLevelOverride()
 
 void setSink(Sink sink)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     gSink = std::move(sink);
     gWrittenOnce.clear();
 }
 
 void forgetWrittenOnce()
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     gWrittenOnce.clear();
 }
 
@@ -124,6 +134,7 @@ std::string format(const char* fmt, va_list args)
 
 void emit(Level l, const char* tag, const std::string& message)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     if (gSink)
         gSink(l, tag ? tag : "", message);
     else
@@ -149,6 +160,7 @@ void writeOnce(Level l, const char* tag, const char* fmt, ...)
     std::string message = format(fmt, args);
     va_end(args);
     std::string key = std::string(tag ? tag : "") + '\n' + message;
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     if (gWrittenOnce.count(key)) return;
     if (gWrittenOnce.size() >= kMaxWrittenOnce) gWrittenOnce.clear();
     gWrittenOnce.insert(std::move(key));
