@@ -58,6 +58,9 @@ GameSaver::~GameSaver() = default;
 void GameSaver::WriteInBackground()
 {
     if (mWriter) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return; // a browser build without threads, where a failed thread start cannot be caught
+#endif
     // Only const members on the writer's thread: the bytes come sealed and the key never changes.
     const GameSaver* self = this;
     try {
