@@ -1,20 +1,27 @@
-// A busy battle frame on the real resources: 40 enemies of mixed classes on
-// the field, 60 of the ship's bullets in flight, 20 effects and the HUD. The
-// field is topped up between timed frames (timing paused), so each timed frame
-// is an ordinary frame of a crowded fight. Reported against the 1/45 s budget:
-// the update of every component, the visit into the render list, and the heap
-// allocations of a steady frame where nothing spawns. The enemy-count series
-// (10, 40, 160) shows how the update grows with the field.
+// A crowded battle on the real resources, frame by frame. BM_BattleFrame/ENEMIES/BULLETS keeps that many
+// enemies of mixed classes on the field and that many of the ship's bullets in flight: enemies take damage,
+// die (explosion, debris, coins, the HUD's kill count) and are replaced at once, and spent bullets are
+// replaced too, so every frame is one of a long crowded fight. Spawning is inside each measured frame, as
+// the level script's spawning is in a real one; the sweep of the dead is in the update.
+//   frame_pct  median over the frames of spawning + update + visit, as a percentage of the 1/45 s frame
+//   allocs     heap allocations per frame (operator new and the malloc family alike) once the field is
+//              steady
+// BM_Storm aims a thousand bullets into 300 enemies that cannot die: every bullet hits, so the field fills
+// with hit effects and damage numbers. It reports the median and longest frame and how much the heap in
+// use grew over the run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <new>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "battle/EnemyLogic.h"
 #include "battle/GameMainManager.h"
+#include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
 #include "battle/PlayerLogic.h"
@@ -28,32 +35,46 @@
 #include "framework/YmAutoScale.h"
 #include "game/AppDelegate.h"
 
+// Every heap allocation of the process goes through these (libstdc++'s operator new calls malloc), so one
+// counter sees both. The bench runs on one thread; a relaxed counter is enough.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+}
+
 namespace {
-std::atomic<long> gAllocations{0};
+long gAllocations = 0;
 } // namespace
 
-// Counting replacement of the global allocator; the compiler cannot see that new and delete pair here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
+extern "C" void* malloc(size_t size)
 {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    ++gAllocations;
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept
+
+extern "C" void* calloc(size_t count, size_t size)
 {
-    std::free(p);
+    ++gAllocations;
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, size_t) noexcept
+
+extern "C" void* realloc(void* p, size_t size)
 {
-    std::free(p);
+    ++gAllocations;
+    return __libc_realloc(p, size);
 }
 
 namespace {
 
 constexpr double kBudget = engine::kFrameInterval;
 const int kEnemyIds[] = {1, 2, 3, 5, 7, 10, 12, 13, 14, 15, 1001, 19};
+constexpr int kEnemyKinds = sizeof kEnemyIds / sizeof *kEnemyIds;
+/// A bench enemy dies after about fifteen hits of the rifle.
+constexpr int kMortalHP = 150;
+constexpr int kImmortalHP = 1 << 28;
+constexpr int kRifle = 101;
+const char* const kBulletKey = "PlayerBullet";
 
 AppDelegate* gApp = nullptr;
 
@@ -90,82 +111,142 @@ int liveEnemies(GameMainManager* m)
     return n;
 }
 
-// Brings the field back to its crowd: enemies that cannot die, an unhurt ship, bullets and effects.
-void topUp(GameMainManager* m, int enemies, int bullets, int effects, bool aimAtField = true)
+/// Bullets on the field: pooled bullet nodes that have a parent.
+int liveBullets()
 {
-    m->mPlayer->mMaxHP = m->mPlayer->mHP = 1 << 30;
-    int have = liveEnemies(m);
-    for (int i = 0; have + i < enemies; ++i)
-        if (engine::Node* n = m->CreateEnemy(kEnemyIds[i % (sizeof kEnemyIds / sizeof *kEnemyIds)]))
-            n->setPositionX(YmAutoScale::mAutoWidth * (0.35f + 0.6f * float(i % 17) / 17.f));
-    engine::Director::getInstance()->mainLoop(0.f); // new enemies list themselves when they start
-    for (EnemyLogic* e : m->mEnemyList)
-        e->mHP = e->mMaxHP = 1 << 28;
-    TBWeapon* gun = TableManager::GetWeapon(101, 1);
-    for (int i = 0; i < bullets; ++i)
-        m->CreatePlayerBullet(aimAtField ? engine::Vec2(1000.f, 100.f + float(i % 8) * 50.f)
-                                         : engine::Vec2(m->mPlayerPos.x + float(i % 8) * 4.f, 4000.f),
-                              gun);
-    for (int i = 0; i < effects; ++i)
-        m->CreateBoomFX(engine::Vec2(400.f + float(i) * 20.f, 300.f), 1 + i % 3);
+    GameObjectPool* pool = GameObjectPool::getInstance();
+    return int(pool->GetObjectCount(kBulletKey) - pool->GetFreeCount(kBulletKey));
 }
 
-void BM_BusyBattleFrame(benchmark::State& state)
+/// The crowd the bench holds, and how it fights.
+struct Field {
+    int enemies, bullets, hp;
+    int spawned = 0;
+    long bulletsShot = 0;
+    /// Outside the measured frame: what the next frame must make up.
+    int enemyDeficit = 0, bulletDeficit = 0;
+
+    void Count(GameMainManager* m)
+    {
+        // The ship is never hurt for good; newcomers get the bench's health (they take the table's at start).
+        m->mPlayer->mMaxHP = m->mPlayer->mHP = 1 << 30;
+        for (EnemyLogic* e : m->mEnemyList)
+            if (!e->mIsDead && e->mMaxHP != hp) e->mHP = e->mMaxHP = hp;
+        enemyDeficit = std::max(0, enemies - int(m->GetFieldEnemyCount()));
+        bulletDeficit = std::max(0, bullets - liveBullets());
+    }
+
+    /// Inside the measured frame: the spawning a level script and the ship's gun would do.
+    void Spawn(GameMainManager* m)
+    {
+        for (int i = 0; i < enemyDeficit; ++i, ++spawned)
+            if (engine::Node* n = m->CreateEnemy(kEnemyIds[spawned % kEnemyKinds]))
+                n->setPositionX(YmAutoScale::mAutoWidth * (0.35f + 0.6f * float(spawned % 17) / 17.f));
+        // Twelve lanes from the bottom of the screen to its top: some cross the crowd, some fly over it.
+        TBWeapon* gun = TableManager::GetWeapon(kRifle, 1);
+        for (int i = 0; i < bulletDeficit; ++i, ++bulletsShot)
+            m->CreatePlayerBullet(
+                engine::Vec2(1000.f, YmAutoScale::mAutoHeight * (0.04f + 0.08f * float(bulletsShot % 12))),
+                gun);
+    }
+};
+
+/// Brings the field to its crowd before a case: surplus enemies die, the rest take the case's health.
+void settle(GameMainManager* m, Field& field, int frames)
+{
+    engine::Director* d = engine::Director::getInstance();
+    int keep = field.enemies;
+    for (EnemyLogic* e : m->mEnemyList)
+        if (!e->mIsDead && keep-- <= 0) e->Attacked(e->mHP);
+    for (int i = 0; i < frames; ++i) {
+        field.Count(m);
+        field.Spawn(m);
+        d->mainLoop(float(kBudget));
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+/// One measured frame: the spawning, then the director's frame. Returns spawning + update + visit.
+double frame(GameMainManager* m, Field& field)
+{
+    engine::Director* d = engine::Director::getInstance();
+    const auto t0 = std::chrono::steady_clock::now();
+    field.Spawn(m);
+    const auto t1 = std::chrono::steady_clock::now();
+    d->mainLoop(float(kBudget));
+    return std::chrono::duration<double>(t1 - t0).count() + d->getLastUpdateSeconds() +
+           d->getLastDrawSeconds();
+}
+
+void BM_BattleFrame(benchmark::State& state)
 {
     GameMainManager* m = battle();
-    const int enemies = int(state.range(0));
-    engine::Director* d = engine::Director::getInstance();
-    double update = 0, draw = 0;
-    long frames = 0;
+    Field field{int(state.range(0)), int(state.range(1)), kMortalHP};
+    // Ten seconds of fight first: the pools fill, the first of each kind of effect is made.
+    settle(m, field, 450);
+    std::vector<double> frames;
+    long allocations = 0;
+    const int spawnedBefore = field.spawned;
+    const long shotBefore = field.bulletsShot;
     for (auto _ : state) {
         state.PauseTiming();
-        topUp(m, enemies, frames % 20 == 0 ? 60 : 3, frames % 20 == 0 ? 20 : 1);
+        field.Count(m);
         state.ResumeTiming();
-        d->mainLoop(float(kBudget));
-        update += d->getLastUpdateSeconds();
-        draw += d->getLastDrawSeconds();
-        ++frames;
+        const long before = gAllocations;
+        frames.push_back(frame(m, field));
+        allocations += gAllocations - before;
     }
     state.counters["enemies"] = liveEnemies(m);
-    state.counters["update_ms"] = 1000.0 * update / double(frames);
-    state.counters["visit_ms"] = 1000.0 * draw / double(frames);
-    state.counters["update_of_budget"] = update / double(frames) / kBudget;
-    state.counters["visit_of_budget"] = draw / double(frames) / kBudget;
+    state.counters["bullets"] = liveBullets();
+    state.counters["frame_pct"] = 100.0 * median(frames) / kBudget;
+    state.counters["frame_ms_max"] = 1000.0 * *std::max_element(frames.begin(), frames.end());
+    state.counters["allocs"] = double(allocations) / double(frames.size());
+    // Replacements a frame: the kills, and the bullets that hit or left the field.
+    state.counters["kills"] = double(field.spawned - spawnedBefore) / double(frames.size());
+    state.counters["shots"] = double(field.bulletsShot - shotBefore) / double(frames.size());
 }
-BENCHMARK(BM_BusyBattleFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->Args({10, 60})
+    ->Args({40, 60})
+    ->Args({160, 1000})
+    ->Args({300, 1000})
+    ->Iterations(900)
+    ->Unit(benchmark::kMillisecond);
 
-// Heap allocations of one frame after a top-up and a few frames for the
-// newcomers to settle. With range 0 the enemies are held in frost and the
-// bullets fly up and away, so nothing is hit, nothing attacks and nothing
-// spawns: the steady frame. With range 1 they fly into the
-// crowd, and each hit makes its reactions (flash, damage label, explosion).
-void BM_SteadyFrameAllocations(benchmark::State& state)
+double heapInUseMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+void BM_Storm(benchmark::State& state)
 {
     GameMainManager* m = battle();
-    engine::Director* d = engine::Director::getInstance();
-    const bool hits = state.range(0) != 0;
-    long allocations = 0, frames = 0, quiet = 0;
+    Field field{300, 1000, kImmortalHP};
+    settle(m, field, 45);
+    const double heapBefore = heapInUseMB();
+    std::vector<double> frames;
     for (auto _ : state) {
         state.PauseTiming();
-        topUp(m, 40, 60, hits ? 20 : 0, hits);
-        // Held in frost, the crowd animates but neither moves into the bullets nor attacks.
-        if (!hits)
-            for (EnemyLogic* e : m->mEnemyList)
-                if (!e->mIsDead) m->FreezeEnemy(e, 3600.f);
-        for (int i = 0; i < 3; ++i)
-            d->mainLoop(float(kBudget));
+        field.Count(m);
         state.ResumeTiming();
-        const long before = gAllocations.load();
-        d->mainLoop(float(kBudget));
-        const long made = gAllocations.load() - before;
-        allocations += made;
-        if (made == 0) ++quiet;
-        ++frames;
+        frames.push_back(frame(m, field));
     }
-    state.counters["allocations_per_frame"] = double(allocations) / double(frames);
-    // Frames that allocated nothing at all: the rest had an event (a warning sign, a shot, a hit).
-    state.counters["frames_without_allocation"] = double(quiet) / double(frames);
+    const double heapGrowth = heapInUseMB() - heapBefore;
+    state.counters["frame_ms_median"] = 1000.0 * median(frames);
+    state.counters["frame_ms_max"] = 1000.0 * *std::max_element(frames.begin(), frames.end());
+    state.counters["heap_growth_mb"] = heapGrowth;
+    // The storm ends: the next case starts from a field that can die again.
+    field.hp = kMortalHP;
+    for (EnemyLogic* e : m->mEnemyList)
+        e->mHP = e->mMaxHP = kMortalHP;
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Storm)->Iterations(450)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,8 @@ namespace engine {
 class MoveTo : public ActionInterval {
 public:
     static MoveTo* create(float duration, const Vec2& position);
+    /// A new goal for an action that is kept and run again (not while it runs).
+    void setEnd(const Vec2& position) { mEnd = position; }
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -35,6 +37,12 @@ class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float sx, float sy);
+    /// A new goal for an action that is kept and run again (not while it runs).
+    void setEnd(float sx, float sy)
+    {
+        mEndX = sx;
+        mEndY = sy;
+    }
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -17,6 +17,13 @@ ActionManager::~ActionManager()
     removeAllActions();
     for (Element* e : mElements)
         delete e;
+    for (Element* e : mSpareElements)
+        delete e;
+}
+
+void ActionManager::unmap(TargetMap::iterator it)
+{
+    mSpareEntries.push_back(mByTarget.extract(it));
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const
@@ -30,9 +37,25 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!action || !target) return;
     Element* e = find(target);
     if (!e) {
-        e = new Element{target, {}, paused};
+        if (mSpareElements.empty()) {
+            e = new Element{target, {}, paused};
+        } else {
+            e = mSpareElements.back();
+            mSpareElements.pop_back();
+            e->target = target;
+            e->paused = paused;
+            e->removed = false;
+        }
         mElements.push_back(e);
-        mByTarget[target] = e;
+        if (mSpareEntries.empty()) {
+            mByTarget[target] = e;
+        } else {
+            TargetMap::node_type entry = std::move(mSpareEntries.back());
+            mSpareEntries.pop_back();
+            entry.key() = target;
+            entry.mapped() = e;
+            mByTarget.insert(std::move(entry));
+        }
     }
     action->retain();
     e->actions.push_back(action);
@@ -58,9 +81,10 @@ void ActionManager::removeAllActions()
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    Element* e = find(target);
-    if (!e) return;
-    mByTarget.erase(target);
+    auto it = mByTarget.find(target);
+    if (it == mByTarget.end()) return;
+    Element* e = it->second;
+    unmap(it);
     e->removed = true;
     mNeedsSweep = true;
     for (size_t i = 0; i < e->actions.size(); ++i)
@@ -142,8 +166,9 @@ void ActionManager::sweep()
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->removed || e->actions.empty()) {
             auto it = mByTarget.find(e->target);
-            if (it != mByTarget.end() && it->second == e) mByTarget.erase(it);
-            delete e;
+            if (it != mByTarget.end() && it->second == e) unmap(it);
+            e->actions.clear();
+            mSpareElements.push_back(e);
             continue;
         }
         mElements[out++] = e;

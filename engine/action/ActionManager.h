@@ -38,12 +38,19 @@ private:
         bool paused = false;
         bool removed = false;
     };
+    using TargetMap = std::unordered_map<const Node*, Element*>;
     Element* find(const Node* target) const;
     void removeAt(Element* element, size_t index);
     void sweep();
+    /// Forgets target's entry, keeping the map's node for the next target.
+    void unmap(TargetMap::iterator it);
 
     std::vector<Element*> mElements;
-    std::unordered_map<const Node*, Element*> mByTarget;
+    TargetMap mByTarget;
+    // Targets come and go every frame (each hit's effects): their elements and map entries are kept for
+    // the next ones rather than freed and allocated again.
+    std::vector<Element*> mSpareElements;
+    std::vector<TargetMap::node_type> mSpareEntries;
     int mUpdateDepth = 0;
     bool mNeedsSweep = false;
 };

@@ -64,10 +64,12 @@ Node::~Node()
     scheduler()->unscheduleAllForTarget(this);
     actions()->removeAllActionsFromTarget(this);
     for (Node* child : mChildren) {
-        child->mParent = nullptr;
+        if (!child) continue;
+        child->setParent(nullptr);
         child->release();
     }
     mChildren.clear();
+    mHoles = 0;
     std::vector<Component*> components;
     components.swap(mComponents);
     for (Component* component : components) {
@@ -117,16 +119,96 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
     insertChild(child, localZOrder);
 }
 
+void Node::setParent(Node* parent)
+{
+    mParent = parent;
+    if (mParentObserver) mParentObserver->parentChanged(this, parent != nullptr);
+}
+
+size_t Node::nextChildIndex(size_t from, size_t end) const
+{
+    while (from < end && !mChildren[from])
+        ++from;
+    return from;
+}
+
+size_t Node::insertionIndex(int z) const
+{
+    // A binary search that steps over holes: before lo every child has z or less, from hi on every child
+    // has more.
+    size_t lo = 0, hi = mChildren.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const size_t j = nextChildIndex(mid, hi);
+        if (j == hi || z < mChildren[j]->mLocalZOrder) {
+            hi = mid;
+        } else {
+            lo = j + 1;
+        }
+    }
+    return lo;
+}
+
+size_t Node::indexOfChild(const Node* child) const
+{
+    const size_t n = mChildren.size();
+    if (!child || child->mParent != this) return n;
+    // Children are sorted by (z, arrival), which is unique: search for the child's own key.
+    const int z = child->mLocalZOrder;
+    const uint32_t order = child->mOrderOfArrival;
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const size_t j = nextChildIndex(mid, hi);
+        if (j == hi) {
+            hi = mid;
+            continue;
+        }
+        const Node* c = mChildren[j];
+        if (childLess(c, c->mLocalZOrder, c->mOrderOfArrival, child, z, order)) {
+            lo = j + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    const size_t j = nextChildIndex(lo, n);
+    if (j < n && mChildren[j] == child) return j;
+    // Out of order (a wrapped arrival counter, a list sorted by hand): look at each.
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    return static_cast<size_t>(it - mChildren.begin());
+}
+
+void Node::compactChildren()
+{
+    if (mHoles == 0) return;
+    // Removing the last children (removeAllChildren) leaves holes at the end only.
+    while (!mChildren.empty() && !mChildren.back()) {
+        mChildren.pop_back();
+        --mHoles;
+    }
+    if (mHoles == 0) return;
+    mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), nullptr), mChildren.end());
+    mHoles = 0;
+}
+
 void Node::insertChild(Node* child, int localZOrder)
 {
     child->retain();
-    child->mParent = this;
+    child->setParent(this);
     child->mLocalZOrder = localZOrder;
     child->mOrderOfArrival = sGlobalOrderOfArrival++;
-    // Kept sorted on insert: arrival is the newest, so it goes after every equal z.
-    auto pos = std::upper_bound(mChildren.begin(), mChildren.end(), localZOrder,
-                                [](int z, const Node* n) { return z < n->mLocalZOrder; });
-    mChildren.insert(pos, child);
+    // Kept sorted on insert: arrival is the newest, so it goes after every equal z. A hole on either side of
+    // that place takes it without shifting the others.
+    const size_t pos = insertionIndex(localZOrder);
+    if (pos > 0 && !mChildren[pos - 1]) {
+        mChildren[pos - 1] = child;
+        --mHoles;
+    } else if (pos < mChildren.size() && !mChildren[pos]) {
+        mChildren[pos] = child;
+        --mHoles;
+    } else {
+        mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(pos), child);
+    }
     if (mCascadeOpacity) child->updateDisplayedOpacity(mDisplayedOpacity);
     if (mCascadeColor) child->updateDisplayedColor(mDisplayedColor);
     if (mRunning) child->onEnter();
@@ -134,10 +216,9 @@ void Node::insertChild(Node* child, int localZOrder)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (!child) return;
-    auto it = std::find(mChildren.begin(), mChildren.end(), child);
-    if (it == mChildren.end()) return;
-    detachChild(child, static_cast<size_t>(it - mChildren.begin()), cleanup);
+    const size_t index = indexOfChild(child);
+    if (index == mChildren.size()) return;
+    detachChild(child, index, cleanup);
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup)
@@ -149,13 +230,14 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
     if (mRunning) child->onExit();
     if (cleanup) child->cleanup();
     // The exit callbacks may have reordered or removed children: look again unless it is still in place.
-    auto it = index < mChildren.size() && mChildren[index] == child
-                  ? mChildren.begin() + static_cast<std::ptrdiff_t>(index)
-                  : std::find(mChildren.begin(), mChildren.end(), child);
-    if (it != mChildren.end()) {
-        mChildren.erase(it);
-        child->mParent = nullptr;
+    const size_t at = index < mChildren.size() && mChildren[index] == child ? index : indexOfChild(child);
+    if (at < mChildren.size()) {
+        mChildren[at] = nullptr;
+        ++mHoles;
+        child->setParent(nullptr);
         child->release();
+        // A list that is never walked (a node off the scene) must not grow with holes.
+        if (mHoles > 8 && mHoles * 2 > mChildren.size()) compactChildren();
     }
     child->release();
     release();
@@ -174,8 +256,11 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     retain();
-    while (!mChildren.empty())
+    for (;;) {
+        compactChildren();
+        if (mChildren.empty()) break;
         detachChild(mChildren.back(), mChildren.size() - 1, cleanup);
+    }
     release();
 }
 
@@ -186,12 +271,14 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 const std::vector<Node*>& Node::getChildren()
 {
+    compactChildren();
     if (mChildrenDirty) sortAllChildren();
     return mChildren;
 }
 
 void Node::sortAllChildren()
 {
+    compactChildren();
     std::sort(mChildren.begin(), mChildren.end(), [](const Node* a, const Node* b) {
         return childLess(a, a->mLocalZOrder, a->mOrderOfArrival, b, b->mLocalZOrder, b->mOrderOfArrival);
     });
@@ -201,7 +288,7 @@ void Node::sortAllChildren()
 Node* Node::getChildByTag(int tag) const
 {
     for (Node* child : mChildren)
-        if (child->mTag == tag) return child;
+        if (child && child->mTag == tag) return child;
     return nullptr;
 }
 
@@ -209,7 +296,7 @@ Node* Node::getChildByName(const std::string& name) const
 {
     if (name.empty()) return nullptr;
     for (Node* child : mChildren)
-        if (child->mName == name) return child;
+        if (child && child->mName == name) return child;
     return nullptr;
 }
 
@@ -259,6 +346,7 @@ Node* Node::getChildByPath(const std::string& path)
 void Node::reorderChild(Node* child, int localZOrder)
 {
     if (!child || child->mParent != this) return;
+    compactChildren();
     // Newest arrival: it moves behind every child of equal z (one erase and one insert).
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it == mChildren.end()) return;
@@ -420,7 +508,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
     mDisplayedOpacity = static_cast<uint8_t>(mRealOpacity * parentOpacity / 255);
     if (mCascadeOpacity)
         for (Node* child : mChildren)
-            child->updateDisplayedOpacity(mDisplayedOpacity);
+            if (child) child->updateDisplayedOpacity(mDisplayedOpacity);
 }
 
 void Node::setColor(const Color3B& color)
@@ -437,7 +525,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
                               static_cast<unsigned char>(mRealColor.b * parentColor.b / 255));
     if (mCascadeColor)
         for (Node* child : mChildren)
-            child->updateDisplayedColor(mDisplayedColor);
+            if (child) child->updateDisplayedColor(mDisplayedColor);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled)
@@ -446,7 +534,7 @@ void Node::setCascadeOpacityEnabled(bool enabled)
     mCascadeOpacity = enabled;
     uint8_t pass = enabled ? mDisplayedOpacity : 255;
     for (Node* child : mChildren)
-        child->updateDisplayedOpacity(pass);
+        if (child) child->updateDisplayedOpacity(pass);
 }
 
 void Node::setCascadeColorEnabled(bool enabled)
@@ -455,7 +543,7 @@ void Node::setCascadeColorEnabled(bool enabled)
     mCascadeColor = enabled;
     Color3B pass = enabled ? mDisplayedColor : Color3B::WHITE;
     for (Node* child : mChildren)
-        child->updateDisplayedColor(pass);
+        if (child) child->updateDisplayedColor(pass);
 }
 
 // --- lifecycle -----------------------------------------------------------------
@@ -519,9 +607,11 @@ void Node::onEnter()
     notifyComponents(&Component::onOwnerEnter);
     bool changed = false;
     {
+        compactChildren();
         RetainedSnapshot<Node> children(mChildren);
         for (Node* child : children)
             if (child->mParent == this) child->onEnter();
+        compactChildren();
         changed = !children.sameAs(mChildren);
     }
     mRunning = true;
@@ -543,6 +633,7 @@ void Node::onExit()
     notifyComponents(&Component::onOwnerExit);
     pause();
     mRunning = false;
+    compactChildren();
     RetainedSnapshot<Node> children(mChildren);
     for (Node* child : children)
         if (child->mParent == this) child->onExit();
@@ -554,6 +645,7 @@ void Node::cleanup()
     retain(); // released actions and callbacks may hold our last reference
     stopAllActions();
     unscheduleAllCallbacks();
+    compactChildren();
     RetainedSnapshot<Node> children(mChildren);
     for (Node* child : children)
         child->cleanup();
@@ -707,13 +799,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     if (!mVisible) return;
     AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    compactChildren();
     if (mChildrenDirty) sortAllChildren();
+    // Drawing removes nothing as a rule; a draw that does leaves a hole, stepped over.
     size_t i = 0, n = mChildren.size();
-    for (; i < n && mChildren[i]->mLocalZOrder < 0; ++i)
-        mChildren[i]->visit(renderer, nodeToWorld);
+    for (; i < n && (!mChildren[i] || mChildren[i]->mLocalZOrder < 0); ++i)
+        if (Node* child = mChildren[i]) child->visit(renderer, nodeToWorld);
     draw(renderer, nodeToWorld);
     for (; i < mChildren.size(); ++i)
-        mChildren[i]->visit(renderer, nodeToWorld);
+        if (Node* child = mChildren[i]) child->visit(renderer, nodeToWorld);
 }
 
 void Node::setUserObject(Ref* object)

@@ -14,7 +14,18 @@ namespace engine {
 
 class Action;
 class Component;
+class Node;
 class Renderer;
+
+/// Told whenever a node it watches gains or loses its parent (a pool that must know which of its nodes are
+/// free without looking at each).
+class ParentObserver {
+public:
+    virtual void parentChanged(Node* node, bool hasParent) = 0;
+
+protected:
+    ~ParentObserver() = default;
+};
 
 class Node : public Ref {
 public:
@@ -43,7 +54,7 @@ public:
 
     /// Sorted by local z-order, then order of arrival.
     const std::vector<Node*>& getChildren();
-    size_t getChildrenCount() const { return mChildren.size(); }
+    size_t getChildrenCount() const { return mChildren.size() - mHoles; }
     Node* getParent() const { return mParent; }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -168,6 +179,14 @@ public:
     /// Adds this node's own quads; nodeToWorld already includes the node's transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
 
+    /// One observer at most (null: none); slot is the observer's own number for this node.
+    void setParentObserver(ParentObserver* observer, uint32_t slot)
+    {
+        mParentObserver = observer;
+        mObserverSlot = slot;
+    }
+    uint32_t getObserverSlot() const { return mObserverSlot; }
+
     void setUserData(void* data) { mUserData = data; }
     void* getUserData() const { return mUserData; }
     /// Retained while set.
@@ -182,9 +201,23 @@ protected:
     /// Calls hook on every component attached now and still attached when its turn comes.
     void notifyComponents(void (Component::*hook)());
     void detachChild(Node* child, size_t index, bool cleanup);
+    /// Where child sits in mChildren, or mChildren.size() when it is not there.
+    size_t indexOfChild(const Node* child) const;
+    /// Where a new child of z goes: after every child of z or less, before every greater one.
+    size_t insertionIndex(int z) const;
+    /// The first index from `from` below `end` that holds a child, or end.
+    size_t nextChildIndex(size_t from, size_t end) const;
+    /// Closes the holes removals leave, keeping the order.
+    void compactChildren();
+    void setParent(Node* parent);
 
-    Node* mParent = nullptr;             ///< not retained
-    std::vector<Node*> mChildren;        ///< retained
+    Node* mParent = nullptr; ///< not retained
+    /// Retained; sorted by z-order then arrival. A removal leaves a null hole (no shifting of a crowded
+    /// list); holes are closed before the list is walked or handed out, so only Node itself sees them.
+    std::vector<Node*> mChildren;
+    uint32_t mHoles = 0;
+    ParentObserver* mParentObserver = nullptr;
+    uint32_t mObserverSlot = 0;
     std::vector<Component*> mComponents; ///< retained
     bool mChildrenDirty = false;
     int mLocalZOrder = 0;

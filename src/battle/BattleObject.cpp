@@ -28,11 +28,6 @@ Rect BattleObject::GetWorldRect() const
     return Rect(p.x - w / 2.f, p.y - h / 2.f, w, h);
 }
 
-bool BattleObject::PointInBox(const Vec2& point) const
-{
-    return GetWorldRect().containsPoint(point);
-}
-
 void BattleObject::InitBattleID()
 {
     ++sLastBattleID;

@@ -474,13 +474,14 @@ void GameMainManager::GetCollideEnemys(const Vec2& p, std::vector<EnemyLogic*>& 
 {
     out.clear();
     for (EnemyLogic* e : mEnemyList)
-        if (e->canAttack() && e->PointInBox(p)) out.push_back(e);
+        if (e->PointInBox(p) && e->canAttack()) out.push_back(e);
 }
 
 EnemyLogic* GameMainManager::FirstCollideEnemy(const Vec2& p) const
 {
+    // The box first: it is inline and rules out nearly every enemy; canAttack() is a virtual query.
     for (EnemyLogic* e : mEnemyList)
-        if (e->canAttack() && e->PointInBox(p)) return e;
+        if (e->PointInBox(p) && e->canAttack()) return e;
     return nullptr;
 }
 

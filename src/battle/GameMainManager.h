@@ -56,6 +56,11 @@ public:
     std::function<void()> Guarded(std::function<void()> f) const override;
 
     static constexpr float kSlowTimeScale = 0.4f;
+    /// Hit effects live at once at most; a new one past the cap recycles the oldest, so a storm of hits
+    /// costs a bounded frame and memory. Far above what a level shows.
+    static constexpr size_t kMaxPopLabels = 96;
+    static constexpr size_t kMaxFlyPieces = 128;
+    static constexpr size_t kMaxBoomFX = 64;
     static constexpr float kEndZoomTimeScale = 0.2f;
 
     // Set-up and frame loop

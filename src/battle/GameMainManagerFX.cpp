@@ -12,6 +12,7 @@
 #include "battle/GamePopPrice.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerLogic.h"
+#include "battle/PopLabelMotion.h"
 #include "battle/RepeatBG.h"
 #include "battle/ScreenBloodFX.h"
 #include "data/TableManager.h"
@@ -28,7 +29,6 @@
 #include "framework/YmAutoScale.h"
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
-#include "framework/YmTween.h"
 #include "framework/YmUtils.h"
 
 using engine::Node;
@@ -58,13 +58,28 @@ float RandomF(int min, int max)
     return static_cast<float>(Random::rangeInt(min, max));
 }
 
+/// At the cap of key, the pooled node in use longest: the new effect takes its place. Null below the cap.
+Node* OldestAtCap(GameObjectPool* pool, const char* key, size_t cap)
+{
+    return pool->GetBusyCount(key) >= cap ? pool->GetOldestBusy(key) : nullptr;
+}
+
 } // namespace
 
 void GameMainManager::CreateBoomFX(const Vec2& position, int kind)
 {
     if (kind == 0 || !mGameLayer) return;
     GameObjectPool* pool = GameObjectPool::getInstance();
-    auto* boom = dynamic_cast<skeleton::Armature*>(pool->GetFreeObject(kBoomKey));
+    skeleton::Armature* boom = nullptr;
+    if (Node* oldest = OldestAtCap(pool, kBoomKey, kMaxBoomFX)) {
+        boom = dynamic_cast<skeleton::Armature*>(oldest);
+        if (boom && boom->getAnimation()->hasAnimation(engine::format("boom%d", kind)))
+            boom->removeFromParentAndCleanup(false);
+        else
+            return;
+    } else {
+        boom = dynamic_cast<skeleton::Armature*>(pool->GetFreeObject(kBoomKey));
+    }
     if (!boom) {
         boom = YmUtils::BuildSkeletonArmature("boom");
         if (!boom) return;
@@ -88,7 +103,14 @@ void GameMainManager::CreatePopLabel(const Vec2& position, const std::string& te
 {
     if (!mGameLayer || !getOwner()) return;
     GameObjectPool* pool = GameObjectPool::getInstance();
-    auto* label = dynamic_cast<engine::Label*>(pool->GetFreeObject(kPopLabelKey));
+    engine::Label* label = nullptr;
+    if (Node* oldest = OldestAtCap(pool, kPopLabelKey, kMaxPopLabels)) {
+        // With clean-up, as at the end of its second: its rise stops.
+        oldest->removeFromParent();
+        label = dynamic_cast<engine::Label*>(oldest);
+    } else {
+        label = dynamic_cast<engine::Label*>(pool->GetFreeObject(kPopLabelKey));
+    }
     if (!label) {
         label = engine::Label::createWithBMFont(kKillFont, "");
         if (!label) return;
@@ -100,13 +122,8 @@ void GameMainManager::CreatePopLabel(const Vec2& position, const std::string& te
     const bool critical = text == "b";
     label->setScale(critical ? 1.f : 0.5f);
     label->setLocalZOrder(critical ? 16 : 15);
-    YmTween::scaleToExt(label, 0.1f, 2.4f, 0.05f, 1.5f, false);
-    YmTween::moveToDelay(label, 1.f, position + Vec2(0, 100), 0.2f);
-    // Removed with clean-up, so a reused label carries no rise of its last use; the call holds the label,
-    // which the pool may drop first when the battle is left.
-    engine::RefPtr<engine::Label> held(label);
-    getOwner()->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.f), engine::CallFunc::create([held]() { held->removeFromParent(); })}));
+    // It removes itself with clean-up, so a reused label carries no rise of its last use.
+    PopLabelMotion::Of(label)->Run(label);
     mGameLayer->addChild(label);
 }
 
@@ -115,7 +132,13 @@ void GameMainManager::CreateFlyPiece(const Vec2& position)
     if (!mGameLayer) return;
     const std::string file = engine::format("Other/Fragment/Fragment_%d.png", Random::rangeInt(1, 9));
     GameObjectPool* pool = GameObjectPool::getInstance();
-    auto* piece = dynamic_cast<engine::Sprite*>(pool->GetFreeObject(FlyPiece::kPoolKey));
+    engine::Sprite* piece = nullptr;
+    if (Node* oldest = OldestAtCap(pool, FlyPiece::kPoolKey, kMaxFlyPieces)) {
+        oldest->removeFromParentAndCleanup(false);
+        piece = dynamic_cast<engine::Sprite*>(oldest);
+    } else {
+        piece = dynamic_cast<engine::Sprite*>(pool->GetFreeObject(FlyPiece::kPoolKey));
+    }
     if (piece) {
         piece->setTexture(file);
         piece->setRotation(0);

@@ -36,8 +36,15 @@ void EnemyHPBar::SetHP(float hp, float fullHp)
         const float ratio = hp / fullHp;
         bar->setScaleX(ratio > 0.f ? ratio : 0.f);
     }
-    engine::Action* show =
-        engine::Sequence::create({engine::DelayTime::create(1.f), engine::FadeTo::create(0.5f, 0)});
-    show->setTag(kShowActionTag);
-    owner->runAction(show);
+    if (!mShow) {
+        mShow = engine::Sequence::create({engine::DelayTime::create(1.f), engine::FadeTo::create(0.5f, 0)});
+        mShow->setTag(kShowActionTag);
+        mShow->retain();
+    }
+    owner->runAction(mShow);
+}
+
+EnemyHPBar::~EnemyHPBar()
+{
+    if (mShow) mShow->release();
 }

@@ -4,6 +4,10 @@
 #include "battle/BattleHud.h"
 #include "framework/YmComponent.h"
 
+namespace engine {
+class Sequence;
+}
+
 class EnemyHPBar : public YmComponent, public BattleHPBar {
 public:
     YM_CREATE_FUNC(EnemyHPBar)
@@ -12,7 +16,12 @@ public:
 
     void OnOwnerEnter() override;
     void SetHP(float hp, float fullHp) override;
+    ~EnemyHPBar() override;
 
 protected:
     EnemyHPBar() = default;
+
+private:
+    /// The second on show and the fade, made once and run again after each hit; retained.
+    engine::Sequence* mShow = nullptr;
 };

@@ -133,7 +133,7 @@ protected:
     static int OnField(const std::string& key)
     {
         int n = 0;
-        for (Node* node : GameObjectPool::getInstance()->mPool[key])
+        for (Node* node : GameObjectPool::getInstance()->GetObjects(key))
             n += node->getParent() != nullptr;
         return n;
     }
@@ -178,7 +178,7 @@ TEST_F(EnemyBattleTest, DamageIsCappedAtTheHealthLeftAndAKillHappensOnce)
     EXPECT_EQ(Kills(), kills + 1);
     EXPECT_EQ(OnField("FlyGold"), 4);
     std::vector<std::string> labels;
-    for (Node* node : GameObjectPool::getInstance()->mPool["PopLabel"])
+    for (Node* node : GameObjectPool::getInstance()->GetObjects("PopLabel"))
         if (auto* label = dynamic_cast<engine::Label*>(node); label && label->getParent())
             labels.push_back(label->getString());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "-70"), labels.end()) << "the health it had left";

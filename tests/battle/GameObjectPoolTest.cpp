@@ -49,7 +49,7 @@ TEST_F(GameObjectPoolTest, ClearDropsExactlyThePoolsReferences)
     EXPECT_EQ(a->getReferenceCount(), before + 1);
     pool->ClearPool();
     EXPECT_EQ(a->getReferenceCount(), before);
-    EXPECT_TRUE(pool->mPool.empty());
+    EXPECT_TRUE(pool->IsEmpty());
     EXPECT_EQ(pool->GetFreeObject("FlyGold"), nullptr);
 }
 

@@ -58,7 +58,7 @@ TEST_F(BattleEffectsTest, ExplosionPlaysItsKindAndReturnsToThePool)
 
     m->CreateBoomFX(Vec2(300, 200), 3);
     ASSERT_EQ(pool->GetObjectCount("BoomFX"), 1u);
-    auto* boom = dynamic_cast<skeleton::Armature*>(pool->mPool["BoomFX"][0]);
+    auto* boom = dynamic_cast<skeleton::Armature*>(pool->GetObjects("BoomFX")[0]);
     ASSERT_NE(boom, nullptr);
     EXPECT_EQ(boom->getParent(), m->mGameLayer);
     EXPECT_EQ(boom->getLocalZOrder(), 10);
@@ -86,8 +86,8 @@ TEST_F(BattleEffectsTest, DamageLabelsPopRiseAndComeBack)
     m->CreatePopLabel(Vec2(400, 300), "-12");
     m->CreatePopLabel(Vec2(420, 300), "b");
     ASSERT_EQ(pool->GetObjectCount("PopLabel"), 2u);
-    auto* damage = dynamic_cast<engine::Label*>(pool->mPool["PopLabel"][0]);
-    auto* critical = dynamic_cast<engine::Label*>(pool->mPool["PopLabel"][1]);
+    auto* damage = dynamic_cast<engine::Label*>(pool->GetObjects("PopLabel")[0]);
+    auto* critical = dynamic_cast<engine::Label*>(pool->GetObjects("PopLabel")[1]);
     ASSERT_TRUE(damage && critical);
     EXPECT_EQ(damage->getString(), "-12");
     EXPECT_EQ(damage->getLocalZOrder(), 15);
@@ -111,7 +111,7 @@ TEST_F(BattleEffectsTest, DebrisFliesOffAndIsReused)
 {
     m->CreateFlyPiece(Vec2(600, 300));
     ASSERT_EQ(pool->GetObjectCount("Fragment"), 1u);
-    Node* piece = pool->mPool["Fragment"][0];
+    Node* piece = pool->GetObjects("Fragment")[0];
     EXPECT_EQ(piece->getLocalZOrder(), 5);
     EXPECT_NE(piece->getComponent("FlyPiece"), nullptr);
     // A piece that bounced off the right edge drifts back at 100 to 300 units a second.
@@ -129,7 +129,7 @@ TEST_F(BattleEffectsTest, CoinPaysOnlyOnArrivalThenIsReused)
     const int before = data->getGold();
     m->CreateFlyGold(Vec2(700, 250), 5);
     ASSERT_EQ(pool->GetObjectCount("FlyGold"), 1u);
-    Node* coin = pool->mPool["FlyGold"][0];
+    Node* coin = pool->GetObjects("FlyGold")[0];
     auto* fly = dynamic_cast<FlyGold*>(coin->getComponent("FlyGold"));
     ASSERT_NE(fly, nullptr);
     EXPECT_EQ(coin->getParent(), m->getOwner());
@@ -302,7 +302,7 @@ TEST_F(BattleEffectsTest, LeavingTheBattleMidEffectTouchesNothingFreed)
     SceneManager::getInstance()->LoadScene(ESceneName::Title);
     Step(90);
     EXPECT_EQ(GameMainManager::getInstance(), nullptr);
-    EXPECT_TRUE(pool->mPool.empty());
+    EXPECT_TRUE(pool->IsEmpty());
     // And a new battle builds its effects anew.
     m = StartBattle(kEmptyLevel);
     ASSERT_NE(m, nullptr);
