@@ -107,6 +107,56 @@ TEST_F(BattleEffectsTest, DamageLabelsPopRiseAndComeBack)
         << "the last use's rise does not carry over";
 }
 
+// A storm of hits: past its cap each effect takes the place of the one that has been on the field longest,
+// which starts over as the new one.
+TEST_F(BattleEffectsTest, HitEffectsPastTheirCapRecycleTheOldest)
+{
+    struct Case {
+        const char* key;
+        size_t cap;
+        void (*make)(GameMainManager* m, float x);
+    };
+    const Case cases[] = {
+        {"PopLabel", GameMainManager::kMaxPopLabels,
+         [](GameMainManager* m, float x) { m->CreatePopLabel(Vec2(x, 300), "-3"); }},
+        {"Fragment", GameMainManager::kMaxFlyPieces,
+         [](GameMainManager* m, float x) { m->CreateFlyPiece(Vec2(x, 300)); }},
+        {"BoomFX", GameMainManager::kMaxBoomFX,
+         [](GameMainManager* m, float x) { m->CreateBoomFX(Vec2(x, 300), 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (size_t i = 0; i < c.cap; ++i)
+            c.make(m, float(i % 500));
+        Step(1);
+        ASSERT_EQ(pool->GetBusyCount(c.key), c.cap);
+        Node* first = pool->GetObjects(c.key)[0];
+        Node* second = pool->GetObjects(c.key)[1];
+        EXPECT_EQ(pool->GetOldestBusy(c.key), first);
+        c.make(m, 777.f);
+        EXPECT_EQ(pool->GetObjectCount(c.key), c.cap) << "nothing new is made at the cap";
+        EXPECT_EQ(pool->GetBusyCount(c.key), c.cap);
+        EXPECT_EQ(first->getParent(), m->mGameLayer);
+        EXPECT_EQ(first->getPosition(), Vec2(777.f, 300)) << "the oldest starts over where the new one is";
+        EXPECT_EQ(pool->GetOldestBusy(c.key), second);
+        // Many times the cap in one frame still holds the cap.
+        for (size_t i = 0; i < 3 * c.cap; ++i)
+            c.make(m, 600.f);
+        EXPECT_EQ(pool->GetObjectCount(c.key), c.cap);
+        Step(1);
+        EXPECT_LE(pool->GetBusyCount(c.key), c.cap);
+    }
+    // A recycled damage number rises as a new one does, from its new place, and leaves after its second.
+    auto* label = dynamic_cast<engine::Label*>(pool->GetOldestBusy("PopLabel"));
+    ASSERT_NE(label, nullptr);
+    m->CreatePopLabel(Vec2(100, 100), "-9");
+    EXPECT_EQ(label->getString(), "-9");
+    Step(Frames(0.5f));
+    EXPECT_NEAR(label->getPositionY(), 100.f + 100.f * 0.3f, 3.f);
+    Step(Frames(0.55f));
+    EXPECT_EQ(label->getParent(), nullptr);
+}
+
 TEST_F(BattleEffectsTest, DebrisFliesOffAndIsReused)
 {
     m->CreateFlyPiece(Vec2(600, 300));

@@ -312,3 +312,29 @@ TEST_F(ActionTest, ActionThatRemovesItsNodeFromInsideCompositesStopsOnce)
         n->release();
     }
 }
+
+// Targets come and go (each hit's effects); the manager hands a finished target's entry to the next one,
+// which must start with its own paused state and no action of the last.
+TEST_F(ActionTest, ATargetsEntryPassesCleanToTheNext)
+{
+    RefPtr<Node> first(Node::create());
+    scene->addChild(first.get());
+    first->runAction(MoveBy::create(1.f, Vec2(100, 0)));
+    first->pause();
+    first->removeFromParent(); // clean-up: its entry is given up
+    step(0.1f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Node* next = Node::create();
+        scene->addChild(next);
+        next->runAction(MoveBy::create(0.5f, Vec2(0, 10)));
+        EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+        step(0.25f);
+        EXPECT_FLOAT_EQ(next->getPositionY(), 5.f) << "not paused as the last target was";
+        step(0.25f);
+        EXPECT_FLOAT_EQ(next->getPositionY(), 10.f);
+        EXPECT_EQ(next->getNumberOfRunningActions(), 0u);
+        EXPECT_FLOAT_EQ(next->getPositionX(), 0.f);
+    }
+    EXPECT_FLOAT_EQ(first->getPositionX(), 0.f) << "a cleaned-up target's action never ran on";
+}

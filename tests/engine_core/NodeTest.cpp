@@ -365,3 +365,70 @@ TEST_F(NodeTest, LastReferenceHeldByCallbacksIsReleasedSafely)
     step(0.1f);
     EXPECT_FALSE(timerNodeAlive);
 }
+
+// Removal leaves holes in the child list that later walks close: whatever mix of adds, removals, reorders
+// and walks, the children and the drawing order must be those of a plain sorted list.
+TEST_F(NodeTest, ManyRemovalsKeepTheOrderOfAPlainList)
+{
+    std::vector<std::string> log;
+    RefPtr<Node> root(Marker::make("root", &log));
+    std::vector<RefPtr<Node>> made;
+    // The model: (z, arrival) pairs, sorted; arrival is the index in made.
+    std::vector<std::pair<int, size_t>> model;
+    auto sortModel = [&] { std::stable_sort(model.begin(), model.end()); };
+    std::vector<std::string> expectChildren, expectDrawn;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int op = 0; op < 3000; ++op) {
+        const uint32_t what = next(10);
+        if (what < 4 || model.empty()) {
+            const int z = int(next(5)) - 2;
+            made.emplace_back(Marker::make("n" + std::to_string(made.size()), &log));
+            root->addChild(made.back().get(), z);
+            model.emplace_back(z, made.size() - 1);
+            sortModel();
+        } else if (what < 8) {
+            const size_t at = next(uint32_t(model.size()));
+            made[model[at].second]->removeFromParentAndCleanup(what % 2 == 0);
+            model.erase(model.begin() + long(at));
+        } else if (what == 8) {
+            // A new z takes a new arrival: last among its new peers.
+            const size_t at = next(uint32_t(model.size()));
+            const size_t id = model[at].second;
+            const int z = int(next(5)) - 2;
+            made[id]->setLocalZOrder(z);
+            model.erase(model.begin() + long(at));
+            RefPtr<Node> same = made[id];
+            made.push_back(same); // a later arrival than any so far
+            model.emplace_back(z, made.size() - 1);
+            sortModel();
+        } else {
+            ASSERT_EQ(root->getChildrenCount(), model.size()) << "op " << op;
+            expectChildren.clear();
+            expectDrawn.clear();
+            for (const auto& entry : model)
+                expectChildren.push_back(made[entry.second]->getName());
+            for (const auto& entry : model)
+                if (entry.first < 0) expectDrawn.push_back(made[entry.second]->getName());
+            expectDrawn.push_back("root");
+            for (const auto& entry : model)
+                if (entry.first >= 0) expectDrawn.push_back(made[entry.second]->getName());
+            log.clear();
+            Renderer renderer;
+            if (op % 2) root->visit(renderer, AffineTransform::IDENTITY); // walks before the list is read
+            ASSERT_EQ(childNames(root.get()), expectChildren) << "op " << op;
+            if (op % 2) {
+                ASSERT_EQ(log, expectDrawn) << "op " << op;
+            }
+        }
+    }
+    for (const auto& entry : model)
+        EXPECT_EQ(made[entry.second]->getParent(), root.get());
+    root->removeAllChildren();
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    for (const auto& node : made)
+        EXPECT_EQ(node->getParent(), nullptr);
+}
