@@ -60,5 +60,5 @@ void GameDialogBase::OnYmButtonMessage(va_list args)
     // Only the message naming the button is dispatched: the button's own message is not bound, so one
     // press reaches the dialog once.
     if (!mGate.TryPress()) return;
-    OnButtonMessage(name);
+    AnswerButtonMessage(name, nullptr);
 }

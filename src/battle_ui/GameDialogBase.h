@@ -13,7 +13,8 @@ class BattleFlow;
 
 class GameDialogBase : public YmComponent, public YmBackHandler {
 public:
-    /// Binds "YmButtonMessage" to OnButton.
+    /// Binds "YmButtonMessage": a button's message, once the gate lets it through, goes to the answer the
+    /// dialog gave it (AnswerButton in its own init).
     bool init() override;
     /// Joins the bus and opens the gate for mSettleSeconds.
     void OnOwnerEnter() override;
@@ -24,9 +25,6 @@ public:
     /// Presses mBackButton once the dialog has settled; takes the key and does nothing while
     /// it pops in, after it has done its work, or when it has no such button.
     YmBackAction GetBackAction() override;
-
-    /// A button's message, once the gate lets it through.
-    virtual void OnButtonMessage(const std::string& message) {}
 
     /// The battle the dialog belongs to, or null (a dialog read on its own, or its battle is gone).
     BattleFlow* GetBattle() const;

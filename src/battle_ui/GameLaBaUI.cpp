@@ -7,6 +7,24 @@
 #include "engine/skeleton/Armature.h"
 #include "framework/YmUtils.h"
 
+bool GameLaBaUI::init()
+{
+    GameDialogBase::init();
+    AnswerButton("OnStartGame", [this](engine::Node*) {
+        if (mStarted) return;
+        mStarted = true;
+        Grey(findChildNode("Btn_Start"));
+        for (int k = 0; k < kReels; ++k) {
+            const int target =
+                k < static_cast<int>(mOutcome.size()) ? mOutcome[static_cast<size_t>(k)].first : 0;
+            if (mReels[k] && mReels[k]->StartRoll(target, k)) mEndReel = k;
+        }
+        // No reel could roll (a layout without usable reels): the roll is over at once.
+        if (mEndReel < 0) OnRollEnd();
+    });
+    return true;
+}
+
 void GameLaBaUI::OnOwnerEnter()
 {
     GameDialogBase::OnOwnerEnter();
@@ -18,19 +36,6 @@ void GameLaBaUI::OnOwnerEnter()
         if (mReels[k]) mReels[k]->mOwnerDialog = this;
     }
     mOutcome = BonusRollOutcome::Draw(LevelDataCenter::getInstance()->mLevel);
-}
-
-void GameLaBaUI::OnButtonMessage(const std::string& message)
-{
-    if (message != "OnStartGame" || mStarted) return;
-    mStarted = true;
-    Grey(findChildNode("Btn_Start"));
-    for (int k = 0; k < kReels; ++k) {
-        const int target = k < static_cast<int>(mOutcome.size()) ? mOutcome[static_cast<size_t>(k)].first : 0;
-        if (mReels[k] && mReels[k]->StartRoll(target, k)) mEndReel = k;
-    }
-    // No reel could roll (a layout without usable reels): the roll is over at once.
-    if (mEndReel < 0) OnRollEnd();
 }
 
 void GameLaBaUI::OnReelStopped(int reelNumber)

@@ -18,8 +18,8 @@ public:
 
     /// Finds the reels "Group_1".."Group_3" and draws the outcome for the current level.
     void OnOwnerEnter() override;
-    /// "OnStartGame", once: every reel rolls to its entry of the outcome.
-    void OnButtonMessage(const std::string& message) override;
+    /// Its buttons, by name: "OnStartGame", once: every reel rolls to its entry of the outcome.
+    bool init() override;
     /// A reel stopped; the roll ends with the last reel that rolls (reel 2 when it can).
     void OnReelStopped(int reelNumber);
     void OnRollEnd();

@@ -16,6 +16,31 @@ constexpr float kHidden = 10000.f;
 bool GameLoseUI::init()
 {
     GameDialogBase::init();
+    // Once the dialog has led somewhere, its buttons do nothing more.
+    AnswerButton("OnRetry", [this](engine::Node*) {
+        if (mLeft) return;
+        mLeft = true;
+        mGate.Finish();
+        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
+    });
+    AnswerButton("OnStore", [this](engine::Node*) {
+        if (mLeft) return;
+        mLeft = true;
+        mGate.Finish();
+        SceneManager::getInstance()->PushScene(ESceneName::Store);
+    });
+    AnswerButton("OnContinue", [this](engine::Node*) {
+        if (mLeft) return;
+        mLeft = true;
+        mGate.Finish();
+        SceneManager::getInstance()->PushScene(ESceneName::Map);
+    });
+    AnswerButton("OnTakePkg", [this](engine::Node*) {
+        if (mLeft) return;
+        // The grant comes back as PkgGranted(Pkg_Prop), which retries the level.
+        mGate.Finish();
+        PlatformManager::GrantPkg(Pkg_Prop);
+    });
     BindMessage("PkgGranted", &GameLoseUI::OnPkgGrantedMessage);
     return true;
 }
@@ -57,28 +82,6 @@ void GameLoseUI::Update(float dt)
     mLeft = true;
     mGate.Finish();
     SceneManager::getInstance()->LoadScene(ESceneName::Battle);
-}
-
-void GameLoseUI::OnButtonMessage(const std::string& message)
-{
-    if (mLeft) return;
-    if (message == "OnRetry") {
-        mLeft = true;
-        mGate.Finish();
-        SceneManager::getInstance()->LoadScene(ESceneName::Battle);
-    } else if (message == "OnStore") {
-        mLeft = true;
-        mGate.Finish();
-        SceneManager::getInstance()->PushScene(ESceneName::Store);
-    } else if (message == "OnContinue") {
-        mLeft = true;
-        mGate.Finish();
-        SceneManager::getInstance()->PushScene(ESceneName::Map);
-    } else if (message == "OnTakePkg") {
-        // The grant comes back as PkgGranted(Pkg_Prop), which retries the level.
-        mGate.Finish();
-        PlatformManager::GrantPkg(Pkg_Prop);
-    }
 }
 
 void GameLoseUI::OnPkgGranted(int id)

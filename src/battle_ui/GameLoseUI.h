@@ -15,7 +15,6 @@ public:
     bool init() override;
     void OnOwnerEnter() override;
     void Update(float dt) override;
-    void OnButtonMessage(const std::string& message) override;
     void OnPkgGranted(int id);
 
     engine::Label* mLabels[3] = {};

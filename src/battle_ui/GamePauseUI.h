@@ -7,8 +7,8 @@ public:
     YM_CREATE_FUNC(GamePauseUI)
 
     void OnOwnerEnter() override;
-    /// "OnExit": the world map; "OnContinue": the battle resumes.
-    void OnButtonMessage(const std::string& message) override;
+    /// Its buttons, by name: "OnExit": the world map; "OnContinue": the battle resumes.
+    bool init() override;
 
 protected:
     GamePauseUI()

@@ -11,6 +11,18 @@ namespace {
 constexpr uint8_t kNothingOpacity = 70;
 }
 
+bool GameRandomWeaponUI::init()
+{
+    GameDialogBase::init();
+    AnswerButton("OnStartGame", [this](engine::Node*) {
+        if (mStarted) return;
+        mStarted = true;
+        Grey(findChildNode("Btn_Start"));
+        mCounter = kFrames;
+    });
+    return true;
+}
+
 void GameRandomWeaponUI::OnOwnerEnter()
 {
     GameDialogBase::OnOwnerEnter();
@@ -18,14 +30,6 @@ void GameRandomWeaponUI::OnOwnerEnter()
     mCounter = -1;
     mStarted = false;
     mUpdates = 0;
-}
-
-void GameRandomWeaponUI::OnButtonMessage(const std::string& message)
-{
-    if (message != "OnStartGame" || mStarted) return;
-    mStarted = true;
-    Grey(findChildNode("Btn_Start"));
-    mCounter = kFrames;
 }
 
 void GameRandomWeaponUI::Update(float dt)

@@ -15,8 +15,8 @@ public:
 
     /// Draws the outcome (always from the level-5 column).
     void OnOwnerEnter() override;
-    /// "OnStartGame", once: the flicker starts.
-    void OnButtonMessage(const std::string& message) override;
+    /// Its buttons, by name: "OnStartGame", once: the flicker starts.
+    bool init() override;
     void Update(float dt) override;
     void UpdateChangeIcons();
     void OnRollEnd();

@@ -11,6 +11,14 @@
 #include "engine/render/Label.h"
 #include "framework/DialogSeam.h"
 
+bool GameReviveUI::init()
+{
+    GameDialogBase::init();
+    AnswerButton("OnRevive", [this](engine::Node*) { OnRevive(); });
+    AnswerButton("OnClose", [this](engine::Node*) { OnClose(); });
+    return true;
+}
+
 void GameReviveUI::OnOwnerEnter()
 {
     GameDialogBase::OnOwnerEnter();
@@ -25,14 +33,6 @@ void GameReviveUI::ShowGems()
     char text[24];
     std::snprintf(text, sizeof text, "%d", GameDataCenter::getInstance()->getGem());
     have->setString(text);
-}
-
-void GameReviveUI::OnButtonMessage(const std::string& message)
-{
-    if (message == "OnRevive")
-        OnRevive();
-    else if (message == "OnClose")
-        OnClose();
 }
 
 void GameReviveUI::OnRevive()

@@ -11,7 +11,8 @@ public:
     static constexpr int kPrice = 20; ///< gems
 
     void OnOwnerEnter() override;
-    void OnButtonMessage(const std::string& message) override;
+    /// Answers its buttons by name.
+    bool init() override;
     /// Pays and revives; without the gems opens the shop (nothing is charged) and stays.
     void OnRevive();
     /// Gives up: the defeat dialog, and an offer unless the first level has never been won.

@@ -57,6 +57,10 @@ bool GameUIManager::init()
     BindMessage("YmButtonMessage", &GameUIManager::OnYmButtonMessage);
     BindMessage("UpdateUI", &GameUIManager::OnUpdateUIMessage);
     BindMessage("PkgGranted", &GameUIManager::OnPkgGrantedMessage);
+    AnswerButton("OnBack", [this](Node*) {
+        if (mFlow->GetGameMode() != EGameMode::Tutorial) mFlow->ShowGamePause(true);
+    });
+    AnswerButton("OnStore", [this](Node*) { mFlow->ShowShop(2); });
     return true;
 }
 
@@ -471,12 +475,7 @@ void GameUIManager::OnYmButtonMessage(va_list args)
     const char* name = va_arg(args, const char*);
     if (!name) return;
     if (!mFlow) return;
-    const std::string message(name);
-    if (message == "OnBack") {
-        if (mFlow->GetGameMode() != EGameMode::Tutorial) mFlow->ShowGamePause(true);
-    } else if (message == "OnStore") {
-        mFlow->ShowShop(2);
-    }
+    AnswerButtonMessage(name, nullptr);
 }
 
 void GameUIManager::OnUpdateUIMessage(va_list)

@@ -38,6 +38,21 @@ void ShowNumber(engine::Label* label, int value)
 bool GameWinUI::init()
 {
     GameDialogBase::init();
+    AnswerButton("OnStore", [this](engine::Node*) {
+        mGate.Finish();
+        mLeft = true;
+        SceneManager::getInstance()->PushScene(ESceneName::Store);
+    });
+    AnswerButton("OnContinue", [this](engine::Node*) {
+        mGate.Finish();
+        mLeft = true;
+        SceneManager::getInstance()->PushScene(ESceneName::Map);
+    });
+    AnswerButton("OnTakePkg", [this](engine::Node*) {
+        // The grant comes back as PkgGranted(Pkg_Prop), which starts the next level.
+        mGate.Finish();
+        PlatformManager::GrantPkg(Pkg_Prop);
+    });
     BindMessage("PkgGranted", &GameWinUI::OnPkgGrantedMessage);
     return true;
 }
@@ -157,23 +172,6 @@ void GameWinUI::ShowButtons()
         dialogs->ShowRollGame();
     else
         dialogs->ShowTutorial(8);
-}
-
-void GameWinUI::OnButtonMessage(const std::string& message)
-{
-    if (message == "OnStore") {
-        mGate.Finish();
-        mLeft = true;
-        SceneManager::getInstance()->PushScene(ESceneName::Store);
-    } else if (message == "OnContinue") {
-        mGate.Finish();
-        mLeft = true;
-        SceneManager::getInstance()->PushScene(ESceneName::Map);
-    } else if (message == "OnTakePkg") {
-        // The grant comes back as PkgGranted(Pkg_Prop), which starts the next level.
-        mGate.Finish();
-        PlatformManager::GrantPkg(Pkg_Prop);
-    }
 }
 
 void GameWinUI::OnPkgGranted(int id)

@@ -12,6 +12,16 @@
 
 int UnlockObjectUI::mObjectID = 0;
 
+bool UnlockObjectUI::init()
+{
+    GameDialogBase::init();
+    AnswerButton("OnClose", [this](engine::Node*) {
+        mGate.Finish();
+        if (mDialogs) mDialogs->ShowUnlockUI(false, 0);
+    });
+    return true;
+}
+
 std::string UnlockObjectUI::GetObjectName(int objectId)
 {
     // A missing record leaves the name empty rather than reading through null.
@@ -44,11 +54,4 @@ void UnlockObjectUI::OnOwnerEnter()
                 YmUtils::CreateOnceSkeletonAnimation(engine::Vec2(-12.f, 40.f), "RollAward", "Start"))
             owner->addChild(fx, 10);
     });
-}
-
-void UnlockObjectUI::OnButtonMessage(const std::string& message)
-{
-    if (message != "OnClose") return;
-    mGate.Finish();
-    if (mDialogs) mDialogs->ShowUnlockUI(false, 0);
 }

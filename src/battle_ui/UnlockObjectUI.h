@@ -11,8 +11,8 @@ public:
     static int mObjectID;
 
     void OnOwnerEnter() override;
-    /// "OnClose": the card goes and the victory comes.
-    void OnButtonMessage(const std::string& message) override;
+    /// Its buttons, by name: "OnClose": the card goes and the victory comes.
+    bool init() override;
     /// The level-1 store name of an object; "" for ships and objects without a store record.
     static std::string GetObjectName(int objectId);
 

@@ -96,6 +96,37 @@ bool YmComponent::HasBinder(const std::string& name) const
     return false;
 }
 
+void YmComponent::AnswerButton(const std::string& name, ButtonAnswer answer)
+{
+    for (const auto& a : mButtonAnswers)
+        if (a.first == name) return;
+    mButtonAnswers.emplace_back(name, std::move(answer));
+}
+
+bool YmComponent::AnswerButtonMessage(const char* name, engine::Node* button) const
+{
+    if (!name) return false;
+    for (const auto& a : mButtonAnswers)
+        if (a.first == name) {
+            // A copy: the answer may close the dialog that holds this component.
+            ButtonAnswer answer = a.second;
+            answer(button);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> YmComponent::GetButtonMessages() const
+{
+    std::vector<std::string> names;
+    for (const auto& b : mBinders)
+        if (b.mName != "YmButtonMessage") names.push_back(b.mName);
+    for (const auto& a : mButtonAnswers)
+        names.push_back(a.first);
+    if (mAnswersAnyButton) names.push_back("*");
+    return names;
+}
+
 void YmComponent::ListenMessage()
 {
     if (YmScene* scene = YmEngine::getInstance()->getCurrentScene()) scene->addListenComponent(this);

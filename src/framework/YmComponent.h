@@ -2,6 +2,7 @@
 // Base of every game behaviour attached to a node: the Start/Update lifecycle,
 // arguments by key, node lookups by path and the component side of the bus.
 #include <cstdarg>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,19 @@ public:
     void SendMessageValist(const std::string& name, va_list args);
     bool HasBinder(const std::string& name) const;
 
+    /// What a press of a button sending name does, for a component that tells its buttons apart in its
+    /// "YmButtonMessage" handler; set in the initialiser beside BindMessage. The node is the button's (null
+    /// when the message came without one). A name already answered keeps its first answer.
+    using ButtonAnswer = std::function<void(engine::Node* button)>;
+    void AnswerButton(const std::string& name, ButtonAnswer answer);
+    /// For a "YmButtonMessage" handler that takes every name alike (a level button, a package icon).
+    void AnswerAnyButton() { mAnswersAnyButton = true; }
+    /// Runs the answer to name; false when there is none.
+    bool AnswerButtonMessage(const char* name, engine::Node* button) const;
+    /// The messages a button may send this component, as scene files name them: the names it binds (but
+    /// "YmButtonMessage", which every button sends) and the names it answers; "*" when it takes any.
+    std::vector<std::string> GetButtonMessages() const;
+
     /// The owner entered the running scene: schedules its update (which runs every
     /// component's), then OnOwnerEnter. Each component of the owner gets its own call.
     void onOwnerEnter() override;
@@ -98,6 +112,8 @@ public:
     engine::Node* mRootNode = nullptr; ///< top node of the scene file that created this; not owning
     std::unordered_map<std::string, engine::Value> mArgs;
     std::vector<MessageBinder> mBinders;
+    std::vector<std::pair<std::string, ButtonAnswer>> mButtonAnswers;
+    bool mAnswersAnyButton = false;
 
 protected:
     YmComponent() = default;

@@ -75,6 +75,28 @@ bool LoginAwardUI::init()
 {
     BindMessage("YmButtonMessage", &LoginAwardUI::OnYmButtonMessage);
     BindMessage("PkgGranted", &LoginAwardUI::OnPkgGranted);
+    AnswerButton("OnClose", [this](Node*) {
+        GetTodayAward();
+        GetTenAward();
+        ClosePanel();
+    });
+    AnswerButton(kGetAwardMessage, [this](Node* sender) {
+        if (!sender || sender->getName() != engine::format("Day_%d", GetLoginDay())) return;
+        GetTodayAward();
+        GetTenAward();
+        SetCardStatus(sender, kTaken);
+        // Kept at once: the dialog may stay open until the app is closed.
+        GameDataCenter::getInstance()->SaveData();
+    });
+    AnswerButton("OnTakePkg", [this](Node*) {
+        if (GameDataCenter::getInstance()->getHasTenLoginAward()) {
+            GetTodayAward();
+            GetTenAward();
+            ClosePanel();
+        } else {
+            PlatformManager::GrantPkg(kPkgTenAward);
+        }
+    });
     return true;
 }
 
@@ -133,7 +155,7 @@ void LoginAwardUI::InitCardInfo(Node* card, int day)
     card->setName(engine::format("Day_%d", day));
     if (auto* button = dynamic_cast<YmButtonMessage*>(card->getComponent("YmButtonMessage"))) {
         button->mTarget = getOwner();
-        button->mMessage = "OnGetAward";
+        button->mMessage = kGetAwardMessage;
     } else {
         YM_LOG_WARN(kLog, "%s has no YmButtonMessage; day %d cannot be taken by its card", kCardFile, day);
     }
@@ -240,29 +262,8 @@ void LoginAwardUI::OnYmButtonMessage(va_list args)
     const char* name = va_arg(args, const char*);
     Node* sender = va_arg(args, Node*);
     if (!name || mCloseRequested) return;
-    const std::string message(name);
     GainScope gains;
-    GameDataCenter* profile = GameDataCenter::getInstance();
-    if (message == "OnClose") {
-        GetTodayAward();
-        GetTenAward();
-        ClosePanel();
-    } else if (message == "OnGetAward") {
-        if (!sender || sender->getName() != engine::format("Day_%d", GetLoginDay())) return;
-        GetTodayAward();
-        GetTenAward();
-        SetCardStatus(sender, kTaken);
-        // Kept at once: the dialog may stay open until the app is closed.
-        profile->SaveData();
-    } else if (message == "OnTakePkg") {
-        if (profile->getHasTenLoginAward()) {
-            GetTodayAward();
-            GetTenAward();
-            ClosePanel();
-        } else {
-            PlatformManager::GrantPkg(kPkgTenAward);
-        }
-    }
+    AnswerButtonMessage(name, sender);
 }
 
 void LoginAwardUI::OnPkgGranted(va_list args)

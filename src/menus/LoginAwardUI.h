@@ -24,6 +24,8 @@ public:
     bool init() override;
 
     static constexpr int kDays = 7;
+    /// What the day cards it makes send when pressed.
+    static constexpr const char* kGetAwardMessage = "OnGetAward";
     /// The package that makes the gold of every day ten times larger.
     static constexpr int kPkgTenAward = Pkg_TenLoginAward;
     /// The weapon that comes with that package when not owned yet.

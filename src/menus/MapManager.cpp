@@ -48,6 +48,21 @@ bool MapManager::init()
     BindMessage("MapManager::OnStartLevel", &MapManager::OnStartLevel);
     BindMessage("YmButtonMessage", &MapManager::OnYmButtonMessage);
     BindMessage("PkgGranted", &MapManager::OnPkgGranted);
+    AnswerButton("OnBack", [](Node*) { SceneManager::getInstance()->LoadScene(ESceneName::Title); });
+    AnswerButton("OnStore", [](Node*) { SceneManager::getInstance()->PushScene(ESceneName::Store); });
+    AnswerButton("OnSelectArea", [this](Node* sender) {
+        if (!sender) return;
+        int area = NameNumber(sender->getName(), 1, 1, kAreaCount);
+        if (area < 0) return;
+        OnSelectArea(area, area >= mCurArea ? -1 : 1);
+    });
+    AnswerButton("OnPreArea", [this](Node*) { OnPreArea(); });
+    AnswerButton("OnNextArea", [this](Node*) { OnNextArea(); });
+    AnswerButton("OnRollGame", [this](Node*) { ShowRollGame(true); });
+    AnswerButton("ClearTalbes", [](Node*) {
+        TableManager::ClearAllTables();
+        TableManager::CheckAllTables();
+    });
     mInstance = this;
     return true;
 }
@@ -265,26 +280,7 @@ void MapManager::OnYmButtonMessage(va_list args)
 {
     const char* message = va_arg(args, const char*);
     Node* sender = va_arg(args, Node*);
-    if (!message) return;
-    if (!std::strcmp(message, "OnBack")) {
-        SceneManager::getInstance()->LoadScene(ESceneName::Title);
-    } else if (!std::strcmp(message, "OnStore")) {
-        SceneManager::getInstance()->PushScene(ESceneName::Store);
-    } else if (!std::strcmp(message, "OnSelectArea")) {
-        if (!sender) return;
-        int area = NameNumber(sender->getName(), 1, 1, kAreaCount);
-        if (area < 0) return;
-        OnSelectArea(area, area >= mCurArea ? -1 : 1);
-    } else if (!std::strcmp(message, "OnPreArea")) {
-        OnPreArea();
-    } else if (!std::strcmp(message, "OnNextArea")) {
-        OnNextArea();
-    } else if (!std::strcmp(message, "OnRollGame")) {
-        ShowRollGame(true);
-    } else if (!std::strcmp(message, "ClearTalbes")) {
-        TableManager::ClearAllTables();
-        TableManager::CheckAllTables();
-    }
+    AnswerButtonMessage(message, sender);
 }
 
 void MapManager::OnPkgGranted(va_list)

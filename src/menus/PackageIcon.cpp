@@ -10,6 +10,7 @@
 bool PackageIcon::init()
 {
     BindMessage("YmButtonMessage", &PackageIcon::OnShowPkg);
+    AnswerAnyButton(); // the icon's own button, whatever it is named
     return true;
 }
 

@@ -16,6 +16,12 @@ bool PkgDialogBase::init()
 {
     BindMessage("YmButtonMessage", &PkgDialogBase::OnYmButtonMessage);
     BindMessage("PkgGranted", &PkgDialogBase::OnPkgGranted);
+    AnswerButton("OnTakePkg", [this](engine::Node*) { OnTake(); });
+    AnswerButton("OnClose", [this](engine::Node*) {
+        mDone = true;
+        mCloseType = EPkgClose::Refused;
+        Close();
+    });
     return true;
 }
 
@@ -78,14 +84,7 @@ void PkgDialogBase::OnYmButtonMessage(va_list args)
     const char* name = va_arg(args, const char*);
     if (!name || mDone) return;
     if (GlobalDialog::getInstance()->IsHiding(getOwner())) return;
-    const std::string message(name);
-    if (message == "OnTakePkg") {
-        OnTake();
-    } else if (message == "OnClose") {
-        mDone = true;
-        mCloseType = EPkgClose::Refused;
-        Close();
-    }
+    AnswerButtonMessage(name, nullptr);
 }
 
 void PkgDialogBase::OnPkgGranted(va_list args)

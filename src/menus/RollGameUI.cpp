@@ -75,6 +75,9 @@ bool RollGameUI::init()
     BindMessage("YmButtonMessage", &RollGameUI::OnYmButtonMessage);
     BindMessage("UpdateUI", &RollGameUI::OnUpdateUI);
     BindMessage("PkgGranted", &RollGameUI::OnPkgGranted);
+    AnswerButton("OnRoll", [this](engine::Node*) { Roll(); });
+    AnswerButton("OnClose", [](engine::Node*) { GlobalDialog::getInstance()->ShowRollGame(false); });
+    AnswerButton("OnRefresh", [](engine::Node*) { PlatformManager::GrantPkg(kPkgGetAll); });
     return true;
 }
 
@@ -164,14 +167,7 @@ void RollGameUI::OnYmButtonMessage(va_list args)
 {
     const char* name = va_arg(args, const char*);
     if (!name || mRolling) return;
-    const std::string message(name);
-    if (message == "OnRoll") {
-        Roll();
-    } else if (message == "OnClose") {
-        GlobalDialog::getInstance()->ShowRollGame(false);
-    } else if (message == "OnRefresh") {
-        PlatformManager::GrantPkg(kPkgGetAll);
-    }
+    AnswerButtonMessage(name, nullptr);
 }
 
 void RollGameUI::OnUpdateUI(va_list)

@@ -56,6 +56,7 @@ ShopUI* OwningShop(Node* card)
 bool ShopCardUI::init()
 {
     BindMessage("YmButtonMessage", &ShopCardUI::OnYmButtonMessage);
+    AnswerButton("OnBuy", [this](engine::Node*) { Buy(); });
     return true;
 }
 
@@ -184,6 +185,5 @@ bool ShopCardUI::Buy()
 
 void ShopCardUI::OnYmButtonMessage(va_list args)
 {
-    const char* name = va_arg(args, const char*);
-    if (name && std::string(name) == "OnBuy") Buy();
+    AnswerButtonMessage(va_arg(args, const char*), nullptr);
 }

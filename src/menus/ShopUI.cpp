@@ -46,6 +46,12 @@ bool IsTab(int tab)
 bool ShopUI::init()
 {
     BindMessage("YmButtonMessage", &ShopUI::OnYmButtonMessage);
+    AnswerButton("OnClose", [](Node*) { GlobalDialog::getInstance()->HideShop(); });
+    AnswerButton("OnSetTab", [this](Node* sender) {
+        if (!sender) return;
+        int tab = TabFromName(sender->getName());
+        if (tab && tab != mShopTab) ShiftTab(tab);
+    });
     return true;
 }
 
@@ -156,12 +162,5 @@ void ShopUI::OnYmButtonMessage(va_list args)
     const char* name = va_arg(args, const char*);
     Node* sender = va_arg(args, Node*);
     if (!name) return;
-    const std::string message(name);
-    if (message == "OnClose") {
-        GlobalDialog::getInstance()->HideShop();
-    } else if (message == "OnSetTab") {
-        if (!sender) return;
-        int tab = TabFromName(sender->getName());
-        if (tab && tab != mShopTab) ShiftTab(tab);
-    }
+    AnswerButtonMessage(name, sender);
 }

@@ -51,6 +51,47 @@ bool StoreManager::init()
     BindMessage("YmButtonMessage", &StoreManager::OnYmButtonMessage);
     BindMessage("UpdateUI", &StoreManager::OnUpdateUI);
     BindMessage("PkgGranted", &StoreManager::OnPkgGranted);
+    AnswerButton("OnTab", [this](Node* sender) {
+        if (mTabCooldown > 0.f || !sender) return;
+        int tab = NameNumber(sender->getName(), 1, 1, kTabCount);
+        if (tab < 0) return;
+        OnSelectTab(tab, sender);
+        if (mOwner) mOwner->removeChildByName(engine::format("Tab_Bubble_%d", tab));
+    });
+    AnswerButton(kSelectMessage, [this](Node* sender) {
+        if (!sender || mTabCooldown > 0.f) return;
+        // "Select_<tab>_<place>": only the open tab's own buttons count.
+        if (NameNumber(sender->getName(), 1, 1, kTabCount) != mCurTab) return;
+        int place = NameNumber(sender->getName(), 2, 1, kRowButtons[mCurTab - 1]);
+        if (place < 0) return;
+        OnChangeSelect(place);
+    });
+    AnswerButton("BuyUnlock", [this](Node*) {
+        // An unlock is an upgrade from level 0; the ship has no unlock.
+        const int id = mCurrentSelectGoodID();
+        if (KindOfGood(id) != EGoodKind::Ship && GoodLevel(id) == 0) OnUpgradeSelectGood();
+    });
+    AnswerButton("BuyLevelUp", [this](Node*) {
+        const int id = mCurrentSelectGoodID();
+        if (KindOfGood(id) == EGoodKind::Ship || GoodLevel(id) > 0) OnUpgradeSelectGood();
+    });
+    AnswerButton("BuyItemCount", [this](Node*) { OnBuySelectItem(); });
+    AnswerButton("SetDefaultWeapon", [this](Node*) { OnSetDefaultWeapon(); });
+    AnswerButton("Enquip", [this](Node*) { OnEnquip(); });
+    AnswerButton("UnEnquip", [this](Node*) { OnUnEnquip(); });
+    AnswerButton("OnUnTickWeapon", [this](Node* sender) {
+        if (!sender || !sender->getParent()) return;
+        int place = NameNumber(sender->getParent()->getName(), 1, 1, kRowButtons[0]);
+        if (place > 0) OnUnTickWeapon(place);
+    });
+    AnswerButton("OnHome", [this](Node*) { OnHome(); });
+    AnswerButton("OnShop", [](Node* sender) {
+        if (!sender) return;
+        if (sender->getName() == "Btn_Jewel") GlobalDialog::getInstance()->ShowShop(2);
+        if (sender->getName() == "Btn_Gold") GlobalDialog::getInstance()->ShowShop(1);
+    });
+    AnswerButton("OnUpdateUI", [this](Node*) { UpdateUI(); });
+    AnswerButton("TakeFullLevel", [this](Node*) { OnTakeFullLevel(); });
     return true;
 }
 
@@ -207,7 +248,7 @@ void StoreManager::InitScrollBtns()
             }
             if (auto* bm = dynamic_cast<YmButtonMessage*>(btn->getComponent("YmButtonMessage"))) {
                 bm->mTarget = mOwner;
-                bm->mMessage = "OnSelect";
+                bm->mMessage = kSelectMessage;
                 bm->mTrigger = "OnClick";
             }
             btn->setName(engine::format("Select_%d_%d", t, c + 1));
@@ -241,52 +282,8 @@ void StoreManager::OnYmButtonMessage(va_list args)
 {
     const char* text = va_arg(args, const char*);
     Node* sender = va_arg(args, Node*);
-    if (!text) return;
-    const std::string message = text;
-    const int id = mCurrentSelectGoodID();
-    const EGoodKind kind = KindOfGood(id);
-    if (message == "OnTab") {
-        if (mTabCooldown > 0.f || !sender) return;
-        int tab = NameNumber(sender->getName(), 1, 1, kTabCount);
-        if (tab < 0) return;
-        OnSelectTab(tab, sender);
-        if (mOwner) mOwner->removeChildByName(engine::format("Tab_Bubble_%d", tab));
-    } else if (message == "OnSelect") {
-        if (!sender || mTabCooldown > 0.f) return;
-        // "Select_<tab>_<place>": only the open tab's own buttons count.
-        if (NameNumber(sender->getName(), 1, 1, kTabCount) != mCurTab) return;
-        int place = NameNumber(sender->getName(), 2, 1, kRowButtons[mCurTab - 1]);
-        if (place < 0) return;
-        OnChangeSelect(place);
-    } else if (message == "BuyUnlock") {
-        // An unlock is an upgrade from level 0; the ship has no unlock.
-        if (kind != EGoodKind::Ship && GoodLevel(id) == 0) OnUpgradeSelectGood();
-    } else if (message == "BuyLevelUp") {
-        if (kind == EGoodKind::Ship || GoodLevel(id) > 0) OnUpgradeSelectGood();
-    } else if (message == "BuyItemCount") {
-        OnBuySelectItem();
-    } else if (message == "SetDefaultWeapon") {
-        OnSetDefaultWeapon();
-    } else if (message == "Enquip") {
-        OnEnquip();
-    } else if (message == "UnEnquip") {
-        OnUnEnquip();
-    } else if (message == "OnUnTickWeapon") {
-        if (!sender || !sender->getParent()) return;
-        int place = NameNumber(sender->getParent()->getName(), 1, 1, kRowButtons[0]);
-        if (place > 0) OnUnTickWeapon(place);
-    } else if (message == "OnHome") {
-        OnHome();
-    } else if (message == "OnShop") {
-        if (!sender) return;
-        if (sender->getName() == "Btn_Jewel") GlobalDialog::getInstance()->ShowShop(2);
-        if (sender->getName() == "Btn_Gold") GlobalDialog::getInstance()->ShowShop(1);
-    } else if (message == "OnUpdateUI") {
-        UpdateUI();
-    } else if (message == "TakeFullLevel") {
-        OnTakeFullLevel();
-    }
-    // "OnSelectSlot" and anything else: nothing.
+    // "OnSelectSlot" and any other name: nothing.
+    AnswerButtonMessage(text, sender);
 }
 
 void StoreManager::OnUpdateUI(va_list)

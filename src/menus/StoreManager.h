@@ -31,6 +31,8 @@ public:
     static constexpr int kWeaponTab = 1, kShipTab = 2, kPetTab = 3;
     static constexpr int kRowButtons[kTabCount] = {5, 5, 3};
     static constexpr float kTabCooldown = 0.4f;
+    /// What the good buttons it makes send when pressed.
+    static constexpr const char* kSelectMessage = "OnSelect";
 
     /// The place 0..4 of id in its kind's row, or -1.
     static int GetSelectIDByGoodID(int id);

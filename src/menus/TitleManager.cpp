@@ -101,6 +101,15 @@ bool TitleManager::init()
     BindMessage("OnStartGame", &TitleManager::OnStartGame);
     BindMessage("YmButtonMessage", &TitleManager::OnYmButtonMessage);
     BindMessage("PkgGranted", &TitleManager::OnPkgGranted);
+    AnswerButton("OnStore", [this](engine::Node*) {
+        mGameStarted = true;
+        SceneManager::getInstance()->PushScene(ESceneName::Store);
+    });
+    AnswerButton("OnTakePkg", [this](engine::Node*) {
+        if (mGiftCooldown > 0.f) return; // a double tap grants once
+        mGiftCooldown = kGiftCooldown;
+        PlatformManager::GrantPkg(kTitleGemPkg);
+    });
     return true;
 }
 
@@ -234,15 +243,7 @@ void TitleManager::OnYmButtonMessage(va_list args)
 {
     const char* name = va_arg(args, const char*);
     if (!name || mGameStarted) return;
-    const std::string message(name);
-    if (message == "OnStore") {
-        mGameStarted = true;
-        SceneManager::getInstance()->PushScene(ESceneName::Store);
-    } else if (message == "OnTakePkg") {
-        if (mGiftCooldown > 0.f) return; // a double tap grants once
-        mGiftCooldown = kGiftCooldown;
-        PlatformManager::GrantPkg(kTitleGemPkg);
-    }
+    AnswerButtonMessage(name, nullptr);
 }
 
 void TitleManager::OnPkgGranted(va_list args)

@@ -91,6 +91,11 @@ float SharedArea(const Rect& a, const Rect& b)
 bool TutorialUI::init()
 {
     BindMessage("YmButtonMessage", &TutorialUI::OnYmButtonMessage);
+    AnswerButton(kNextMessage, [this](engine::Node*) {
+        if (!mStep) return;
+        TutorialStep* step = mStep.get();
+        CallStep([step] { step->OnNext(); });
+    });
     return true;
 }
 
@@ -155,10 +160,7 @@ void TutorialUI::Update(float dt)
 
 void TutorialUI::OnYmButtonMessage(va_list args)
 {
-    const char* name = va_arg(args, const char*);
-    if (!name || std::string(name) != kNextMessage || !mStep) return;
-    TutorialStep* step = mStep.get();
-    CallStep([step] { step->OnNext(); });
+    AnswerButtonMessage(va_arg(args, const char*), nullptr);
 }
 
 void TutorialUI::ShowStep(int id)

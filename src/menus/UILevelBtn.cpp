@@ -56,6 +56,7 @@ bool UILevelBtn::init()
 {
     // The button's YmButtonMessage targets its own node, whatever its message name.
     BindMessage("YmButtonMessage", &UILevelBtn::OnStartLevel);
+    AnswerAnyButton();
     return true;
 }
 
