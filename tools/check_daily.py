@@ -13,8 +13,9 @@ ROLL = "Jsons/RollGameUI.json"
 LOGIN = "Jsons/LoginAwardUI.json"
 CARD = "Jsons/LoginAwardCard.json"
 
-ROLL_MESSAGES = {"OnRoll", "OnClose", "OnRefresh"}
-LOGIN_MESSAGES = {"OnClose", "OnTakePkg"}
+# The buttons each layout must hold, by what they send (the scene check knows what the code answers).
+ROLL_BUTTONS = {"OnRoll", "OnClose", "OnRefresh"}
+LOGIN_BUTTONS = {"OnClose", "OnTakePkg"}
 ROLL_LABELS = ["Label_Gold", "Label_Gem", "Label_RollText", "Label_RollAmount", "Label_GetAll"] + \
     ["RollItem_%d/Label_Count" % i for i in range(1, 9)]
 ROLL_SPRITES = ["RollItem_%d/Icon" % i for i in range(1, 9)] + ["Light_%d" % i for i in range(1, 21)]
@@ -38,7 +39,8 @@ STRINGS = ["RollGame_FreeRoll", "RollGame_Roll"] + ["Day_%d" % d for d in range(
 
 
 def check_buttons(c, rel, doc, component, messages):
-    """The root carries component; every button has a collider, sends to the root a message it knows."""
+    """The root carries component; every button has a collider and sends to the root; a button sends
+    each of messages."""
     where = "res/" + rel
     root = doc.get("name", "null")
     if args_of(doc, component) is None:
@@ -52,8 +54,6 @@ def check_buttons(c, rel, doc, component, messages):
             c.miss(where, 0, "button %s has no collider" % n.get("name"))
         if a.get("target") != root:
             c.miss(where, 0, "button %s sends to %r, not to %s" % (n.get("name"), a.get("target"), root))
-        if a.get("message") not in messages:
-            c.miss(where, 0, "button %s sends %r, which %s ignores" % (n.get("name"), a.get("message"), component))
         sent.add(a.get("message"))
     for m in sorted(messages - sent):
         c.miss(where, 0, "no button sends %s" % m)
@@ -64,7 +64,7 @@ def check_roll(c):
     if doc is None:
         return
     where = "res/" + ROLL
-    check_buttons(c, ROLL, doc, "RollGameUI", ROLL_MESSAGES)
+    check_buttons(c, ROLL, doc, "RollGameUI", ROLL_BUTTONS)
     for path in ROLL_NODES + ROLL_LABELS + ROLL_SPRITES:
         n = find(doc, path)
         if n is None:
@@ -86,7 +86,7 @@ def check_roll(c):
 def check_login(c):
     doc = load(c, LOGIN)
     if doc is not None:
-        check_buttons(c, LOGIN, doc, "LoginAwardUI", LOGIN_MESSAGES)
+        check_buttons(c, LOGIN, doc, "LoginAwardUI", LOGIN_BUTTONS)
         if find(doc, "Group_Card") is None:
             c.miss("res/" + LOGIN, 0, "node Group_Card is missing")
     card = load(c, CARD)

@@ -19,10 +19,6 @@ INFO_PANELS = {"Jsons/Store/Info_Weapon.json": 3, "Jsons/Store/Info_Ship.json": 
 ITEM_COUNT = "Jsons/Store/LabelItemCount.json"
 ICON_SHEET = "UI/Common.png"
 
-# The names each manager dispatches on; a button in its file that sends anything else does nothing.
-MAP_MESSAGES = {"OnBack", "OnStore", "OnSelectArea", "OnPreArea", "OnNextArea", "OnRollGame", "ClearTalbes"}
-STORE_MESSAGES = {"OnTab", "OnSelect", "BuyLevelUp", "BuyUnlock", "BuyItemCount", "SetDefaultWeapon", "Enquip",
-                  "UnEnquip", "OnUnTickWeapon", "OnHome", "OnShop", "OnUpdateUI", "TakeFullLevel", "OnSelectSlot"}
 STORE_GOODS = [101, 102, 103, 104, 105, 301, 201, 202, 203, 204, 401, 402, 403]
 CODE_FRAMES = (["MapUI_Mapbutton_Off", "MapUI_Mapbutton_On"] + ["Package_%d" % k for k in range(1, 6)] +
                ["StoreUI_Tab_On", "StoreUI_Tab_Off", "StoreUI_Title_Weapon", "StoreUI_Title_Plane",
@@ -65,16 +61,15 @@ class Scope:
             self.miss("node %s is a %s, the code needs a %s" % (path, n.get("type", "null"), kind))
         return n
 
-    def buttons(self, target, allowed, root=None):
-        """Every button of the file that sends to target sends a name the target handles."""
+    def buttons(self, target, root=None):
+        """Every button of the file that sends to target can be pressed (what it sends, the scene check
+        holds against the names the game's components answer)."""
         for n in nodes(root if root is not None else self.doc):
             a = args_of(n, "YmButtonMessage")
             if a is None or a.get("target") != target:
                 continue
             if args_of(n, "YmCollider") is None:
                 self.miss("button %s has no YmCollider: it can never be pressed" % n.get("name"))
-            if a.get("message") not in allowed:
-                self.miss("button %s sends %r, which %s does not handle" % (n.get("name"), a.get("message"), target))
 
     def sends(self, message, target):
         return any((args_of(n, "YmButtonMessage") or {}).get("message") == message and
@@ -121,7 +116,7 @@ def check_map(c):
         if btn is not None and (args_of(btn, "YmButtonMessage") or {}).get("message") != "OnSelectArea":
             s.miss("AreaBtn_%d does not send OnSelectArea" % a)
     s.need("Label_Title", LABEL, root=manager)
-    s.buttons("MapManager", MAP_MESSAGES)
+    s.buttons("MapManager")
     for msg in ("OnStore", "OnRollGame", "OnBack"):
         if not s.sends(msg, "MapManager"):
             s.miss("no button sends %s to MapManager" % msg)
@@ -181,7 +176,7 @@ def check_store(c):
                             not re.fullmatch(r"[^_]+_[1-5]", n.get("name", "")):
                         s.miss("%s sends OnUnTickWeapon under %s, which names no weapon place 1..5" % (
                             child.get("name"), n.get("name")))
-            s.buttons("StoreManager", STORE_MESSAGES)
+            s.buttons("StoreManager")
             if not s.sends("OnHome", "StoreManager"):
                 s.miss("no button sends OnHome: the store cannot be left")
 

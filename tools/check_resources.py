@@ -5,8 +5,9 @@ Usage: tools/check_resources.py ROOT --host KESTRAFIN [--quiet]
        tools/check_resources.py ROOT --lists FILE [--quiet]
 
 ROOT is a plain tree (ROOT/res/...). The registered components, the enemy
-behaviour ids, the level-script commands and the tutorial step ids come from
-the game itself: the desktop host's `--list` (or FILE, a saved copy of it).
+behaviour ids, the level-script commands, the tutorial step ids and the
+messages each component answers come from the game itself: the desktop
+host's `--list` (or FILE, a saved copy of it).
 Every miss is printed as
 "file:line: message" (line 0 when the file itself is missing); the exit
 status is 1 when anything is missing, 0 otherwise.
@@ -19,7 +20,8 @@ What is checked:
   contains itself;
 - scene files under Jsons/: they parse, use known node types with their
   required keys, name only registered components with object arguments,
-  and name only images, sheet frames and fonts that exist;
+  their buttons send names their target answers, and they name only
+  images, sheet frames and fonts that exist;
 - armatures: every folder the game preloads exists and holds the armatures,
   animations, bones and slots the code and the tables name;
 - sprite frames, images, sounds and fonts the code and the tables name;
@@ -132,7 +134,8 @@ def read_lists(host=None, path=None):
         text = open(path, encoding="utf-8").read()
     lists = json.loads(text)
     return {"components": set(lists["components"]), "behaviours": set(lists["behaviours"]),
-            "commands": set(lists["commands"]), "tutorialSteps": set(lists["tutorialSteps"])}
+            "commands": set(lists["commands"]), "tutorialSteps": set(lists["tutorialSteps"]),
+            "messages": {name: set(names) for name, names in lists["messages"].items()}}
 
 
 class Checker:
@@ -142,6 +145,7 @@ class Checker:
         self.behaviour_classes = lists["behaviours"]
         self.commands = lists["commands"]
         self.tutorial_steps = lists["tutorialSteps"]
+        self.messages = lists["messages"]  # component -> the messages a button may send it ("*": any)
         self.res = os.path.join(root, "res")
         self.problems = []
         self.frames = {}      # frame name -> sheet
@@ -631,6 +635,7 @@ class Checker:
             return
         self.cursor = 0
         self.text = text
+        self.doc = doc
         self.walk_node(doc, where)
 
     def line_of(self, name):
@@ -692,8 +697,40 @@ class Checker:
                 for k in ("tweenType", "duration", "tweenStyle", "from", "to"):
                     if k not in args:
                         self.miss(where, line, "tween on %s lacks %s" % (name, k))
+            elif cname == "YmButtonMessage":
+                self.check_button(node, args, where, line)
         for child in node.get("children", []):
             self.walk_node(child, where)
+
+    @staticmethod
+    def first_named(node, name):
+        """node when it is so named, else the first node of that name below it (the game's "//name")."""
+        if not isinstance(node, dict):
+            return None
+        if node.get("name") == name:
+            return node
+        for child in node.get("children", []):
+            found = Checker.first_named(child, name)
+            if found is not None:
+                return found
+        return None
+
+    def check_button(self, node, args, where, line):
+        """The button's message is one its target answers: the target as the button finds it (below
+        itself, then in its file); a target the file does not hold is set elsewhere and not checked."""
+        target, message = args.get("target"), args.get("message")
+        if not isinstance(target, str) or not isinstance(message, str):
+            return
+        found = self.first_named(node, target) or self.first_named(self.doc, target)
+        if found is None:
+            return
+        answered = set()
+        for comp in found.get("componentList", []):
+            if isinstance(comp, dict):
+                answered |= self.messages.get(comp.get("name"), set())
+        if "*" not in answered and message not in answered:
+            self.miss(where, line, "button %s sends %r, which its target %s does not answer" % (
+                node.get("name", "null"), message, target))
 
     # ------------------------------------------------------------ battle dialogs and bonus rolls
     # Each dialog file: the component on its root, the buttons' messages (sent to the root) and the nodes

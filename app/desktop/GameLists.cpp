@@ -4,6 +4,7 @@
 
 #include "battle/EnemyLogic.h"
 #include "battle/LevelScriptRunner.h"
+#include "engine/core/Ref.h"
 #include "framework/YmEngine.h"
 #include "game/RegAllComponents.h"
 #include "menus/TutorialStep.h"
@@ -38,16 +39,33 @@ std::string Array(const std::vector<int>& ids)
     return out + "]";
 }
 
+/// What a button may send each component, read off a fresh one of each: the names it binds and answers.
+std::string ButtonMessages(const std::vector<std::string>& components)
+{
+    std::string out = "{";
+    bool first = true;
+    for (const std::string& name : components) {
+        engine::RefPtr<YmComponent> component(YmEngine::getInstance()->getComponent(name));
+        if (!component) continue;
+        out += (first ? "\n    " : ",\n    ") + Quoted(name) + ": " + Array(component->GetButtonMessages());
+        first = false;
+    }
+    return out + "\n  }";
+}
+
 } // namespace
 
 std::string gameListsJson()
 {
     RegAllComponents();
     std::string out = "{\n";
-    out += "  \"components\": " + Array(YmEngine::getInstance()->getRegisteredNames()) + ",\n";
+    const std::vector<std::string> components = YmEngine::getInstance()->getRegisteredNames();
+    out += "  \"components\": " + Array(components) + ",\n";
     out += "  \"behaviours\": " + Array(EnemyLogic::OwnClassIds()) + ",\n";
     out += "  \"commands\": " + Array(LevelScriptRunner::CommandNames()) + ",\n";
-    out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + "\n";
+    out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + ",\n";
+    out += "  \"messages\": " + ButtonMessages(components) + "\n";
+    engine::AutoreleasePool::shared().drain();
     return out + "}\n";
 }
 

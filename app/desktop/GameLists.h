@@ -6,9 +6,10 @@
 
 namespace host {
 
-/// {"components": [...], "behaviours": [...], "commands": [...], "tutorialSteps": [...]}:
+/// {"components": [...], "behaviours": [...], "commands": [...], "tutorialSteps": [...], "messages": {...}}:
 /// the registered component names (sorted), the enemy ids with a behaviour class, the
-/// level-script commands and the tutorial step ids. Registers the components first.
+/// level-script commands, the tutorial step ids, and for each component the messages a scene
+/// file's button may send it ("*": any). Registers the components first.
 std::string gameListsJson();
 
 } // namespace host

@@ -156,6 +156,28 @@ TEST_F(MessageBusTest, SendMessageGoesToTheComponentItselfOnly)
     EXPECT_EQ(Log(), (std::vector<std::string>{"a:Ping3self"}));
 }
 
+// A component tells its buttons apart by name through its answers; the names it binds and answers are
+// what a scene file's button may send it.
+TEST_F(MessageBusTest, ButtonAnswersRunByNameAndListWhatAButtonMaySend)
+{
+    Probe* a = Listener("a");
+    Node* pressed = Node::create();
+    std::vector<std::string> ran;
+    a->AnswerButton("OnOpen", [&](Node* button) { ran.push_back(button == pressed ? "open:node" : "open"); });
+    a->AnswerButton("OnShut", [&](Node*) { ran.push_back("shut"); });
+    a->AnswerButton("OnOpen", [&](Node*) { ran.push_back("second"); }); // ignored: OnOpen already answered
+    EXPECT_TRUE(a->AnswerButtonMessage("OnOpen", pressed));
+    EXPECT_TRUE(a->AnswerButtonMessage("OnShut", nullptr));
+    EXPECT_FALSE(a->AnswerButtonMessage("onshut", nullptr)); // names are case-sensitive
+    EXPECT_FALSE(a->AnswerButtonMessage(nullptr, nullptr));
+    EXPECT_EQ(ran, (std::vector<std::string>{"open:node", "shut"}));
+    // "YmButtonMessage" itself goes to every button's target and is no name a button sends.
+    EXPECT_EQ(a->GetButtonMessages(), (std::vector<std::string>{"Ping", "OnOpen", "OnShut"}));
+    Probe* any = Listener("any");
+    any->AnswerAnyButton();
+    EXPECT_EQ(any->GetButtonMessages(), (std::vector<std::string>{"Ping", "*"}));
+}
+
 TEST_F(MessageBusTest, DestroyedSceneReleasesItsListeners)
 {
     RefPtr<Probe> keep(Listener("a"));

@@ -166,8 +166,12 @@ TEST(ResourceChecker, ReadsTheGamesListsFromTheHost)
         {", 8888]", "]", "enemy 8888 reaches no behaviour class through mLogic"},
         {"\"Tutorial\", ", "", "res/Assets/Tables/Levels/Level_0.txt:4: unknown command 'Tutorial'"},
         {"[1, 2, ", "[2, ", "res/Assets/Tables/Levels/Level_0.txt:4: tutorial step '1' does not exist"},
+        {"\"GameReviveUI\": [\"OnRevive\", ", "\"GameReviveUI\": [",
+         "res/Jsons/GameReviveUI.json:112: button Btn_Revive sends 'OnRevive', which its target GameReviveUI "
+         "does not answer"},
     };
-    const fs::path dir = fs::path(KESTRAFIN_BINARY_DIR) / "checker_lists";
+    // A folder of this run's own: two runs of the suite side by side do not share the copy.
+    const fs::path dir = fs::path(KESTRAFIN_BINARY_DIR) / ("checker_lists_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const Case& c : cases) {
         std::string lists = listed.output;
@@ -181,6 +185,7 @@ TEST(ResourceChecker, ReadsTheGamesListsFromTheHost)
         EXPECT_EQ(r.status, 1) << c.cut << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.expected << "\n" << r.output;
     }
+    fs::remove_all(dir);
     // Without the game's lists the checker refuses to guess.
     EXPECT_NE(RunCommand(Tool("check_resources.py") + " " + KESTRAFIN_ROOT_DIR).status, 0);
 }
