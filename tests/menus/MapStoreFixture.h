@@ -20,12 +20,6 @@ namespace kftest {
 
 class MapStoreTest : public DialogsTest {
 protected:
-    void SetUp() override
-    {
-        DialogsTest::SetUp();
-        UILevelBtn::mStartCounter = 0;
-        UILevelBtn::mShopPkgType = 1;
-    }
     void TearDown() override
     {
         // Tables a test edited are read again from their files.

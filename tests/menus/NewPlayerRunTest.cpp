@@ -23,8 +23,7 @@ using engine::Vec2;
 /// Where a finger taps a button: the middle of its collider.
 Vec2 TapPoint(Node* button)
 {
-    if (auto* c = dynamic_cast<YmCollider*>(button->getComponent("YmCollider")))
-        return button->convertToWorldSpaceAR(Vec2(c->mRect.getMidX(), c->mRect.getMidY()));
+    if (auto* c = dynamic_cast<YmCollider*>(button->getComponent("YmCollider"))) return c->GetWorldCentre();
     return button->convertToWorldSpaceAR(Vec2(0, 0));
 }
 

@@ -211,8 +211,7 @@ TEST_F(TutorialTest, FirstLevelStepPointsAtTheLevelAndStartsIt)
     const engine::Vec2 next = NextButton()->convertToWorldSpaceAR(engine::Vec2(0, 0));
     auto* collider = dynamic_cast<YmCollider*>(level->getComponent("YmCollider"));
     ASSERT_NE(collider, nullptr);
-    const engine::Vec2 mid =
-        level->convertToWorldSpaceAR(engine::Vec2(collider->mRect.getMidX(), collider->mRect.getMidY()));
+    const engine::Vec2 mid = collider->GetWorldCentre();
     EXPECT_NEAR(next.x, mid.x, 1.f);
     EXPECT_NEAR(next.y, mid.y, 1.f);
     mHarness->Tap(at);
