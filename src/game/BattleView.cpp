@@ -318,16 +318,7 @@ engine::Node* BattleView::DialogButton(const Dialog& dialog, const std::string& 
 {
     if (!dialog.node) return nullptr;
     if (dialog.node->getName() == button) return dialog.node;
-    std::vector<engine::Node*> open{dialog.node};
-    for (size_t i = 0; i < open.size(); ++i) {
-        engine::Node* found = nullptr;
-        for (engine::Node* c : open[i]->getChildren()) {
-            if (c->getName() == button) found = c; // of two siblings so named, the later
-            open.push_back(c);
-        }
-        if (found) return found;
-    }
-    return nullptr;
+    return dialog.node->getChildByPath("//" + button);
 }
 
 int BattleView::Level()

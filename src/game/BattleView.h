@@ -124,8 +124,8 @@ public:
     bool hasDialogs() const { return dialogs() != nullptr; }
     /// The bonus roll has been set turning.
     bool rollStarted() const;
-    /// The button of that name on dialog, searched level by level from the dialog's root; null when it
-    /// has none.
+    /// The button of that name on dialog (the dialog itself, else the first below it, as the dialog's own
+    /// back key finds it); null when it has none.
     static engine::Node* DialogButton(const Dialog& dialog, const std::string& button);
 
     /// The level chosen and the counters of the battle last played (kept after it is left).
