@@ -12,7 +12,6 @@
 
 using engine::Director;
 
-AppDelegate::AppDelegate() = default;
 namespace {
 // Saves are written in the background: the game waits for them only when it may be
 // ended without a word (sent to the background) or is ending.
@@ -21,6 +20,8 @@ void FlushSaves()
     if (GameSaver::mInstance) GameSaver::mInstance->FlushSaves();
 }
 } // namespace
+
+AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
