@@ -11,8 +11,11 @@ using engine::ValueMap;
 using engine::ValueVector;
 using Token = MiniJson::Token;
 
-thread_local std::string MiniJson::lastDecode;
-thread_local int MiniJson::lastErrorIndex = -1;
+namespace {
+// This thread's last decode: its text (the decoder reads this copy) and where it failed.
+thread_local std::string lastDecode;
+thread_local int lastErrorIndex = -1;
+} // namespace
 const std::string MiniJson::StringNull;
 const Value MiniJson::ValueNull;
 const ValueMap MiniJson::ValueMapNull;
@@ -466,6 +469,16 @@ std::string MiniJson::jsonEncode(const ValueVector& vector)
 {
     Encoder e;
     return e.array(vector) ? std::move(e.out) : std::string();
+}
+
+bool MiniJson::lastDecodeSuccessful()
+{
+    return lastErrorIndex == -1;
+}
+
+int MiniJson::getLastErrorIndex()
+{
+    return lastErrorIndex;
 }
 
 std::string MiniJson::getLastErrorSnippet()

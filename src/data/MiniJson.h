@@ -25,8 +25,6 @@ public:
         Null
     };
 
-    static thread_local std::string lastDecode; ///< copy of the text this thread most recently decoded
-    static thread_local int lastErrorIndex;     ///< -1 after a successful decode
     static const std::string StringNull;
     static const engine::Value ValueNull;
     static const engine::ValueMap ValueMapNull;
@@ -37,8 +35,9 @@ public:
     static std::string jsonEncode(const engine::Value& value);
     static std::string jsonEncode(const engine::ValueVector& vector);
 
-    static bool lastDecodeSuccessful() { return lastErrorIndex == -1; }
-    static int getLastErrorIndex() { return lastErrorIndex; }
+    /// Whether this thread's last decode succeeded, and where it failed (-1 after a success).
+    static bool lastDecodeSuccessful();
+    static int getLastErrorIndex();
     /// Up to 5 characters before and 15 after the failure position; "" after a success.
     static std::string getLastErrorSnippet();
 };
