@@ -131,7 +131,10 @@ def measure(name, command, prepare, args, work, shot):
     if prepare:
         prepare()
     display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                             # Without it the server resets when its first client hangs up, and a
+                             # client that connects a second time at that moment is refused.
+                             "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         if not wait_for_display(display, xvfb):
@@ -184,6 +187,8 @@ def main():
     p.add_argument("--warmup", type=float, default=5)
     p.add_argument("--rounds", type=int, default=3)
     args = p.parse_args()
+    # The subjects run in their own folders.
+    args.build = os.path.abspath(args.build)
     for tool in ("Xvfb", "xwd"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed (Debian: xvfb, x11-apps)")
