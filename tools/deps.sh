@@ -8,6 +8,7 @@ KESTRAFIN_PACKAGES=(
   librsvg2-bin sox libsox-fmt-all python3 python3-matplotlib
   openjdk-17-jdk-headless
   xvfb xdotool
+  x11-apps kobodeluxe starfighter # tools/window_figures.py: xwd, and the two games it measures beside ours
   android-sdk-build-tools android-framework-res
   android-liblog-dev android-libnativehelper-dev android-platform-frameworks-native-headers
   libc6-dev-arm64-cross libc++-14-dev libc++abi-14-dev
