@@ -41,9 +41,11 @@ void corners(const Sprite& s, SDL_Vertex (&c)[4])
         c[k] = vertex(cx + px[k] * ca - py[k] * sa, cy + px[k] * sa + py[k] * ca, us[k] / 64.f, vs[k] / 32.f);
 }
 
-DrawItem item(float x, float y, float w, float h, uint32_t texture = 1, bool clipSafe = true)
+DrawItem item(float x, float y, float w, float h, uint32_t texture = 1, bool clipSafe = true,
+              bool snapped = false)
 {
     DrawItem it;
+    it.snapped = snapped;
     it.kind = clipSafe ? DrawKind::Stretched : DrawKind::Copy;
     it.target = SDL_FRect{x, y, w, h};
     it.source = SDL_Rect{0, 0, clipSafe ? int(w) : 7, clipSafe ? int(h) : 7};
@@ -215,6 +217,33 @@ TEST(DrawRecord, DamageCoversWhatChangedAndNothingElse)
             EXPECT_FALSE(touches(damage, r));
         EXPECT_EQ(sameFrame(k.before, k.now), damage.empty());
     }
+}
+
+// Where copies land on whole pixels, one moved by less than a pixel draws the same pixels: it is
+// the same quad unless it lands on other pixels (or shows other texels).
+TEST(DrawRecord, SnappedCopiesAreTheSameWhileTheyLandOnTheSamePixels)
+{
+    const DrawItem at = item(10.2f, 20.f, 50, 40, 1, true, true);
+    struct Case {
+        const char* what;
+        DrawItem now;
+        bool same;
+    } cases[] = {
+        {"moved a fifth of a pixel", item(10.4f, 20.1f, 50, 40, 1, true, true), true},
+        {"moved onto the next pixel", item(10.7f, 20.f, 50, 40, 1, true, true), false},
+        {"a pixel wider", item(10.2f, 20.f, 51, 40, 1, true, true), false},
+        {"another texture", item(10.2f, 20.f, 50, 40, 2, true, true), false},
+        {"moved a fifth of a pixel, not snapped", item(10.4f, 20.1f, 50, 40, 1, true, false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sameFrame({at}, {c.now}), c.same);
+        EXPECT_EQ(findDamage({at}, {c.now}, SDL_Rect{0, 0, 400, 300}).empty(), c.same);
+    }
+    DrawItem mirrored = item(10.2f, 20.f, 50, 40, 1, true, true);
+    mirrored.flip = SDL_FLIP_HORIZONTAL;
+    finishItem(mirrored, SDL_Rect{0, 0, 400, 300});
+    EXPECT_FALSE(sameFrame({at}, {mirrored}));
 }
 
 TEST(DrawRecord, DamageGrowsOverQuadsThatClippingWouldChange)

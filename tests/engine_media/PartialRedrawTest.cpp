@@ -115,6 +115,12 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
     };
     const std::vector<Change> changes = {
         {"a copy moved", [](std::vector<Sprite>& s) { s[3].x += 2.4f; }, Change::Part},
+        {"copies and fills moved by less than a pixel",
+         [](std::vector<Sprite>& s) {
+             for (size_t i = 1; i < s.size(); i += 3)
+                 s[i].y += 0.3f;
+         },
+         Change::Either},
         {"a copy tinted", [](std::vector<Sprite>& s) { s[2].color = Color4B(90, 200, 255, 120); },
          Change::Part},
         {"a scaled copy grew", [](std::vector<Sprite>& s) { s[8].w *= 1.31f; }, Change::Part},

@@ -422,3 +422,216 @@ TEST(QuadRaster, SkippingClearBlocksDrawsTheSame)
     tex->release();
     AutoreleasePool::shared().drain();
 }
+
+namespace {
+
+// The corners of a kTexW x kTexH sprite `scale` times its size, turned about (cx, cy).
+RasterQuad turned(float degrees, float scale, float cx, float cy, SDL_Color tint, RasterBlend blend,
+                  bool linear)
+{
+    const float a = degrees * 3.14159265f / 180.f, c = std::cos(a), s = std::sin(a);
+    const float hw = kTexW * scale / 2, hh = kTexH * scale / 2;
+    const float px[4] = {-hw, hw, hw, -hw}, py[4] = {hh, hh, -hh, -hh};
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    RasterQuad q;
+    for (int k = 0; k < 4; ++k) {
+        q.position[k] = SDL_FPoint{cx + px[k] * c - py[k] * s, cy + px[k] * s + py[k] * c};
+        q.texCoord[k] = uv[k];
+    }
+    q.tint = tint;
+    q.blend = blend;
+    q.linear = linear;
+    return q;
+}
+
+struct Look {
+    SDL_Color tint;
+    RasterBlend blend;
+};
+
+const Look kLooks[] = {
+    {{255, 255, 255, 255}, RasterBlend::Alpha},
+    {{255, 255, 255, 127}, RasterBlend::Alpha},
+    {{42, 26, 18, 153}, RasterBlend::Alpha},
+    {{230, 200, 255, 200}, RasterBlend::Additive},
+};
+
+SDL_Surface* underlay(Uint32 format)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
+    for (int y = 0; y < kFrameH; ++y)
+        for (int x = 0; x < kFrameW; ++x) {
+            const SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(s, &px,
+                         SDL_MapRGBA(s->format, uint8_t(x * 2), uint8_t(y * 3), 90, uint8_t(100 + x)));
+        }
+    return s;
+}
+
+} // namespace
+
+// A span is drawn a pair of pixels at a time; drawn one pixel at a time (clipped to single columns)
+// it must come out the same, onto either channel order, with and without the block mask.
+TEST(QuadRaster, PairsOfPixelsDrawWhatSinglePixelsDraw)
+{
+    Texture2D* tex = quads::texture(kTexW, kTexH, translucentTexel, false);
+    std::vector<uint8_t> blocks;
+    markVisibleBlocks(tex->getSurface(), blocks);
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888})
+        for (const Look& look : kLooks)
+            for (float degrees : {0.f, 17.f, 45.f, 133.f, 301.5f})
+                for (float scale : {0.8f, 2.3f, 4.4f})
+                    for (bool masked : {false, true}) {
+                        SCOPED_TRACE(std::to_string(degrees) + " degrees, scale " + std::to_string(scale) +
+                                     ", tint alpha " + std::to_string(look.tint.a) +
+                                     (masked ? ", masked" : ""));
+                        RasterQuad q = turned(degrees, scale, 48.3f, 35.6f, look.tint, look.blend, true);
+                        q.visibleBlocks = masked ? blocks.data() : nullptr;
+                        SDL_Surface* whole = underlay(format);
+                        SDL_Surface* columns = underlay(format);
+                        const long drawn =
+                            rasterQuad(whole, SDL_Rect{0, 0, kFrameW, kFrameH}, tex->getSurface(), q);
+                        long drawnByColumn = 0;
+                        for (int x = 0; x < kFrameW; ++x)
+                            drawnByColumn +=
+                                rasterQuad(columns, SDL_Rect{x, 0, 1, kFrameH}, tex->getSurface(), q);
+                        EXPECT_GT(drawn, 0);
+                        EXPECT_EQ(drawn, drawnByColumn);
+                        EXPECT_TRUE(surfaceBytes(whole) == surfaceBytes(columns));
+                        SDL_FreeSurface(whole);
+                        SDL_FreeSurface(columns);
+                    }
+    tex->release();
+    AutoreleasePool::shared().drain();
+}
+
+// A texture of one texel value is drawn without sampling: the same pixels as sampled, whatever the
+// filter, tint and blend; a clear one draws nothing.
+TEST(QuadRaster, AUniformTextureDrawsWhatItsSamplesDraw)
+{
+    const Color4B values[] = {Color4B(255, 255, 255, 255), Color4B(200, 120, 40, 90), Color4B(10, 20, 30, 0)};
+    for (const Color4B& value : values) {
+        Texture2D* tex = quads::texture(
+            kTexW, kTexH, [&](int, int) { return value; }, false);
+        uint32_t texel = 0;
+        ASSERT_TRUE(isUniform(tex->getSurface(), texel));
+        for (const Look& look : kLooks)
+            for (bool linear : {false, true})
+                for (float degrees : {0.f, 30.f, 200.f}) {
+                    SCOPED_TRACE("alpha " + std::to_string(value.a) + ", tint alpha " +
+                                 std::to_string(look.tint.a) + (linear ? ", linear, " : ", nearest, ") +
+                                 std::to_string(degrees) + " degrees");
+                    RasterQuad q = turned(degrees, 2.6f, 47.5f, 36.2f, look.tint, look.blend, linear);
+                    const SDL_Rect all{0, 0, kFrameW, kFrameH};
+                    SDL_Surface* sampled = underlay(SDL_PIXELFORMAT_RGB888);
+                    SDL_Surface* solid = underlay(SDL_PIXELFORMAT_RGB888);
+                    const long drawnSampled = rasterQuad(sampled, all, tex->getSurface(), q);
+                    q.uniformTexel = &texel;
+                    EXPECT_EQ(rasterQuad(solid, all, tex->getSurface(), q), drawnSampled);
+                    EXPECT_TRUE(surfaceBytes(solid) == surfaceBytes(sampled));
+                    EXPECT_EQ(drawnSampled > 0, value.a > 0);
+                    SDL_FreeSurface(sampled);
+                    SDL_FreeSurface(solid);
+                }
+        tex->release();
+    }
+    Texture2D* almost = quads::texture(
+        kTexW, kTexH, [](int x, int y) { return Color4B(255, 255, 255, x == 15 && y == 7 ? 254 : 255); },
+        false);
+    uint32_t texel = 0;
+    EXPECT_FALSE(isUniform(almost->getSurface(), texel));
+    almost->release();
+    AutoreleasePool::shared().drain();
+}
+
+// A turned sprite's bounds are narrowed to where its visible texels land: every pixel it draws lies
+// inside them, at any turn, scale and offset, also where the sheet's neighbouring texels, visible,
+// lie next to its edge (filtering reads them); texture coordinates beyond the texture are left alone.
+TEST(QuadRaster, VisibleBoundsHoldEveryPixelDrawn)
+{
+    // Sheets of 32 x 32: the sprite is the top-left 16 x 8, visible only in a small middle; the rest
+    // of the sheet is visible from `gap` texels beyond the sprite's edges.
+    auto sheet = [](int gap) {
+        return quads::texture(
+            32, 32,
+            [gap](int x, int y) {
+                const bool middle = x >= 6 && x <= 9 && y >= 3 && y <= 4;
+                const bool neighbour = x >= 16 + gap || y >= 8 + gap;
+                return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, middle || neighbour ? 200 : 0);
+            },
+            false);
+    };
+    SDL_Surface* before = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* after = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(before, nullptr, SDL_MapRGBA(before->format, 1, 2, 3, 255));
+    const SDL_FPoint spriteUv[4] = {{0, 0.25f}, {0.5f, 0.25f}, {0.5f, 0}, {0, 0}};
+    for (int gap : {0, 2}) {
+        Texture2D* tex = sheet(gap);
+        SDL_Surface* pixels = tex->getSurface();
+        std::vector<uint8_t> blocks;
+        markVisibleBlocks(pixels, blocks);
+        for (float degrees : {0.f, 13.f, 45.f, 90.f, 222.f})
+            for (float scale : {1.f, 3.7f})
+                for (float offset : {0.f, 0.37f, 0.5f}) {
+                    SCOPED_TRACE("gap " + std::to_string(gap) + ", " + std::to_string(degrees) +
+                                 " degrees, scale " + std::to_string(scale) + ", offset " +
+                                 std::to_string(offset));
+                    RasterQuad q = turned(degrees, scale, 48.f + offset, 36.f + offset, {255, 255, 255, 255},
+                                          RasterBlend::Alpha, true);
+                    for (int k = 0; k < 4; ++k)
+                        q.texCoord[k] = spriteUv[k];
+                    q.visibleBlocks = blocks.data();
+                    SDL_Rect texels;
+                    ASSERT_TRUE(sampledTexels(q, 32, 32, texels));
+                    VisibleRows rows;
+                    findVisibleRows(pixels, texels, rows);
+                    SDL_Rect bounds;
+                    ASSERT_TRUE(visibleBounds(q, 32, 32, rows, bounds));
+                    SDL_BlitSurface(before, nullptr, after, nullptr);
+                    ASSERT_GT(rasterQuad(after, SDL_Rect{0, 0, kFrameW, kFrameH}, pixels, q), 0);
+                    int outside = 0, drawnPixels = 0;
+                    const std::vector<uint8_t> a = surfaceBytes(before), b = surfaceBytes(after);
+                    for (int y = 0; y < kFrameH; ++y)
+                        for (int x = 0; x < kFrameW; ++x) {
+                            const size_t i = (size_t(y) * kFrameW + x) * 4;
+                            if (std::memcmp(&a[i], &b[i], 4) == 0) continue;
+                            ++drawnPixels;
+                            const SDL_Point p{x, y};
+                            if (!SDL_PointInRect(&p, &bounds)) ++outside;
+                        }
+                    EXPECT_EQ(outside, 0) << "of " << drawnPixels << " pixels drawn";
+                    // Out of the filter's reach the clear rest of the sprite is left out.
+                    float xLo = 1e9f, xHi = -1e9f, yLo = 1e9f, yHi = -1e9f;
+                    for (const SDL_FPoint& p : q.position) {
+                        xLo = std::min(xLo, p.x), xHi = std::max(xHi, p.x);
+                        yLo = std::min(yLo, p.y), yHi = std::max(yHi, p.y);
+                    }
+                    if (gap == 2) {
+                        EXPECT_LT(bounds.w * bounds.h, 0.6f * (xHi - xLo + 2) * (yHi - yLo + 2));
+                    }
+                }
+        tex->release();
+    }
+    Texture2D* tex = sheet(2);
+    SDL_Surface* pixels = tex->getSurface();
+    // Beyond the texture samples clamp to its edge: no narrowing.
+    RasterQuad beyond = turned(30.f, 2.f, 48.f, 36.f, {255, 255, 255, 255}, RasterBlend::Alpha, true);
+    beyond.texCoord[1].x = beyond.texCoord[2].x = 1.5f;
+    SDL_Rect texels;
+    EXPECT_FALSE(sampledTexels(beyond, 32, 32, texels));
+    // Nothing visible: empty bounds.
+    RasterQuad clearPart = turned(30.f, 2.f, 48.f, 36.f, {255, 255, 255, 255}, RasterBlend::Alpha, true);
+    const SDL_FPoint corner[4] = {{0, 0.1f}, {0.1f, 0.1f}, {0.1f, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k)
+        clearPart.texCoord[k] = corner[k];
+    ASSERT_TRUE(sampledTexels(clearPart, 32, 32, texels));
+    VisibleRows rows;
+    findVisibleRows(pixels, texels, rows);
+    SDL_Rect bounds{1, 1, 1, 1};
+    ASSERT_TRUE(visibleBounds(clearPart, 32, 32, rows, bounds));
+    EXPECT_TRUE(bounds.w <= 0 || bounds.h <= 0);
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}

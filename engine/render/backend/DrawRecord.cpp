@@ -212,6 +212,17 @@ void finishItem(DrawItem& item, const SDL_Rect& frame)
 {
     DrawKey& key = item.key;
     key.state = uint32_t(item.kind) | uint32_t(item.blend) << 8 | uint32_t(item.clipped) << 16;
+    if (item.snapped && item.kind != DrawKind::Triangles && item.kind != DrawKind::Raster) {
+        // The corners' places become the pixels they land on (and the mirroring they gave).
+        const SDL_Rect px = snappedPixels(item.target);
+        for (DrawKey::Corner& c : key.corner)
+            c.x = c.y = 0.f;
+        key.corner[0].x = float(px.x);
+        key.corner[0].y = float(px.y);
+        key.corner[1].x = float(px.w);
+        key.corner[1].y = float(px.h);
+        key.state |= uint32_t(item.flip) << 24;
+    }
     if (item.clipped) {
         key.clip[0] = item.clip.x;
         key.clip[1] = item.clip.y;

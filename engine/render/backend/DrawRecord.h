@@ -54,6 +54,9 @@ struct DrawItem {
     SDL_FRect target{0, 0, 0, 0}; ///< pixels (copies and fills)
     int flip = SDL_FLIP_NONE;     ///< SDL_RendererFlip bits (copies)
     SDL_Color color{0, 0, 0, 0};  ///< copies and fills
+    /// Copies and fills land on whole pixels (SDL's software renderer): their key holds those pixels,
+    /// so one that moves by less than a pixel is the same quad.
+    bool snapped = false;
 };
 
 /// The rectangle copy that draws a quad (corners bl, br, tr, tl in pixels, y down), when it is

@@ -68,6 +68,41 @@ inline uint32_t saturateLanes(uint32_t x)
     return (x | (over - (over >> 8))) & 0x00FF00FFu;
 }
 
+inline uint32_t swapRedBlue(uint32_t p)
+{
+    return (p & 0xFF00FF00u) | (p >> 16 & 255u) | (p & 255u) << 16;
+}
+
+/// The colour p (in the target's order; its alpha lane not used) with alpha sa over the pixel d.
+template <RasterBlend Blend> inline uint32_t blendOnto(uint32_t d, uint32_t p, uint32_t sa)
+{
+    // Red and blue in one word, green and alpha in another.
+    const uint32_t srb = p & 0x00FF00FFu, dag = (d >> 8) & 0x00FF00FFu;
+    if (Blend == RasterBlend::Alpha) {
+        const uint32_t inv = 255u - sa;
+        const uint32_t rb = div255Lanes(srb * sa + (d & 0x00FF00FFu) * inv);
+        // Alpha: sa + da * (1 - sa), with 255 standing for the source's alpha lane.
+        const uint32_t ag = div255Lanes((((p >> 8) & 255u) | 0x00FF0000u) * sa + dag * inv);
+        return rb | ag << 8;
+    }
+    const uint32_t rb = saturateLanes((d & 0x00FF00FFu) + div255Lanes(srb * sa));
+    const uint32_t g = std::min(255u, ((d >> 8) & 255u) + div255(((p >> 8) & 255u) * sa));
+    return rb | g << 8 | (d & 0xFF000000u);
+}
+
+/// The texel tinted as a sampled one is: its colour (red in the low byte) and alpha.
+inline uint32_t tinted(uint32_t p, Tint tint, const SDL_Color& c, uint32_t& sa)
+{
+    sa = p >> 24;
+    if (tint == Tint::Full) {
+        sa = div255(sa * c.a);
+        return div255((p & 255u) * c.r) | div255(((p >> 8) & 255u) * c.g) << 8 |
+               div255(((p >> 16) & 255u) * c.b) << 16;
+    }
+    if (tint == Tint::AlphaOnly) sa = div255(sa * c.a);
+    return p;
+}
+
 template <bool Linear, Tint T, RasterBlend Blend>
 long drawSpan(const Target& t, const Source& src, int x0, int x1, int64_t u, int64_t v, int64_t du,
               int64_t dv, const SDL_Color& tint)
@@ -90,34 +125,34 @@ long drawSpan(const Target& t, const Source& src, int x0, int x1, int64_t u, int
         } else {
             p = src.at(std::clamp(int(u >> kFracBits), 0, maxX), std::clamp(int(v >> kFracBits), 0, maxY));
         }
-        uint32_t sa = p >> 24;
-        if (T == Tint::Full) {
-            const uint32_t r = div255((p & 255u) * tint.r), g = div255(((p >> 8) & 255u) * tint.g),
-                           b = div255(((p >> 16) & 255u) * tint.b);
-            sa = div255(sa * tint.a);
-            p = r | g << 8 | b << 16;
-        } else if (T == Tint::AlphaOnly) {
-            sa = div255(sa * tint.a);
-        }
+        uint32_t sa;
+        p = tinted(p, T, tint, sa);
         if (sa == 0) continue;
         ++drawn;
-        if (t.swap) p = (p & 0x0000FF00u) | (p >> 16 & 255u) | (p & 255u) << 16;
-        const uint32_t d = t.row[x];
-        // Red and blue in one word, green and alpha in another.
-        const uint32_t srb = p & 0x00FF00FFu, dag = (d >> 8) & 0x00FF00FFu;
-        if (Blend == RasterBlend::Alpha) {
-            const uint32_t inv = 255u - sa;
-            const uint32_t rb = div255Lanes(srb * sa + (d & 0x00FF00FFu) * inv);
-            // Alpha: sa + da * (1 - sa), with 255 standing for the source's alpha lane.
-            const uint32_t ag = div255Lanes((((p >> 8) & 255u) | 0x00FF0000u) * sa + dag * inv);
-            t.row[x] = rb | ag << 8;
-        } else {
-            const uint32_t rb = saturateLanes((d & 0x00FF00FFu) + div255Lanes(srb * sa));
-            const uint32_t g = std::min(255u, ((d >> 8) & 255u) + div255(((p >> 8) & 255u) * sa));
-            t.row[x] = rb | g << 8 | (d & 0xFF000000u);
-        }
+        if (t.swap) p = swapRedBlue(p);
+        t.row[x] = blendOnto<Blend>(t.row[x], p, sa);
     }
     return drawn;
+}
+
+/// One colour as every pixel of a uniform texture's quad shows it.
+struct Solid {
+    uint32_t p;  ///< in the target's order
+    uint32_t sa; ///< not 0
+};
+
+bool solidColour(uint32_t texel, Tint tint, const SDL_Color& c, bool swap, Solid& out)
+{
+    out.p = tinted(texel, tint, c, out.sa);
+    if (swap) out.p = swapRedBlue(out.p);
+    return out.sa != 0;
+}
+
+template <RasterBlend Blend> long fillSpan(uint32_t* row, int x0, int x1, const Solid& s)
+{
+    for (int x = x0; x < x1; ++x)
+        row[x] = blendOnto<Blend>(row[x], s.p, s.sa);
+    return x1 - x0;
 }
 #endif
 
@@ -204,6 +239,140 @@ long drawSpanSse2(const Target& t, const Source& src, int x0, int x1, int64_t u,
     }
     return drawn;
 }
+
+/// (a * (256 - w) + b * w) >> 8 in each lane, for a, b and w of 0..255: the sum stays within 16
+/// bits, so the wrapping products give it exactly with one multiply.
+inline __m128i lerp8(__m128i a, __m128i b, __m128i w)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w)), 8);
+}
+
+/// The bilinear span two pixels at a time, to the bit what drawSpanSse2 draws: a pixel whose four
+/// texels are clear comes out with alpha 0, which leaves the target as it was, so only pairs wholly
+/// in clear blocks are skipped. Pairs reaching the texture's edge, and an odd last pixel, go to
+/// drawSpanSse2.
+template <Tint T, RasterBlend Blend>
+long drawLinearPairsSse2(const Target& t, const Source& src, int x0, int x1, int64_t u, int64_t v, int64_t du,
+                         int64_t dv, const SDL_Color& tint)
+{
+    long drawn = 0;
+    const unsigned maxX = unsigned(src.w - 1), maxY = unsigned(src.h - 1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint2 = _mm_setr_epi16(short(tint.r), short(tint.g), short(tint.b), short(tint.a),
+                                         short(tint.r), short(tint.g), short(tint.b), short(tint.a));
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i alphaLanes255 = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const int64_t half = int64_t(1) << (kFracBits - 1);
+    int x = x0;
+    // The four texels of a sample inside the texture, across then down: [p00 p01], [p10 p11].
+    auto rowsOf = [&](const uint8_t* at, int fu) {
+        const __m128i pairs =
+            _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + src.pitch)));
+        return lerp8(_mm_unpacklo_epi8(pairs, zero), _mm_unpackhi_epi8(pairs, zero),
+                     _mm_set1_epi16(short(fu)));
+    };
+    for (; x + 2 <= x1; x += 2, u += 2 * du, v += 2 * dv) {
+        const int64_t uqA = u - half, vqA = v - half, uqB = uqA + du, vqB = vqA + dv;
+        const int iuA = int(uqA >> kFracBits), ivA = int(vqA >> kFracBits);
+        const int iuB = int(uqB >> kFracBits), ivB = int(vqB >> kFracBits);
+        if (!(unsigned(iuA) < maxX && unsigned(ivA) < maxY && unsigned(iuB) < maxX && unsigned(ivB) < maxY)) {
+            drawn += drawSpanSse2<true, T, Blend>(t, src, x, x + 2, u, v, du, dv, tint);
+            continue;
+        }
+        if (src.blocks && !src.blocks[(ivA >> 3) * src.blocksWide + (iuA >> 3)] &&
+            !src.blocks[(ivB >> 3) * src.blocksWide + (iuB >> 3)])
+            continue;
+        const uint8_t* atA = src.pixels + size_t(ivA) * size_t(src.pitch) + size_t(iuA) * 4;
+        const uint8_t* atB = src.pixels + size_t(ivB) * size_t(src.pitch) + size_t(iuB) * 4;
+        const __m128i rowsA = rowsOf(atA, int(uint32_t(uqA >> (kFracBits - 8)) & 255u));
+        const __m128i rowsB = rowsOf(atB, int(uint32_t(uqB >> (kFracBits - 8)) & 255u));
+        const int fvA = int(uint32_t(vqA >> (kFracBits - 8)) & 255u),
+                  fvB = int(uint32_t(vqB >> (kFracBits - 8)) & 255u);
+        // Down, both pixels at once: top rows [A B], bottom rows [A B].
+        const __m128i fv = _mm_unpacklo_epi64(_mm_set1_epi16(short(fvA)), _mm_set1_epi16(short(fvB)));
+        __m128i c = lerp8(_mm_unpacklo_epi64(rowsA, rowsB), _mm_unpackhi_epi64(rowsA, rowsB), fv);
+        if (T != Tint::None) c = div255x8(_mm_mullo_epi16(c, tint2));
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(c, zero));
+        if ((clear & 0x4040) == 0x4040) continue; // both alphas 0
+        drawn += ((clear & 0x40) == 0) + ((clear & 0x4000) == 0);
+        if (t.swap)
+            c = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i sa =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        auto* out = reinterpret_cast<__m128i*>(t.row + x);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(out), zero);
+        __m128i result;
+        if (Blend == RasterBlend::Alpha) {
+            // Alpha: sa + da * (1 - sa), with 255 standing for the source's alpha.
+            const __m128i s255 = _mm_or_si128(_mm_and_si128(c, colourLanes), alphaLanes255);
+            const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(s255, sa),
+                                                _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), sa)));
+            result = _mm_packus_epi16(div255x8(mixed), zero);
+        } else {
+            const __m128i added = _mm_and_si128(div255x8(_mm_mullo_epi16(c, sa)), colourLanes);
+            result = _mm_adds_epu8(_mm_packus_epi16(d, zero), _mm_packus_epi16(added, zero));
+        }
+        _mm_storel_epi64(out, result);
+    }
+    if (x < x1) drawn += drawSpanSse2<true, T, Blend>(t, src, x, x1, u, v, du, dv, tint);
+    return drawn;
+}
+
+/// One colour as every pixel of a uniform texture's quad shows it, blended as drawSpanSse2 blends
+/// with the source's part worked out once.
+struct Solid {
+    __m128i alpha2; ///< alpha blend: the source (its alpha lane 255) times its alpha, for two pixels
+    __m128i inv;    ///< alpha blend: 255 - the source's alpha in every lane
+    __m128i added4; ///< additive: the bytes added to each of four pixels
+};
+
+bool solidColour(uint32_t texel, Tint tint, const SDL_Color& t, bool swap, Solid& out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(texel)), zero);
+    if (tint != Tint::None)
+        c = div255x8(
+            _mm_mullo_epi16(c, _mm_setr_epi16(short(t.r), short(t.g), short(t.b), short(t.a), 0, 0, 0, 0)));
+    const int sa = _mm_extract_epi16(c, 3);
+    if (sa == 0) return false;
+    if (swap) c = _mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i alpha = _mm_mullo_epi16(_mm_insert_epi16(c, 255, 3), _mm_set1_epi16(short(sa)));
+    out.alpha2 = _mm_unpacklo_epi64(alpha, alpha);
+    out.inv = _mm_set1_epi16(short(255 - sa));
+    const __m128i added = _mm_insert_epi16(div255x8(_mm_mullo_epi16(c, _mm_set1_epi16(short(sa)))), 0, 3);
+    out.added4 = _mm_shuffle_epi32(_mm_packus_epi16(added, zero), 0);
+    return true;
+}
+
+template <RasterBlend Blend> long fillSpan(uint32_t* row, int x0, int x1, const Solid& s)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int x = x0;
+    if (Blend == RasterBlend::Alpha) {
+        auto mix = [&](__m128i d16) {
+            return div255x8(_mm_add_epi16(s.alpha2, _mm_mullo_epi16(d16, s.inv)));
+        };
+        for (; x + 4 <= x1; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(at);
+            _mm_storeu_si128(
+                at, _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero)), mix(_mm_unpackhi_epi8(d, zero))));
+        }
+        for (; x < x1; ++x) {
+            const __m128i d = _mm_cvtsi32_si128(int(row[x]));
+            row[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero)), zero)));
+        }
+    } else {
+        for (; x + 4 <= x1; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), s.added4));
+        }
+        for (; x < x1; ++x)
+            row[x] = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(row[x])), s.added4)));
+    }
+    return x1 - x0;
+}
 #endif
 
 using SpanFn = long (*)(const Target&, const Source&, int, int, int64_t, int64_t, int64_t, int64_t,
@@ -212,6 +381,9 @@ using SpanFn = long (*)(const Target&, const Source&, int, int, int64_t, int64_t
 template <bool Linear, Tint T> SpanFn pickBlend(RasterBlend blend)
 {
 #if defined(__SSE2__)
+    if (Linear)
+        return blend == RasterBlend::Additive ? &drawLinearPairsSse2<T, RasterBlend::Additive>
+                                              : &drawLinearPairsSse2<T, RasterBlend::Alpha>;
     return blend == RasterBlend::Additive ? &drawSpanSse2<Linear, T, RasterBlend::Additive>
                                           : &drawSpanSse2<Linear, T, RasterBlend::Alpha>;
 #else
@@ -293,6 +465,118 @@ void markVisibleBlocks(const SDL_Surface* texture, std::vector<uint8_t>& blocks)
     }
 }
 
+bool isUniform(const SDL_Surface* texture, uint32_t& texel)
+{
+    if (!texture || !texture->pixels || texture->format->BytesPerPixel != 4 || texture->w <= 0 ||
+        texture->h <= 0)
+        return false;
+    const auto* base = static_cast<const uint8_t*>(texture->pixels);
+    std::memcpy(&texel, base, 4);
+    for (int y = 0; y < texture->h; ++y) {
+        const auto* row = base + size_t(y) * size_t(texture->pitch);
+        for (int x = 0; x < texture->w; ++x)
+            if (std::memcmp(row + size_t(x) * 4, &texel, 4) != 0) return false;
+    }
+    return true;
+}
+
+void findVisibleRows(const SDL_Surface* texture, const SDL_Rect& texels, VisibleRows& rows)
+{
+    rows.texels = texels;
+    rows.first.assign(size_t(std::max(0, texels.h)), 0);
+    rows.last.assign(size_t(std::max(0, texels.h)), -1);
+    if (!texture || !texture->pixels || texture->format->BytesPerPixel != 4) return;
+    const uint32_t amask = texture->format->Amask ? texture->format->Amask : 0xFFFFFFFFu;
+    const int x0 = std::max(0, texels.x), x1 = std::min(texture->w, texels.x + texels.w);
+    for (int i = 0; i < texels.h; ++i) {
+        const int y = texels.y + i;
+        if (y < 0 || y >= texture->h) continue;
+        const auto* row = static_cast<const uint8_t*>(texture->pixels) + size_t(y) * size_t(texture->pitch);
+        auto visible = [&](int x) {
+            uint32_t p;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            return (p & amask) != 0;
+        };
+        int first = x0;
+        while (first < x1 && !visible(first))
+            ++first;
+        if (first == x1) continue;
+        int last = x1 - 1;
+        while (!visible(last))
+            --last;
+        rows.first[size_t(i)] = first;
+        rows.last[size_t(i)] = last;
+    }
+}
+
+bool sampledTexels(const RasterQuad& q, int texW, int texH, SDL_Rect& texels)
+{
+    if (texW <= 0 || texH <= 0) return false;
+    double uLo = 1e300, uHi = -1e300, vLo = 1e300, vHi = -1e300;
+    for (const SDL_FPoint& t : q.texCoord) {
+        uLo = std::min(uLo, t.x * double(texW));
+        uHi = std::max(uHi, t.x * double(texW));
+        vLo = std::min(vLo, t.y * double(texH));
+        vHi = std::max(vHi, t.y * double(texH));
+    }
+    // Written so that NaN fails too.
+    if (!(uLo >= 0.0 && vLo >= 0.0 && uHi <= texW && vHi <= texH)) return false;
+    // A sample reads the texel under it and its neighbours half a texel on.
+    const int x0 = std::max(0, int(std::floor(uLo)) - 1), x1 = std::min(texW, int(std::ceil(uHi)) + 1);
+    const int y0 = std::max(0, int(std::floor(vLo)) - 1), y1 = std::min(texH, int(std::ceil(vHi)) + 1);
+    texels = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool visibleBounds(const RasterQuad& q, int texW, int texH, const VisibleRows& rows, SDL_Rect& bounds)
+{
+    SDL_Rect want;
+    if (!sampledTexels(q, texW, texH, want)) return false;
+    const SDL_Rect& have = rows.texels;
+    if (want.x < have.x || want.y < have.y || want.x + want.w > have.x + have.w ||
+        want.y + want.h > have.y + have.h || rows.first.size() != size_t(have.h) ||
+        rows.last.size() != size_t(have.h))
+        return false;
+    // Texel (u, v) lands at p0 + m (u - u0, v - v0), m = [edges] inverse([texture edges]).
+    const double tu0 = q.texCoord[0].x * double(texW), tv0 = q.texCoord[0].y * double(texH);
+    const double a = q.texCoord[1].x * double(texW) - tu0, b = q.texCoord[3].x * double(texW) - tu0;
+    const double c = q.texCoord[1].y * double(texH) - tv0, d = q.texCoord[3].y * double(texH) - tv0;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-9)) return false;
+    const double px = q.position[0].x, py = q.position[0].y;
+    const double e1x = q.position[1].x - px, e1y = q.position[1].y - py;
+    const double e3x = q.position[3].x - px, e3y = q.position[3].y - py;
+    const double m00 = (e1x * d - e3x * c) / det, m01 = (e3x * a - e1x * b) / det;
+    const double m10 = (e1y * d - e3y * c) / det, m11 = (e3y * a - e1y * b) / det;
+    if (!std::isfinite(m00 + m01 + m10 + m11 + px + py)) return false;
+    double xLo = 1e300, xHi = -1e300, yLo = 1e300, yHi = -1e300;
+    for (int i = want.y - have.y; i < want.y - have.y + want.h; ++i) {
+        const int first = std::max(rows.first[size_t(i)], want.x);
+        const int last = std::min(rows.last[size_t(i)], want.x + want.w - 1);
+        if (first > last) continue;
+        // A sample reads a texel from half a texel before it to half after; with half a texel to
+        // spare, what lies between the row's ends lands between where they do.
+        const double v = have.y + i;
+        for (double du : {first - 1.0 - tu0, last + 2.0 - tu0})
+            for (double dv : {v - 1.0 - tv0, v + 2.0 - tv0}) {
+                const double x = px + m00 * du + m01 * dv, y = py + m10 * du + m11 * dv;
+                xLo = std::min(xLo, x);
+                xHi = std::max(xHi, x);
+                yLo = std::min(yLo, y);
+                yHi = std::max(yHi, y);
+            }
+    }
+    if (xLo > xHi) {
+        bounds = SDL_Rect{0, 0, 0, 0}; // nothing visible
+        return true;
+    }
+    auto whole = [](double v) { return int(std::clamp(v, -1e6, 1e6)); };
+    const int x0 = whole(std::floor(xLo)) - 1, y0 = whole(std::floor(yLo)) - 1;
+    const int x1 = whole(std::ceil(xHi)) + 1, y1 = whole(std::ceil(yHi)) + 1;
+    bounds = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 bool canRasterOnto(const SDL_Surface* target)
 {
     if (!target || !target->pixels || !target->format || target->format->BytesPerPixel != 4) return false;
@@ -345,6 +629,12 @@ long rasterQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* te
     const bool white = q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255;
     const Tint tint = !white ? Tint::Full : q.tint.a != 255 ? Tint::AlphaOnly : Tint::None;
     const SpanFn span = pick(q.linear, tint, q.blend);
+    // A texture of one texel value gives that value at every sample, filtered or not.
+    Solid solid;
+    const bool uniform = q.uniformTexel != nullptr;
+    if (uniform && !solidColour(*q.uniformTexel, tint, q.tint, t.swap, solid)) return 0;
+    const auto fill =
+        q.blend == RasterBlend::Additive ? &fillSpan<RasterBlend::Additive> : &fillSpan<RasterBlend::Alpha>;
 
     long drawn = 0;
     for (int y = yFrom; y < yTo; ++y) {
@@ -359,6 +649,12 @@ long rasterQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* te
         const int x0 = int(std::ceil(lo - 0.5)), x1 = int(std::ceil(hi - 0.5));
         const int from = std::max(x0, area.x), to = std::min(x1, area.x + area.w);
         if (from >= to) continue;
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch);
+        if (uniform) {
+            drawn += fill(row, from, to, solid);
+            continue;
+        }
         // Texture coordinates at the span's own first pixel, then stepped: the same values whatever
         // the clip, so a quad drawn in pieces draws the same pixels.
         const double cx = x0 + 0.5;
@@ -367,8 +663,7 @@ long rasterQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* te
                 v = std::llround((v0 + vs * s + vt * tt) * kOne);
         u += du * (from - x0);
         v += dv * (from - x0);
-        t.row =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch);
+        t.row = row;
         drawn += span(t, src, from, to, u, v, du, dv, q.tint);
     }
     return drawn;

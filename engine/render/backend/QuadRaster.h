@@ -26,12 +26,36 @@ struct RasterQuad {
     bool linear = true;
     /// Optional, from markVisibleBlocks for this texture: lets clear stretches be skipped quickly.
     const uint8_t* visibleBlocks = nullptr;
+    /// Optional, from isUniform for this texture: every sample is this texel whatever the filter, so
+    /// the quad is drawn in one colour without sampling.
+    const uint32_t* uniformTexel = nullptr;
 };
 
 /// One byte per 8x8 block of texels (rows of (w + 7) / 8): non-zero when a texel of the block, or of
 /// the row and column after it, has some alpha. A texel pair a bilinear sample reads from a block
 /// marked zero is wholly clear.
 void markVisibleBlocks(const SDL_Surface* texture, std::vector<uint8_t>& blocks);
+
+/// Whether every texel of an RGBA32 texture has the same value, and that value (as stored).
+bool isUniform(const SDL_Surface* texture, uint32_t& texel);
+
+/// Where a rectangle of a texture holds visible texels: for each of its rows, the first and last
+/// column with some alpha (first > last: none).
+struct VisibleRows {
+    SDL_Rect texels{0, 0, 0, 0};
+    std::vector<int> first, last;
+};
+void findVisibleRows(const SDL_Surface* texture, const SDL_Rect& texels, VisibleRows& rows);
+
+/// The texels a sample of the quad may read: the box of its texture coordinates with a texel to
+/// spare, within the texture. False when the coordinates reach beyond the texture (where samples
+/// clamp to its edge) or are not finite.
+bool sampledTexels(const RasterQuad& q, int texW, int texH, SDL_Rect& texels);
+
+/// The pixels a quad can touch, given where its texture holds visible texels (rows found for a
+/// rectangle holding sampledTexels(q)): the box around where the quad puts them; empty when none
+/// is visible. False when it cannot say (the rows hold too little, the quad is degenerate).
+bool visibleBounds(const RasterQuad& q, int texW, int texH, const VisibleRows& rows, SDL_Rect& bounds);
 
 /// Whether the corners and their texture coordinates form parallelograms (to a small fraction of
 /// a pixel and of a texel), and all four corners have one colour: what rasterQuad can draw.

@@ -17,9 +17,13 @@ struct SdlRenderBackend::Handle {
     size_t bytes = 0; ///< of the device texture
     unsigned version = 0;
     uint64_t serial = 0;
-    uint64_t lastUsed = 0;              ///< frame the device texture last drew in
-    std::vector<uint8_t> visibleBlocks; ///< for the rasteriser, made on its first use (pixels never change)
+    uint64_t lastUsed = 0; ///< frame the device texture last drew in
+    // For the rasteriser, made on its first use (pixels never change).
+    std::vector<uint8_t> visibleBlocks;
+    bool uniform = false; ///< every texel is uniformTexel
+    uint32_t uniformTexel = 0;
     bool blocksMade = false;
+    std::vector<VisibleRows> visibleRows; ///< of the rectangles turned sprites showed, the latest last
 };
 
 namespace {
@@ -34,6 +38,11 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b)
     SDL_Rect r{0, 0, 0, 0};
     if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
     return r;
+}
+
+bool empty(const SDL_Rect& r)
+{
+    return r.w <= 0 || r.h <= 0;
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
@@ -82,6 +91,49 @@ SDL_Vertex vertexOf(const DrawKey::Corner& c)
     return v;
 }
 } // namespace
+
+RasterQuad SdlRenderBackend::rasterQuadOf(const DrawItem& item, Handle* h, SDL_Surface* pixels)
+{
+    RasterQuad q;
+    for (int k = 0; k < 4; ++k) {
+        q.position[k] = SDL_FPoint{item.key.corner[k].x, item.key.corner[k].y};
+        q.texCoord[k] = SDL_FPoint{item.key.corner[k].u, item.key.corner[k].v};
+    }
+    q.tint = item.color;
+    q.blend = item.blend == BlendMode::Additive ? RasterBlend::Additive : RasterBlend::Alpha;
+    q.linear = item.texture->getTexParameters().magFilter == TextureFilter::Linear;
+    if (h && pixels) {
+        if (!h->blocksMade) {
+            markVisibleBlocks(pixels, h->visibleBlocks);
+            h->uniform = isUniform(pixels, h->uniformTexel);
+            h->blocksMade = true;
+        }
+        q.visibleBlocks = h->visibleBlocks.empty() ? nullptr : h->visibleBlocks.data();
+        q.uniformTexel = h->uniform ? &h->uniformTexel : nullptr;
+    }
+    return q;
+}
+
+const VisibleRows* SdlRenderBackend::visibleRowsFor(Handle& h, const DrawItem& item)
+{
+    // A handful of rectangles a texture: a turned sprite shows the same one frame after frame.
+    constexpr size_t kMaxRectangles = 8;
+    SDL_Surface* pixels = item.texture ? item.texture->getSurface() : nullptr;
+    SDL_Rect texels;
+    if (!pixels || !sampledTexels(rasterQuadOf(item, nullptr, nullptr), pixels->w, pixels->h, texels))
+        return nullptr;
+    for (size_t i = 0; i < h.visibleRows.size(); ++i)
+        if (sameRect(h.visibleRows[i].texels, texels)) {
+            // The latest last, so that the oldest goes first.
+            std::rotate(h.visibleRows.begin() + long(i), h.visibleRows.begin() + long(i) + 1,
+                        h.visibleRows.end());
+            return &h.visibleRows.back();
+        }
+    if (h.visibleRows.size() >= kMaxRectangles) h.visibleRows.erase(h.visibleRows.begin());
+    h.visibleRows.emplace_back();
+    findVisibleRows(pixels, texels, h.visibleRows.back());
+    return &h.visibleRows.back();
+}
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
 
@@ -284,7 +336,17 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
             item.kind = DrawKind::Raster;
             item.color = corner[0].color;
         }
+        item.snapped = mSoftware;
         finishItem(item, mFrame);
+        // A turned sprite's clear corners change no pixel: its bounds are where its visible texels go,
+        // which for one turning about its middle stay put.
+        if (item.kind == DrawKind::Raster && !empty(item.bounds)) {
+            SDL_Rect visible;
+            if (const VisibleRows* rows = visibleRowsFor(*h, item)) {
+                if (visibleBounds(rasterQuadOf(item, nullptr, nullptr), texW, texH, *rows, visible))
+                    item.bounds = intersect(item.bounds, visible);
+            }
+        }
         mItems.push_back(item);
     }
 }
@@ -391,19 +453,8 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         SDL_Surface* target = softwareTarget();
         SDL_Surface* pixels = item.texture ? item.texture->getSurface() : nullptr;
         if (!target || !pixels || !canRasterOnto(target)) return;
-        RasterQuad q;
-        for (int k = 0; k < 4; ++k) {
-            q.position[k] = SDL_FPoint{item.key.corner[k].x, item.key.corner[k].y};
-            q.texCoord[k] = SDL_FPoint{item.key.corner[k].u, item.key.corner[k].v};
-        }
-        q.tint = item.color;
-        q.blend = item.blend == BlendMode::Additive ? RasterBlend::Additive : RasterBlend::Alpha;
-        q.linear = item.texture->getTexParameters().magFilter == TextureFilter::Linear;
-        if (auto* h = static_cast<Handle*>(item.texture->getBackendHandle(this))) {
-            if (!h->blocksMade) markVisibleBlocks(pixels, h->visibleBlocks);
-            h->blocksMade = true;
-            q.visibleBlocks = h->visibleBlocks.empty() ? nullptr : h->visibleBlocks.data();
-        }
+        const RasterQuad q =
+            rasterQuadOf(item, static_cast<Handle*>(item.texture->getBackendHandle(this)), pixels);
         const bool lock = SDL_MUSTLOCK(target);
         if (lock && SDL_LockSurface(target) != 0) return;
         rasterQuad(target, clipPtr ? *clipPtr : SDL_Rect{0, 0, target->w, target->h}, pixels, q);

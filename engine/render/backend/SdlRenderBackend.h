@@ -17,6 +17,9 @@
 
 namespace engine {
 
+struct RasterQuad;
+struct VisibleRows;
+
 class SdlRenderBackend : public RenderBackend, public TextureHandleOwner {
 public:
     /// Does not own the renderer; it must outlive this backend.
@@ -92,6 +95,10 @@ private:
     void drawAll(const SDL_Rect* within, size_t first);
     void redrawPart(const SDL_Rect& damaged);
     void dropIdleDeviceTextures();
+    /// The item as the rasteriser draws it, with what is known of its texture (made on first use).
+    static RasterQuad rasterQuadOf(const DrawItem& item, Handle* h, SDL_Surface* pixels);
+    /// Where the texels a turned item samples are visible, found on first use.
+    static const VisibleRows* visibleRowsFor(Handle& h, const DrawItem& item);
     void drawItem(const DrawItem& item, const SDL_Rect* within);
     void flushTriangles();
     void setClip(const SDL_Rect* clip);
