@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "battle/EnemyLogic.h"
+#include "battle/EnemyFactory.h"
 #include "battle/LevelScriptRunner.h"
 #include "engine/core/Ref.h"
+#include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
 #include "game/RegAllComponents.h"
 #include "menus/TutorialStep.h"
@@ -61,7 +62,7 @@ std::string gameListsJson()
     std::string out = "{\n";
     const std::vector<std::string> components = YmEngine::getInstance()->getRegisteredNames();
     out += "  \"components\": " + Array(components) + ",\n";
-    out += "  \"behaviours\": " + Array(EnemyLogic::OwnClassIds()) + ",\n";
+    out += "  \"behaviours\": " + Array(EnemyFactory::OwnClassIds()) + ",\n";
     out += "  \"commands\": " + Array(LevelScriptRunner::CommandNames()) + ",\n";
     out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + ",\n";
     out += "  \"messages\": " + ButtonMessages(components) + "\n";

@@ -1,8 +1,6 @@
 #pragma once
 // A timed effect on one enemy. Its duration counts the frame's unscaled
 // seconds; the enemy deletes it at the buff update after it was removed.
-#include <memory>
-
 class EnemyLogic;
 
 enum class EBuffType {
@@ -11,9 +9,6 @@ enum class EBuffType {
 
 class EnemyBuff {
 public:
-    /// A new buff of type (for an enemy to take); null for an unknown type.
-    static std::unique_ptr<EnemyBuff> CreateEnemyBuff(EBuffType type);
-
     virtual ~EnemyBuff() = default;
     virtual void OnStart() {}
     virtual void OnUpdate() {}

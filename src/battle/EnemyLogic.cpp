@@ -6,89 +6,16 @@
 #include "battle/BattleFlow.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
-#include "battle/EnemyLogic_1.h"
-#include "battle/EnemyLogic_10.h"
-#include "battle/EnemyLogic_1001.h"
-#include "battle/EnemyLogic_11.h"
-#include "battle/EnemyLogic_15.h"
-#include "battle/EnemyLogic_19.h"
-#include "battle/EnemyLogic_23.h"
-#include "battle/EnemyLogic_3.h"
-#include "battle/EnemyLogic_5.h"
-#include "battle/EnemyLogic_8888.h"
 #include "battle/EnemyMotion.h"
+#include "battle/EnemyMotionFactory.h"
 #include "battle/EnemyRegistry.h"
 #include "battle/LevelDataCenter.h"
-#include "battle/PlayerLogic.h"
-#include "data/TableCodes.h"
-#include "data/TableManager.h"
+#include "data/TableRecords.h"
 #include "engine/core/Random.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/YmUtils.h"
 
 using engine::Vec2;
-
-namespace {
-
-// The behaviour classes by enemy id: the one list both the game and the resource checker
-// (through the desktop host's --list) read.
-struct OwnClass {
-    int id;
-    EnemyLogic* (*create)();
-};
-const OwnClass kOwnClasses[] = {
-    {1, [] { return static_cast<EnemyLogic*>(EnemyLogic_1::create()); }},
-    {3, [] { return static_cast<EnemyLogic*>(EnemyLogic_3::create()); }},
-    {5, [] { return static_cast<EnemyLogic*>(EnemyLogic_5::create()); }},
-    {10, [] { return static_cast<EnemyLogic*>(EnemyLogic_10::create()); }},
-    {11, [] { return static_cast<EnemyLogic*>(EnemyLogic_11::create()); }},
-    {15, [] { return static_cast<EnemyLogic*>(EnemyLogic_15::create()); }},
-    {19, [] { return static_cast<EnemyLogic*>(EnemyLogic_19::create()); }},
-    {23, [] { return static_cast<EnemyLogic*>(EnemyLogic_23::create()); }},
-    {1001, [] { return static_cast<EnemyLogic*>(EnemyLogic_1001::create()); }},
-    {kChestEnemyId, [] { return static_cast<EnemyLogic*>(EnemyLogic_8888::create()); }},
-};
-
-EnemyLogic* CreateOwnClass(int key)
-{
-    for (const OwnClass& own : kOwnClasses)
-        if (own.id == key) return own.create();
-    return nullptr;
-}
-
-} // namespace
-
-std::vector<int> EnemyLogic::OwnClassIds()
-{
-    std::vector<int> ids;
-    for (const OwnClass& own : kOwnClasses)
-        ids.push_back(own.id);
-    return ids;
-}
-
-EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)
-{
-    TEnemy* requested = TableManager::GetEnemy(id);
-    TEnemy* record = requested;
-    if (!record) return nullptr;
-    int key = record->mID();
-    // Ids met on the way: a chain that comes back to one of them would never end.
-    std::vector<int> visited;
-    EnemyLogic* logic = nullptr;
-    while (!(logic = CreateOwnClass(key))) {
-        if (std::find(visited.begin(), visited.end(), key) != visited.end()) return nullptr;
-        visited.push_back(key);
-        const int next = record->mLogic();
-        if (next == 0 || next == key) return nullptr;
-        key = next;
-        record = TableManager::GetEnemy(key);
-        if (!record) return nullptr;
-    }
-    logic->mEnemyData = requested;
-    logic->CacheRecord();
-    logic->InitBattleID();
-    return logic;
-}
 
 EnemyLogic::EnemyLogic() = default;
 
@@ -115,9 +42,7 @@ void EnemyLogic::Start()
     }
     mHitBox = art ? art->getBox() : engine::Rect();
 
-    mTarget = InBattle() ? mFlow->GetPlayer() : nullptr;
-    Vec2 shipPos;
-    if (mTarget && mTarget->getOwner()) shipPos = mTarget->getOwner()->getPosition();
+    const Vec2 shipPos = InBattle() ? mFlow->GetPlayerPos() : Vec2();
     const float r1 = engine::Random::random01();
     const float r2 = engine::Random::random01();
     mAttackPoint = shipPos + Vec2(30.f + 100.f * r1, 100.f - 200.f * r2);
@@ -258,7 +183,7 @@ void EnemyLogic::UpdateHitFlash()
 
 void EnemyLogic::SetMotionLogic(int pattern)
 {
-    mMotionLogic = EnemyMotion::CreateEnemyMotion(pattern, this);
+    mMotionLogic = EnemyMotionFactory::CreateEnemyMotion(pattern, this);
 }
 
 bool EnemyLogic::HasMotionEnd() const

@@ -2,7 +2,8 @@
 // Every enemy of a battle, and every shot an enemy fires at the ship: health,
 // hit box, health bar, red hit flash (which also slows it), the frost look
 // during slow time, death by kill (explosion, drops) or by reaching its goal,
-// and timed buffs. The behaviour classes derive from it and fill the hooks.
+// and timed buffs. The behaviour classes derive from it and fill the hooks;
+// EnemyFactory makes them.
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace skeleton {
 class Armature;
 }
 class EnemyMotion;
-class PlayerLogic;
 class TEnemy;
 class BattleHPBar;
 class BattleFlow;
@@ -26,14 +26,14 @@ class EnemyRegistry;
 
 class EnemyLogic : public BattleObject {
 public:
-    /// The behaviour component for enemy id: the class of the id itself, or of the id its mLogic names
-    /// (followed as far as needed); null for a missing record, a chain that ends without a class or a
-    /// chain that comes back to an id it has visited. The stats stay those of the requested id.
-    static EnemyLogic* CreateEnemyLogic(int id);
-    /// The enemy ids that have a behaviour class of their own, in the order they are listed.
-    static std::vector<int> OwnClassIds();
-
     ~EnemyLogic() override;
+
+    /// The record its stats come from (EnemyFactory hands it over when it makes the enemy).
+    void SetRecord(TEnemy* record)
+    {
+        mEnemyData = record;
+        CacheRecord();
+    }
 
     // Hooks, in the order the subclasses fill them.
     /// True while the enemy may be targeted and hit.
@@ -108,7 +108,6 @@ public:
     BattleSpawner* mSpawner = nullptr; ///< not owned
     BattleFlow* mFlow = nullptr;       ///< not owned
     std::unique_ptr<EnemyMotion> mMotionLogic;
-    PlayerLogic* mTarget = nullptr;
     engine::Vec2 mAttackPoint;
     TEnemy* mEnemyData = nullptr;
     float mSpeedFactor = 1.f;
@@ -127,15 +126,14 @@ public:
 protected:
     EnemyLogic();
 
-    /// Copies the record values the frame reads from mEnemyData.
-    void CacheRecord();
-
 private:
     void UpdateBuffs(float dt);
     void UpdateFreezeLook();
     void UpdateHitFlash();
     /// Leaves the field: unlisted enemies have no sweep to take them off.
     void DetachUnlisted();
+    /// Copies the record values the frame reads from mEnemyData.
+    void CacheRecord();
 
     bool mFreezeTried = false; ///< the frost armature is looked up once, even when missing
 };

@@ -2,7 +2,6 @@
 
 #include "battle/BattleFlow.h"
 #include "battle/EnemyLaserFx.h"
-#include "battle/PlayerLogic.h"
 #include "data/TableRecords.h"
 
 int EnemyLogic_11::LaserTickCount() const
@@ -19,8 +18,7 @@ void EnemyLogic_11::OnStart()
     mLaserTicksLeft = LaserTickCount();
     const int attack = mEnemyData ? mEnemyData->mAttack() : 0;
     mLaserDamage = mLaserTicksLeft > 0 ? attack / mLaserTicksLeft : 0;
-    engine::Vec2 ship;
-    if (mTarget && mTarget->getOwner()) ship = mTarget->getOwner()->getPosition();
+    const engine::Vec2 ship = InBattle() ? mFlow->GetPlayerPos() : engine::Vec2();
     mLaserTarget = ship + engine::Vec2(150.f, 0.f);
     mLaserCharge = 0.f;
     mLaserTickTimer = 0.f;

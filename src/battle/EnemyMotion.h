@@ -1,15 +1,10 @@
 #pragma once
 // How an enemy moves, one of three patterns named by its record's mMotion.
 // A plain object owned by its enemy.
-#include <memory>
-
 class EnemyLogic;
 
 class EnemyMotion {
 public:
-    /// Pattern 1, 2 or 3 for enemy; null for any other pattern.
-    static std::unique_ptr<EnemyMotion> CreateEnemyMotion(int pattern, EnemyLogic* enemy);
-
     virtual ~EnemyMotion() = default;
     virtual bool HasMotionEnd() { return false; }
     virtual void Start() {}

@@ -2,8 +2,6 @@
 // The battle's game mode: how the ship's weapons are set up before the script
 // starts and what happens when the ship is destroyed. Owned by the manager,
 // which hands it the battle right after making it.
-#include <memory>
-
 #include "battle/GameMode.h"
 
 class BattleFlow;
@@ -13,8 +11,6 @@ class GameMainLogic {
 public:
     virtual ~GameMainLogic() = default;
 
-    /// A new object of mode's class, or null for any other value.
-    static std::unique_ptr<GameMainLogic> CreateGameLogic(EGameMode mode);
     /// The mode of a level: 0 the tutorial, every area's fifth level the slot machine, else normal.
     static EGameMode ModeForLevel(int level);
 

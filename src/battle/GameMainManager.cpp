@@ -8,14 +8,18 @@
 #include "battle/BattleDialogs.h"
 #include "battle/BattleHud.h"
 #include "battle/EnemyBuff.h"
+#include "battle/EnemyBuffFactory.h"
+#include "battle/EnemyFactory.h"
 #include "battle/EnemyLogic.h"
 #include "battle/FaceAnimation.h"
 #include "battle/GameMainLogic.h"
+#include "battle/GameModeFactory.h"
 #include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
 #include "battle/PetLogic.h"
 #include "battle/PlayerBullet.h"
+#include "battle/PlayerBulletFactory.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
@@ -109,7 +113,7 @@ void GameMainManager::OnOwnerEnter()
     if (mDialogManager) mDialogManager->SetBattle(this);
 
     mGameMode = GameMainLogic::ModeForLevel(level->mLevel);
-    mGameLogic = GameMainLogic::CreateGameLogic(mGameMode);
+    mGameLogic = GameModeFactory::CreateGameLogic(mGameMode);
     if (mGameLogic) mGameLogic->SetBattle(this, this);
 
     mGameLayer = Node::create();
@@ -290,7 +294,7 @@ Node* GameMainManager::CreateEnemy(int id)
     if (!mGameLayer) return nullptr;
     TEnemy* record = TableManager::GetEnemy(id);
     if (!record) return nullptr;
-    EnemyLogic* logic = EnemyLogic::CreateEnemyLogic(id);
+    EnemyLogic* logic = EnemyFactory::CreateEnemyLogic(id);
     if (!logic) return nullptr;
 
     char key[32];
@@ -412,7 +416,7 @@ void GameMainManager::EndZoomNow()
 void GameMainManager::FreezeEnemy(EnemyLogic* e, float seconds)
 {
     if (!e) return;
-    std::unique_ptr<EnemyBuff> buff = EnemyBuff::CreateEnemyBuff(EBuffType::Freeze);
+    std::unique_ptr<EnemyBuff> buff = EnemyBuffFactory::CreateEnemyBuff(EBuffType::Freeze);
     if (!buff) return;
     buff->mDuration = seconds;
     e->AddBuff(std::move(buff));
@@ -540,7 +544,7 @@ void SetBulletFrame(engine::Sprite* sprite, int id)
 Node* GameMainManager::CreatePlayerBullet(const Vec2& touchPoint, TBWeapon* weapon)
 {
     if (!weapon || !mGameLayer) return nullptr;
-    PlayerBullet* bullet = PlayerBullet::CreateBullet(weapon->_int("mBulletLogic"));
+    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(weapon->_int("mBulletLogic"));
     if (!bullet) return nullptr; // an unknown bullet kind fires nothing
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;
@@ -558,7 +562,7 @@ Node* GameMainManager::CreatePlayerBullet(const Vec2& touchPoint, TBWeapon* weap
 Node* GameMainManager::CreatePetBullet(const Vec2& target, TBPet* pet)
 {
     if (!pet || !mGameLayer || !mPetNode) return nullptr;
-    PlayerBullet* bullet = PlayerBullet::CreateBullet(pet->_int("mBulletLogic"));
+    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(pet->_int("mBulletLogic"));
     if (!bullet) return nullptr;
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;
@@ -578,7 +582,7 @@ Node* GameMainManager::CreateSelfBullet(int bulletLogic, const Vec2& position, c
                                         int attack, float hurtRange, float critical)
 {
     if (!mGameLayer) return nullptr;
-    PlayerBullet* bullet = PlayerBullet::CreateBullet(bulletLogic);
+    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(bulletLogic);
     if (!bullet) return nullptr;
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;

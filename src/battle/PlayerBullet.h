@@ -12,11 +12,6 @@ class TBPet;
 
 class PlayerBullet : public BulletLogic {
 public:
-    /// 1 straight, 2 piercing, 3 lobbed onto the aim point; any other kind gives null.
-    static PlayerBullet* CreateBullet(int kind);
-    /// Whether CreateBullet makes something for kind.
-    static bool IsBulletKind(int kind);
-
     /// Bullets fly only while 0 < x < 1024 in the battle layer, whatever the screen's width.
     static constexpr float kFieldMinX = 0.f;
     static constexpr float kFieldMaxX = 1024.f;

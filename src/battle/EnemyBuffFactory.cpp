@@ -1,8 +1,10 @@
-#include "battle/EnemyBuff.h"
+#include "battle/EnemyBuffFactory.h"
 
 #include "battle/EnemyBuff_Freeze.h"
 
-std::unique_ptr<EnemyBuff> EnemyBuff::CreateEnemyBuff(EBuffType type)
+namespace EnemyBuffFactory {
+
+std::unique_ptr<EnemyBuff> CreateEnemyBuff(EBuffType type)
 {
     switch (type) {
     case EBuffType::Freeze:
@@ -10,3 +12,5 @@ std::unique_ptr<EnemyBuff> EnemyBuff::CreateEnemyBuff(EBuffType type)
     }
     return nullptr;
 }
+
+} // namespace EnemyBuffFactory

@@ -1,0 +1,22 @@
+#include "battle/GameModeFactory.h"
+
+#include "battle/GameMainLogic_LaBa.h"
+#include "battle/GameMainLogic_Normal.h"
+#include "battle/GameMainLogic_Tutorial.h"
+
+namespace GameModeFactory {
+
+std::unique_ptr<GameMainLogic> CreateGameLogic(EGameMode mode)
+{
+    switch (mode) {
+    case EGameMode::Normal:
+        return std::make_unique<GameMainLogic_Normal>();
+    case EGameMode::LaBa:
+        return std::make_unique<GameMainLogic_LaBa>();
+    case EGameMode::Tutorial:
+        return std::make_unique<GameMainLogic_Tutorial>();
+    }
+    return nullptr;
+}
+
+} // namespace GameModeFactory

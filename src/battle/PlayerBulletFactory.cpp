@@ -1,0 +1,28 @@
+#include "battle/PlayerBulletFactory.h"
+
+#include "battle/PlayerBullet_1.h"
+#include "battle/PlayerBullet_2.h"
+#include "battle/PlayerBullet_3.h"
+
+namespace PlayerBulletFactory {
+
+PlayerBullet* CreateBullet(int kind)
+{
+    switch (kind) {
+    case 1:
+        return PlayerBullet_1::create();
+    case 2:
+        return PlayerBullet_2::create();
+    case 3:
+        return PlayerBullet_3::create();
+    default:
+        return nullptr;
+    }
+}
+
+bool IsBulletKind(int kind)
+{
+    return kind >= 1 && kind <= 3;
+}
+
+} // namespace PlayerBulletFactory
