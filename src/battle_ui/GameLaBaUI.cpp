@@ -33,7 +33,8 @@ void GameLaBaUI::OnOwnerEnter()
         std::snprintf(name, sizeof name, "Group_%d", k + 1);
         engine::Node* node = findChildNode(name);
         mReels[k] = node ? dynamic_cast<LaBaGroupUI*>(node->getComponent("LaBaGroupUI")) : nullptr;
-        if (mReels[k]) mReels[k]->mOwnerDialog = this;
+        // The reels are nodes inside this dialog: they never outlive it.
+        if (mReels[k]) mReels[k]->mOnStopped = [this](int reelNumber) { OnReelStopped(reelNumber); };
     }
     mOutcome = BonusRollOutcome::Draw(LevelDataCenter::getInstance()->mLevel);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle_ui/GameLaBaUI.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "framework/ResourceManager.h"
@@ -111,7 +110,7 @@ void LaBaGroupUI::Update(float dt)
     }
     if (!stopped) return;
     Settle();
-    if (mOwnerDialog) mOwnerDialog->OnReelStopped(mReelNumber);
+    if (mOnStopped) mOnStopped(mReelNumber);
 }
 
 engine::Sprite* LaBaGroupUI::GetMiddleIcon() const

@@ -4,12 +4,12 @@
 // round from the bottom to the top. A roll runs fast for 1.5 s, then slowly,
 // for exactly the distance that brings the rolled object to the middle after
 // a few full turns.
+#include <functional>
 #include <vector>
 
 #include "data/GoodKind.h"
 #include "framework/YmComponent.h"
 
-class GameLaBaUI;
 namespace engine {
 class Sprite;
 }
@@ -41,7 +41,8 @@ public:
     /// The icon nearest the middle of the window, or null.
     engine::Sprite* GetMiddleIcon() const;
 
-    GameLaBaUI* mOwnerDialog = nullptr; ///< set by the dialog; not owned
+    /// Told the reel's number when a roll has settled; set by the dialog that holds the reel.
+    std::function<void(int reelNumber)> mOnStopped;
     int mTypeID = 0;
     std::vector<int> mStrip;
     engine::Sprite* mIcons[kIcons] = {};
