@@ -1,7 +1,6 @@
 #include "DialogAnswerer.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "RunReport.h"
 #include "ScreenReading.h"

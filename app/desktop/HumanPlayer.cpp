@@ -1,7 +1,6 @@
 #include "HumanPlayer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ScreenReading.h"
 #include "battle/PlayerLogic.h"

@@ -7,6 +7,7 @@
 
 #include "Host.h"
 #include "ScreenReading.h"
+#include "battle_ui/GameReviveUI.h"
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
 #include "data/TableCodes.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kTopLevel = StoreManager::kFullLevel;
 constexpr int kItemStock = 3;
 // Gems a careful player keeps for one revive.
-constexpr int kGemReserve = 20;
+constexpr int kGemReserve = GameReviveUI::kPrice;
 // Pauses of a person who looks at what a touch did before the next one.
 constexpr int kAfterTab = 30;
 constexpr int kAfterSelect = 25;
