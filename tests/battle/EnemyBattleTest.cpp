@@ -31,6 +31,7 @@
 #include "engine/skeleton/Armature.h"
 #include "framework/DialogSeam.h"
 #include "framework/YmEngine.h"
+#include "game/BattleView.h"
 #include "game/RegAllComponents.h"
 #include "game/StartupSteps.h"
 #include "support/Harness.h"
@@ -123,8 +124,8 @@ protected:
         return dynamic_cast<T*>(LogicOf(node));
     }
 
-    int ShipLoss() const { return kShipHP - m->mPlayer->mHP; }
-    int Kills() const { return LevelDataCenter::getInstance()->mKillCount; }
+    int ShipLoss() const { return kShipHP - BattleView::Current().shipHp(); }
+    int Kills() const { return BattleView::Kills(); }
     bool Listed(EnemyLogic* e) const
     {
         return std::find(m->mEnemyList.begin(), m->mEnemyList.end(), e) != m->mEnemyList.end();
