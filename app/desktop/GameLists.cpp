@@ -8,7 +8,7 @@
 #include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
 #include "game/RegAllComponents.h"
-#include "menus/TutorialStep.h"
+#include "menus/TutorialStepFactory.h"
 
 namespace host {
 namespace {
@@ -64,7 +64,7 @@ std::string gameListsJson()
     out += "  \"components\": " + Array(components) + ",\n";
     out += "  \"behaviours\": " + Array(EnemyFactory::OwnClassIds()) + ",\n";
     out += "  \"commands\": " + Array(LevelScriptRunner::CommandNames()) + ",\n";
-    out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + ",\n";
+    out += "  \"tutorialSteps\": " + Array(TutorialStepFactory::StepIds()) + ",\n";
     out += "  \"messages\": " + ButtonMessages(components) + "\n";
     engine::AutoreleasePool::shared().drain();
     return out + "}\n";

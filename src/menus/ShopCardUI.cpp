@@ -14,8 +14,6 @@
 #include "engine/render/resources/SpriteFrameCache.h"
 #include "framework/YmEngine.h"
 #include "framework/YmScene.h"
-#include "menus/GlobalDialog.h"
-#include "menus/ShopUI.h"
 #include "platform/PlatformManager.h"
 
 using engine::Node;
@@ -40,15 +38,6 @@ std::string Number(int n)
     char text[32];
     std::snprintf(text, sizeof text, "%d", n);
     return text;
-}
-
-/// The shop this card is on, when it is on the kept shop.
-ShopUI* OwningShop(Node* card)
-{
-    Node* shop = GlobalDialog::getInstance()->GetShopNode();
-    for (Node* n = card; n; n = n->getParent())
-        if (n == shop) return dynamic_cast<ShopUI*>(shop->getComponent("ShopUI"));
-    return nullptr;
 }
 
 } // namespace
@@ -134,9 +123,8 @@ void ShopCardUI::SetExchangeId(int id)
 
 bool ShopCardUI::Buy()
 {
-    if (mCooldown > 0.f) return false; // the second tap of a double tap
-    ShopUI* shop = OwningShop(getOwner());
-    if (shop && !shop->CanBuy()) return false; // tab change under way, or the shop is closing
+    if (mCooldown > 0.f) return false;           // the second tap of a double tap
+    if (mShop && !mShop->CanBuy()) return false; // tab change under way, or the shop is closing
     TStoreExchange* record = GetExchange();
     if (!record) return false;
     mCooldown = kBuyCooldown;
@@ -167,7 +155,7 @@ bool ShopCardUI::Buy()
     }
     GameDataCenter* profile = GameDataCenter::getInstance();
     if (!profile->addPrice(buyType, -price)) {
-        if (buyType == 2 && shop) shop->ShiftTab(ShopUI::kGemTab);
+        if (buyType == 2 && mShop) mShop->ShowGemTab();
         return false;
     }
     {

@@ -7,6 +7,15 @@
 
 class TStoreExchange;
 
+/// What a card asks of the shop it is on: whether a buy may go through now, and the gem tab when gems
+/// run short. The shop hands itself over when it makes its cards.
+class ShopCardShop {
+public:
+    virtual ~ShopCardShop() = default;
+    virtual bool CanBuy() const = 0;
+    virtual void ShowGemTab() = 0;
+};
+
 class ShopCardUI : public YmComponent {
 public:
     YM_CREATE_FUNC(ShopCardUI)
@@ -31,6 +40,8 @@ public:
     void OnYmButtonMessage(va_list args);
 
     int mExchangeId = 0; ///< 0: blank
+    /// The shop it is on; null for a card on its own, which buys whenever it is tapped. Not owned.
+    ShopCardShop* mShop = nullptr;
     float mCooldown = 0.f;
 
 protected:

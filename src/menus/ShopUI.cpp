@@ -99,9 +99,10 @@ void ShopUI::AddCards(Node* group, int firstId)
         if (!card) return; // the reader has said why
         card->setPosition(550.f - 225.f * static_cast<float>(id - firstId), 0.f);
         group->addChild(card);
-        if (auto* ui = dynamic_cast<ShopCardUI*>(card->getComponent("ShopCardUI")))
+        if (auto* ui = dynamic_cast<ShopCardUI*>(card->getComponent("ShopCardUI"))) {
+            ui->mShop = this;
             ui->SetExchangeId(id);
-        else
+        } else
             YM_LOG_WARN("menus", "%s has no ShopCardUI component", kCardFile);
     }
 }

@@ -5,10 +5,11 @@
 
 #include "framework/YmBackKey.h"
 #include "framework/YmComponent.h"
+#include "menus/ShopCardUI.h"
 
 class ShopUIDrager;
 
-class ShopUI : public YmComponent, public YmBackHandler {
+class ShopUI : public YmComponent, public YmBackHandler, public ShopCardShop {
 public:
     YM_CREATE_FUNC(ShopUI)
     /// The shop's close button.
@@ -34,7 +35,9 @@ public:
     /// Changes the tab with animation (1 or 2; other values ignored).
     void ShiftTab(int tab);
     /// False while a tab change animates or the shop is not on screen.
-    bool CanBuy() const;
+    bool CanBuy() const override;
+    /// A card's gem buy fell short: the gem tab, animated.
+    void ShowGemTab() override { ShiftTab(kGemTab); }
 
     void OnYmButtonMessage(va_list args);
 

@@ -2,17 +2,11 @@
 // One numbered step of the tutorial: a small object (not a component) that the
 // overlay runs. It may show a picture, pause the battle or change its weapons,
 // and finishes when the player presses the picture's "OnNext" button.
-#include <vector>
-
+// TutorialStepFactory makes them.
 class TutorialUI;
 
 class TutorialStep {
 public:
-    /// The step of class TutorialStep_<id> (ids 1..14 and 100) with its id set; null for any other id.
-    static TutorialStep* CrateStep(int id);
-    /// The ids CrateStep knows, in the order they are listed.
-    static std::vector<int> StepIds();
-
     virtual ~TutorialStep() = default;
 
     virtual void Start() {}

@@ -14,6 +14,7 @@
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
 #include "framework/YmScene.h"
+#include "menus/TutorialStepFactory.h"
 
 using engine::Node;
 using engine::Rect;
@@ -177,7 +178,7 @@ void TutorialUI::ShowStep(int id)
     ShowCollider(false);
     mStepUpdate = false;
     PointAt("");
-    mStep.reset(TutorialStep::CrateStep(id));
+    mStep.reset(TutorialStepFactory::CreateStep(id));
     if (!mStep) {
         YM_LOG_WARN(kLog, "no tutorial step %d", id);
         return;
