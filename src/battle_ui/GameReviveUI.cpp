@@ -8,6 +8,7 @@
 #include "battle_ui/GameDialogManager.h"
 #include "data/GameDataCenter.h"
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "engine/render/Label.h"
 #include "framework/DialogSeam.h"
 
@@ -51,7 +52,7 @@ void GameReviveUI::OnRevive()
     profile->SaveData();
     battle->ReviveShip();
     BattleHud* hud = battle->GetHud();
-    if (hud) hud->UseItem(203);
+    if (hud) hud->UseItem(kAutoFireItemId);
     battle->PauseGame(false);
     if (mDialogs) mDialogs->ShowRevive(false);
     if (hud) hud->UpdateUI();

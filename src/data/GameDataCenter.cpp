@@ -378,7 +378,8 @@ bool GameDataCenter::hasBuyPkg(int id) const
     case Pkg_Weapon_Group:
         return getWeaponLevel(104) != 0 && getWeaponLevel(105) != 0;
     case Pkg_UnlockItems:
-        return isObjectUnlock(202) && isObjectUnlock(203) && isObjectUnlock(204);
+        return isObjectUnlock(kSlowTimeItemId) && isObjectUnlock(kAutoFireItemId) &&
+               isObjectUnlock(kStrikeItemId);
     case Pkg_Login:
         return getInt("hasBuyPkg_Login", 0) != 0;
     case Pkg_Failed:
@@ -427,7 +428,7 @@ void GameDataCenter::BuyPkg(int id)
                        amount == m.end() ? 0 : amount->second.asInt());
     }
     if (id == Pkg_UnlockItems) {
-        for (int item : {202, 203, 204}) {
+        for (int item : {kSlowTimeItemId, kAutoFireItemId, kStrikeItemId}) {
             addItemLevel(item, 1);
             mNewObjects.push_back(item);
         }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/PkgType.h"
+#include "data/TableCodes.h"
 #include "engine/core/Ref.h"
 #include "menus/TutorialStep.h"
 
@@ -61,7 +62,7 @@ public:
 
 class TutorialStep_5 : public TutorialStep {
 public:
-    static constexpr int kItem = 204;
+    static constexpr int kItem = kStrikeItemId;
     static constexpr const char* kLockerPath = "//Group_Items/Item_4/Sprite_Locker";
     void Start() override;
     void OnNext() override;
