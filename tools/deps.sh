@@ -14,10 +14,22 @@ KESTRAFIN_PACKAGES=(
   libc6-dev-arm64-cross libc++-14-dev libc++abi-14-dev
 )
 
+# The web build (./web) and its browser test: emscripten (its optimiser needs Debian's acorn), dpkg-dev
+# to unpack the libraries' source packages, and Debian's chromium.
+KESTRAFIN_WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium)
+
 kestrafin_ensure_deps() {
+  kestrafin_ensure_packages "${KESTRAFIN_PACKAGES[@]}"
+}
+
+kestrafin_ensure_web_deps() {
+  kestrafin_ensure_packages "${KESTRAFIN_WEB_PACKAGES[@]}"
+}
+
+kestrafin_ensure_packages() {
   local missing=()
   local p
-  for p in "${KESTRAFIN_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

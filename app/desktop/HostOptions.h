@@ -87,7 +87,7 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
         if (read == ERunOption::Taken) continue;
         auto value = [&](std::string& v) { return detail::takeValue(argc, argv, i, v, error); };
         std::string v;
-        long n = 0;
+        long long n = 0;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--list") {

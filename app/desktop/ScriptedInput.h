@@ -53,14 +53,16 @@ namespace script_detail {
 
 /// The whole word as an integer in [lo, hi]; false for garbage, a bare sign,
 /// trailing characters or a value out of range (nothing is clamped or wrapped).
-inline bool wholeInteger(const std::string& word, long lo, long hi, long& out)
+template <typename Int>
+inline bool wholeInteger(const std::string& word, long long lo, long long hi, Int& out)
 {
     if (word.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(word.c_str(), &end, 10);
+    // long long: a seed reaches 4294967295, beyond a 32-bit long (wasm32, 32-bit ARM).
+    long long v = std::strtoll(word.c_str(), &end, 10);
     if (end == word.c_str() || *end || errno == ERANGE || v < lo || v > hi) return false;
-    out = v;
+    out = Int(v);
     return true;
 }
 
@@ -104,8 +106,8 @@ inline bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, 
             words.push_back(w);
         if (words.empty()) continue; // blank
         if (words[0] == "seed") {
-            long seed = 0;
-            if (words.size() != 2 || !script_detail::wholeInteger(words[1], 0, 4294967295L, seed)) {
+            long long seed = 0;
+            if (words.size() != 2 || !script_detail::wholeInteger(words[1], 0, 4294967295LL, seed)) {
                 error = where + "expected seed N with N a whole number 0..4294967295";
                 return false;
             }

@@ -40,11 +40,12 @@ enum class ERunOption {
 
 // Header-only so the tests can check the parsing without a host.
 namespace detail {
-inline bool toInt(const std::string& s, long lo, long hi, long& out)
+// long long: a seed reaches 4294967295, beyond a 32-bit long (wasm32, 32-bit ARM).
+inline bool toInt(const std::string& s, long long lo, long long hi, long long& out)
 {
     if (s.empty()) return false;
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
+    long long v = std::strtoll(s.c_str(), &end, 10);
     if (*end || v < lo || v > hi) return false;
     out = v;
     return true;
@@ -68,13 +69,13 @@ inline ERunOption readRunOption(int argc, char** argv, int& i, RunOptions& out, 
     const std::string arg = argv[i];
     auto value = [&](std::string& v) { return detail::takeValue(argc, argv, i, v, error); };
     std::string v;
-    long n = 0;
+    long long n = 0;
     if (arg == "--headless") {
         out.headless = true;
     } else if (arg == "--size") {
         if (!value(v)) return ERunOption::Bad;
         size_t x = v.find_first_of("xX");
-        long w = 0, h = 0;
+        long long w = 0, h = 0;
         if (x == std::string::npos || !detail::toInt(v.substr(0, x), 1, 16384, w) ||
             !detail::toInt(v.substr(x + 1), 1, 16384, h)) {
             error = "--size wants WxH, e.g. 1136x640";
@@ -113,7 +114,7 @@ inline ERunOption readRunOption(int argc, char** argv, int& i, RunOptions& out, 
     } else if (arg == "--save-dir") {
         if (!value(out.saveDir)) return ERunOption::Bad;
     } else if (arg == "--seed") {
-        if (!value(v) || !detail::toInt(v, 0, 4294967295L, n)) {
+        if (!value(v) || !detail::toInt(v, 0, 4294967295LL, n)) {
             if (error.empty()) error = "--seed wants a number";
             return ERunOption::Bad;
         }

@@ -28,6 +28,13 @@ int runHeadless(engine::Application& app, const RunOptions& options, FrameHook& 
 /// A window at the view's size, stepped by the same fixed interval against the real clock
 /// (engine::FixedStepClock). Returns -1 when no display can be opened (nothing launched).
 int runWindow(engine::Application& app, const RunOptions& options, FrameHook& driver);
+#ifdef __EMSCRIPTEN__
+/// In a page: the window's loop on the browser's frame callback (WindowLoop), returning at once.
+/// Files written into the save folder are copied to the browser's lasting storage after each write.
+/// When the run is over, ended gets the exit code.
+void runInPage(engine::Application& app, const RunOptions& options, FrameHook& driver,
+               void (*ended)(int code));
+#endif
 /// A window unless --headless asks for none, headless when no display can be opened.
 /// Returns the exit code.
 int runGame(engine::Application& app, const RunOptions& options, FrameHook& driver);

@@ -88,7 +88,7 @@ private:
     HttpClient();
     ~HttpClient();
     struct Transfer;
-    void* mMulti = nullptr;
+    [[maybe_unused]] void* mMulti = nullptr; ///< curl's multi handle (in a page the browser fetches)
     std::vector<Transfer*> mTransfers;
     float mConnectTimeout = 10.f;
     SendHook mSendHook;

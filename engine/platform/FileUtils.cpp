@@ -211,6 +211,15 @@ void FileUtils::setWritablePath(const std::string& dir)
     if (!mWritablePath.empty()) ::mkdir(mWritablePath.c_str(), 0755);
 }
 
+namespace {
+std::atomic<FileUtils::WrittenHook> writtenHook{nullptr};
+}
+
+void FileUtils::setWrittenHook(WrittenHook hook)
+{
+    writtenHook.store(hook);
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const void* bytes, size_t size)
 {
     // A temporary name of this write's own: two writers (two processes, or two
@@ -256,6 +265,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* bytes, 
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (WrittenHook hook = writtenHook.load()) hook(path);
     return true;
 }
 

@@ -57,6 +57,10 @@ public:
     /// Writes bytes to a path atomically: a temporary file of this write's own in the same
     /// folder ("<path>.tmp.<pid>.<n>"), fsync, rename. False (errno set) when anything fails.
     static bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+    /// Called (on the writing thread) after every write above has reached its file: a host whose
+    /// files live in memory until it copies them to lasting storage (a page) learns what to copy.
+    using WrittenHook = void (*)(const std::string& path);
+    static void setWrittenHook(WrittenHook hook);
     /// Whole file into out; false when it cannot be opened or read, or is above kMaxFileBytes.
     static bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, bool asText = false);
     static bool isAbsolutePath(const std::string& path);

@@ -14,7 +14,9 @@
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Factory.h"
 #include "framework/YmSoundSettings.h"
-#if defined(__ANDROID__)
+// Sound plays on a phone and in a page; the desktop's window and headless runs stay silent.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+#define YM_PLAYS_AUDIO 1
 #include "engine/audio/AudioEngine.h"
 #endif
 
@@ -26,14 +28,13 @@ void YmUtils::Invoke(Node* node, float delay, std::function<void()> func)
     node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(func))}));
 }
 
-// Audio is an Android-only feature of the game; desktop builds stay silent.
 std::string YmUtils::mMusic;
 
 void YmUtils::PlayMusic(const std::string& file)
 {
     mMusic = file;
     if (!YmSoundSettings::IsMusicOn()) return;
-#if defined(__ANDROID__)
+#if defined(YM_PLAYS_AUDIO)
     AudioEngine::getInstance()->playBackgroundMusic(file, true);
 #endif
 }
@@ -41,7 +42,7 @@ void YmUtils::PlayMusic(const std::string& file)
 void YmUtils::StopMusic()
 {
     mMusic.clear();
-#if defined(__ANDROID__)
+#if defined(YM_PLAYS_AUDIO)
     AudioEngine::getInstance()->stopBackgroundMusic();
 #endif
 }
@@ -52,7 +53,7 @@ void YmUtils::ApplyMusicSetting()
         if (!mMusic.empty()) PlayMusic(mMusic);
         return;
     }
-#if defined(__ANDROID__)
+#if defined(YM_PLAYS_AUDIO)
     AudioEngine::getInstance()->stopBackgroundMusic();
 #endif
 }
@@ -60,7 +61,7 @@ void YmUtils::ApplyMusicSetting()
 void YmUtils::PlaySound(const std::string& file)
 {
     if (!YmSoundSettings::IsSoundOn()) return;
-#if defined(__ANDROID__)
+#if defined(YM_PLAYS_AUDIO)
     AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 #else
     (void)file;
