@@ -12,8 +12,12 @@
 #include "Host.h"
 #include "Player.h"
 #include "RunReport.h"
+#include "ScreenReading.h"
+#include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Scene.h"
 #include "game/AppDelegate.h"
 
 namespace {
@@ -44,6 +48,27 @@ void ended(int code)
 }
 
 } // namespace
+
+/// Where a button is on the canvas, in its pixels from the top left: the first node named button inside
+/// the first named within (either may be empty), as JSON {"shown": bool, "x", "y"}. For whoever drives the
+/// page from outside (the browser test taps there as a finger would).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrafin_where(const char* within, const char* button)
+{
+    static std::string answer;
+    answer = "{\"shown\": false}";
+    engine::Director* director = engine::Director::getInstance();
+    engine::Node* node = director->getRunningScene();
+    for (const char* name : {within, button}) {
+        if (node && name && *name) node = node->getChildByPath(std::string("//") + name);
+    }
+    if (!node || !host::shownOnScreen(node)) return answer.c_str();
+    const engine::Vec2 centre = host::centreOf(node);
+    if (!host::insideScreen(centre)) return answer.c_str();
+    const engine::Vec2 pixel = director->getView()->designToPixel(centre);
+    answer =
+        "{\"shown\": true, \"x\": " + std::to_string(pixel.x) + ", \"y\": " + std::to_string(pixel.y) + "}";
+    return answer.c_str();
+}
 
 int main(int argc, char** argv)
 {
