@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 /// What the browser answered; written by its callbacks, read by poll().
 struct FetchOutcome {
-    emscripten_fetch_t* fetch = nullptr; ///< while the browser works on it
+    emscripten_fetch_t* fetch = nullptr; ///< to close: while the browser works on it, and once answered
     bool done = false;
     bool succeeded = false;
     long code = 0;
@@ -42,28 +42,28 @@ HttpClient*& slot()
 // Answers larger than this are refused with an error rather than filling memory.
 constexpr size_t kMaxResponseBytes = 16u << 20;
 
+// The browser's answer, kept for poll(). The fetch is closed there, never in here: closing one that has
+// not quite finished aborts it, and the abort calls back at once.
 void finished(emscripten_fetch_t* fetch, bool ok)
 {
     auto* o = static_cast<FetchOutcome*>(fetch->userData);
-    if (o) {
-        o->code = long(fetch->status);
-        if (ok && fetch->numBytes > kMaxResponseBytes) {
-            ok = false;
-            o->error = "answer larger than " + std::to_string(kMaxResponseBytes) + " bytes";
-        } else if (ok) {
-            o->data.assign(fetch->data, fetch->data + fetch->numBytes);
-        } else if (fetch->status > 0) {
-            o->error = "HTTP status " + std::to_string(fetch->status);
-        } else {
-            o->error = fetch->statusText[0] ? fetch->statusText : "network error";
-        }
-        o->succeeded = ok && fetch->status >= 200 && fetch->status < 300;
-        if (ok && !o->succeeded && o->error.empty())
-            o->error = "HTTP status " + std::to_string(fetch->status);
-        o->fetch = nullptr;
-        o->done = true;
+    if (!o) return; // abandoned: the client has gone
+    fetch->userData = nullptr;
+    o->code = long(fetch->status);
+    if (ok && fetch->numBytes > kMaxResponseBytes) {
+        ok = false;
+        o->error = "answer larger than " + std::to_string(kMaxResponseBytes) + " bytes";
+    } else if (ok) {
+        o->data.assign(fetch->data, fetch->data + fetch->numBytes);
+    } else if (fetch->status > 0) {
+        o->error = "HTTP status " + std::to_string(fetch->status);
+    } else {
+        o->error = "no answer (no network, refused or timed out)"; // the browser tells no more
     }
-    emscripten_fetch_close(fetch);
+    o->succeeded = ok && fetch->status >= 200 && fetch->status < 300;
+    if (ok && !o->succeeded) o->error = "HTTP status " + std::to_string(fetch->status);
+    o->fetch = fetch;
+    o->done = true;
 }
 
 void succeeded(emscripten_fetch_t* fetch)
@@ -173,7 +173,7 @@ void HttpClient::send(HttpRequest* request)
         attr.requestDataSize = request->getRequestData().size();
     }
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
-    if (!t->outcome.done) t->outcome.fetch = fetch; // a synchronous failure has called back already
+    if (!t->outcome.done) t->outcome.fetch = fetch; // one that failed at once has called back already
     if (!fetch && !t->outcome.done) {
         t->outcome.error = "could not start transfer";
         t->outcome.done = true;
@@ -190,6 +190,8 @@ void HttpClient::poll()
     finishedNow.assign(keep, mTransfers.end());
     mTransfers.erase(keep, mTransfers.end());
     for (Transfer* t : finishedNow) {
+        if (t->outcome.fetch) emscripten_fetch_close(t->outcome.fetch);
+        t->outcome.fetch = nullptr;
         HttpResponse* r = t->response;
         r->mCode = t->outcome.code;
         r->mSucceed = t->outcome.succeeded;

@@ -109,7 +109,9 @@ class Page:
                 args = msg["params"].get("args", [])
                 self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
             elif msg.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: %s" % msg["params"]["exceptionDetails"].get("text", ""))
+                details = msg["params"]["exceptionDetails"]
+                thrown = details.get("exception", {}).get("description", "")
+                self.console.append("exception: %s %s" % (details.get("text", ""), thrown[:300]))
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)

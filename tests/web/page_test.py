@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game's page in a real browser: Debian's chromium, headless, against the page served on loopback.
 
-Usage: tests/web/page_test.py PAGE_DIR OUT_DIR [--host KESTRAFIN ROOT] [--figures FILE]
+Usage: tests/web/page_test.py PAGE_DIR OUT_DIR [--host KESTRAFIN ROOT] [--figures FILE] [--checks DIR]
 
 - a new profile: the title appears; taps (a finger, the mouse) on the first offers' buttons where the game
   shows them, Escape on one, and PLAY when the title keeps it, reach the tutorial battle;
@@ -9,6 +9,10 @@ Usage: tests/web/page_test.py PAGE_DIR OUT_DIR [--host KESTRAFIN ROOT] [--figure
 - ?level=1&autoplay&report runs level 1 with the expert player to a won battle, and the page reports the
   run with the keys of the desktop's --report (with --host, the desktop's own report of the same run
   gives them); while the battle runs the loop holds the game's 45 steps a second.
+- with --checks (the web CMake tree's checks/ folder): the engine's HTTP client on the browser's fetch
+  against this server: a GET and a POST with a header and a body answered, 500 and 404 failures with
+  their codes, a timeout, an answer above the size bound refused, other schemes and an empty URL refused,
+  and a request in flight when the client goes never calling back.
 Screenshots of the title and of both battles go to OUT_DIR, with the figures (--figures: as JSON).
 Exit 77 (skipped) when the page is not built or no chromium is installed.
 """
@@ -42,14 +46,61 @@ FIRST_SCREENS = [
 BY_BACK_KEY = "Pkg_Weapon_Group"
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The page's files; /checks/ the check pages of the CMake tree; /api/ answers for the HTTP check."""
+
+    checks = None
+    BIG = 17 << 20  # above the client's 16 MiB bound for an answer
+
     def log_message(self, *args):
         pass
 
+    def translate_path(self, path):
+        if self.checks and path.startswith("/checks/"):
+            return os.path.join(self.checks, path[len("/checks/"):].split("?")[0])
+        return super().translate_path(path)
 
-def serve(directory):
-    handler = functools.partial(Quiet, directory=directory)
+    def answer(self, code, body):
+        self.send_response(code)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def api(self):
+        path = self.path.split("?")[0]
+        if path == "/api/echo":
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length else b""
+            self.answer(200, b"%s|%s|%s" % (self.command.encode(), (self.headers.get("X-Kestrafin") or "").encode(),
+                                            body))
+        elif path.startswith("/api/status/"):
+            self.answer(int(path.rsplit("/", 1)[1]), b"status")
+        elif path == "/api/slow":
+            time.sleep(3)
+            self.answer(200, b"late")
+        elif path == "/api/big":
+            self.answer(200, b"x" * self.BIG)
+        else:
+            self.answer(404, b"")
+
+    def do_GET(self):
+        if self.path.startswith("/api/"):
+            return self.api()
+        return super().do_GET()
+
+    def do_POST(self):
+        if self.path.startswith("/api/"):
+            return self.api()
+        self.answer(405, b"")
+
+
+def serve(directory, checks=None):
+    handler = functools.partial(type("PageHandler", (Handler,), {"checks": checks}), directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -242,6 +293,31 @@ def autoplay_run(browser, page, base, out, checks, host, figures_out):
             json.dump(measured, f, indent=1)
 
 
+def http_client(page, base, checks):
+    """The engine's HTTP client on the browser's fetch, against the server's /api/ answers."""
+    page.call("Page.navigate", url=base + "checks/http_check.html")
+    got = page.wait_for("Module.kestrafinHttp", 60, step=0.3)
+    if not checks.expect("the HTTP check page reports", bool(got), "; ".join(page.console[-5:])):
+        return
+    a = got["answers"]
+
+    def case(name, succeeded, code=None, body=None, error=None):
+        r = a.get(name, {})
+        ok = r.get("called") and r.get("succeeded") == succeeded and (code is None or r.get("code") == code)
+        ok = ok and (body is None or r.get("body") == body) and (error is None or error in r.get("error", ""))
+        checks.expect("HTTP %s" % name, bool(ok), json.dumps(r)[:200])
+
+    case("get", True, 200, "GET|page|")
+    case("post", True, 200, "POST|page|hello, server")
+    case("status_500", False, 500, "", "HTTP status 500")
+    case("not_found", False, 404, "", "HTTP status 404")
+    case("timeout", False, body="")
+    case("big", False, body="", error="larger than")
+    case("file_scheme", False, error="not an http or https URL")
+    case("empty", False, error="empty URL")
+    checks.expect("a request in flight when the client goes never calls back", not got["abandoned_called_back"])
+
+
 def desktop_report(kestrafin, root):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "report.json")
@@ -260,6 +336,11 @@ def main(argv):
     args = argv[1:]
     host = None
     figures_out = None
+    checks_dir = None
+    if "--checks" in args:
+        i = args.index("--checks")
+        checks_dir = args[i + 1]
+        del args[i:i + 2]
     if "--host" in args:
         i = args.index("--host")
         host = (args[i + 1], args[i + 2])
@@ -280,7 +361,7 @@ def main(argv):
         print("skipped: no chromium (tools/deps.sh installs Debian's)")
         return 77
     os.makedirs(out, exist_ok=True)
-    server = serve(page_dir)
+    server = serve(page_dir, checks_dir)
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     checks = Checks()
     browser = devtools.Browser(chromium, WIDTH, HEIGHT)
@@ -293,6 +374,8 @@ def main(argv):
         if first_session(page, base, out, checks):
             reload_keeps_profile(page, checks)
         autoplay_run(browser, page, base, out, checks, host, figures_out)
+        if checks_dir:
+            http_client(page, base, checks)
         bad = [line for line in page.console if "exception" in line or "Aborted" in line]
         checks.expect("no script error in the page", not bad, "; ".join(bad[:3]))
     finally:
