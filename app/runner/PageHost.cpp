@@ -37,7 +37,6 @@ void persistWrites()
 struct PageRun {
     WindowLoop loop;
     void (*ended)(int);
-    double lastFigures = 0;
 
     PageRun(engine::Application& app, const RunOptions& options, FrameHook& driver, void (*end)(int))
         : loop(app, options, driver), ended(end)
@@ -59,10 +58,9 @@ void frame(void* arg)
     auto* run = static_cast<PageRun*>(arg);
     const bool going = run->loop.pass();
     persistWrites();
-    // Once a second the page learns how the loop keeps up (its script and the browser test read it).
-    const double now = run->loop.seconds();
-    if (now - run->lastFigures >= 1.0 || !going) {
-        run->lastFigures = now;
+    // The page learns how the loop keeps up (its script and the browser test read it).
+    {
+        const double now = run->loop.seconds();
         EM_ASM(
             {
                 var figures = Module.kestrafinFigures = Module.kestrafinFigures || {};

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Calendar.h"
@@ -117,6 +119,30 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFile)
     for (const auto& e : std::filesystem::directory_iterator(root))
         EXPECT_EQ(e.path().filename().string().find("save.bin.tmp"), std::string::npos) << e.path();
     EXPECT_FALSE(FileUtils::writeFileAtomically(root + "no/dir/save.bin", "x", 1));
+}
+
+// What the hook saw: each path, and the file's bytes at that moment (a page copies them out then).
+std::vector<std::pair<std::string, std::string>> writtenSeen;
+
+void recordWritten(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    FileUtils::readWholeFile(path, bytes);
+    writtenSeen.emplace_back(path, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(FileUtilsTest, WrittenHookHearsOfEachWholeWriteOnly)
+{
+    writtenSeen.clear();
+    FileUtils::setWrittenHook(recordWritten);
+    const std::string path = root + "save.bin";
+    EXPECT_TRUE(FileUtils::writeFileAtomically(path, "first", 5));
+    EXPECT_TRUE(FileUtils::writeFileAtomically(path, "2nd", 3));
+    EXPECT_FALSE(FileUtils::writeFileAtomically(root + "no/dir/save.bin", "x", 1));
+    FileUtils::setWrittenHook(nullptr);
+    EXPECT_TRUE(FileUtils::writeFileAtomically(path, "unheard", 7));
+    const std::vector<std::pair<std::string, std::string>> expected{{path, "first"}, {path, "2nd"}};
+    EXPECT_EQ(writtenSeen, expected);
 }
 
 TEST_F(FileUtilsTest, WholeFileReadsStopAtTheSizeLimit)

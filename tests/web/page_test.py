@@ -5,7 +5,8 @@ Usage: tests/web/page_test.py PAGE_DIR OUT_DIR [--host KESTRAFIN ROOT] [--figure
 
 - a new profile: the title appears; taps (a finger, the mouse) on the first offers' buttons where the game
   shows them, Escape on one, and PLAY when the title keeps it, reach the tutorial battle;
-- a reload keeps the profile: the first-play gift, taken, does not come again;
+- a reload keeps the profile: the first-play gift, taken, does not come again; a hidden page stops the
+  game's steps and showing it resumes them;
 - ?level=1&autoplay&report runs level 1 with the expert player to a won battle, and the page reports the
   run with the keys of the desktop's --report (with --host, the desktop's own report of the same run
   gives them); while the battle runs the loop holds the game's 45 steps a second.
@@ -31,6 +32,8 @@ import devtools  # noqa: E402
 
 WIDTH, HEIGHT = 1136, 640
 STEPS_PER_SECOND = 45.0
+# Above 2^31: a 32-bit long (the page's wasm32) must still read it.
+SEED = "4000000007"
 
 # The first screens of a new profile, top-most first: the dialog and the button a player takes there
 # (the gifts taken, the offers refused), and the title's PLAY last, under them all.
@@ -214,6 +217,21 @@ def reload_keeps_profile(page, checks):
         time.sleep(0.2)
     checks.expect("after a reload the title comes back without the first-play gift (the profile was kept)",
                   bool(title) and not gift)
+    # A hidden tab takes the game's background path: no step runs until it shows again.
+    visibility = ("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+                  "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '%s'});"
+                  "document.dispatchEvent(new Event('visibilitychange')); true")
+    page.evaluate(visibility % ("true", "hidden"))
+    time.sleep(0.5)
+    hidden_from = json.loads(figures(page))["steps"]
+    time.sleep(1.5)
+    hidden_to = json.loads(figures(page))["steps"]
+    page.evaluate(visibility % ("false", "visible"))
+    time.sleep(1.5)
+    shown_again = json.loads(figures(page))["steps"]
+    checks.expect("a hidden page stops the game and showing it again resumes it",
+                  hidden_to == hidden_from and shown_again > hidden_to + 30,
+                  "steps %d, %d while hidden, %d after" % (hidden_from, hidden_to, shown_again))
 
 
 def cpu_seconds(pids):
@@ -243,7 +261,7 @@ def largest_rss_kb(pids):
 def autoplay_run(browser, page, base, out, checks, host, figures_out):
     origin = base.rstrip("/")
     page.call("Storage.clearDataForOrigin", origin=origin, storageTypes="all")
-    if not open_page(page, base + "?level=1&autoplay&report&seed=7", checks, "autoplay"):
+    if not open_page(page, base + "?level=1&autoplay&report&seed=" + SEED, checks, "autoplay"):
         return
     battle = page.wait_for(shown_js("GameMainManager"), 30)
     checks.expect("?level=1 starts the battle of level 1", bool(battle))
@@ -323,7 +341,7 @@ def desktop_report(kestrafin, root):
         path = os.path.join(tmp, "report.json")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run([kestrafin, "--headless", "--res", root, "--save-dir", os.path.join(tmp, "save"),
-                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--level", "1", "--autoplay", "--seed", "7",
+                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--level", "1", "--autoplay", "--seed", SEED,
                         "--seconds", "300", "--report", path], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
         if not os.path.exists(path):
