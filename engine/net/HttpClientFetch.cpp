@@ -42,12 +42,26 @@ HttpClient*& slot()
 // Answers larger than this are refused with an error rather than filling memory.
 constexpr size_t kMaxResponseBytes = 16u << 20;
 
-// The browser's answer, kept for poll(). The fetch is closed there, never in here: closing one that has
-// not quite finished aborts it, and the abort calls back at once.
+// The mark of a fetch whose client has gone while the browser still worked on it. Closing a fetch in
+// flight would not stop the browser: it would still write its answer into the freed fetch. So it is left
+// to finish, and closed then.
+void* abandonedMark()
+{
+    static char mark;
+    return &mark;
+}
+
+// The browser's answer, kept for poll(), which closes the fetch. A fetch being closed calls back once
+// more when it had not quite finished (a timeout): with no outcome left it is then let be.
 void finished(emscripten_fetch_t* fetch, bool ok)
 {
+    if (fetch->userData == abandonedMark()) {
+        fetch->userData = nullptr;
+        emscripten_fetch_close(fetch);
+        return;
+    }
     auto* o = static_cast<FetchOutcome*>(fetch->userData);
-    if (!o) return; // abandoned: the client has gone
+    if (!o) return;
     fetch->userData = nullptr;
     o->code = long(fetch->status);
     if (ok && fetch->numBytes > kMaxResponseBytes) {
@@ -111,11 +125,11 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient()
 {
     for (Transfer* t : mTransfers) {
-        if (t->outcome.fetch) {
-            // Aborted without calling back: the browser must not reach the freed transfer.
-            t->outcome.fetch->userData = nullptr;
+        // No callback: an answered fetch is closed, one in flight closes itself when the browser is done.
+        if (t->outcome.fetch && t->outcome.done)
             emscripten_fetch_close(t->outcome.fetch);
-        }
+        else if (t->outcome.fetch)
+            t->outcome.fetch->userData = abandonedMark();
         t->response->release();
         t->request->release();
         delete t;
@@ -152,7 +166,9 @@ void HttpClient::send(HttpRequest* request)
     emscripten_fetch_attr_init(&attr);
     t->method = request->getRequestType() == HttpRequest::Type::POST ? "POST" : "GET";
     std::strncpy(attr.requestMethod, t->method.c_str(), sizeof(attr.requestMethod) - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Straight to the network: without REPLACE the browser first looks in a cache of its own in
+    // IndexedDB, and the request waits for that.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = unsigned(timeout * 1000.f);
     attr.onsuccess = succeeded;
     attr.onerror = failed;
