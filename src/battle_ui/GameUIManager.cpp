@@ -7,7 +7,7 @@
 #include "battle/BattleFlow.h"
 #include "battle/BattleSpawner.h"
 #include "battle/LevelDataCenter.h"
-#include "battle/PlayerBullet_3.h"
+#include "battle/PlayerBullet.h"
 #include "battle/PlayerLogic.h"
 #include "battle_ui/EnemyHPBar.h"
 #include "battle_ui/GameUIItemSlot.h"
@@ -281,7 +281,7 @@ void GameUIManager::UseItem(int itemId)
                 Node* bullet = mSpawner->CreateSelfBullet(3, ship + Vec2(100, -110), ship + Vec2(600, -110),
                                                           static_cast<int>(a), 1024.f, 0.f);
                 if (bullet && bullet->getParent()) {
-                    if (auto* b = dynamic_cast<PlayerBullet_3*>(bullet->getComponent("PlayerBullet_3")))
+                    if (auto* b = dynamic_cast<PlayerBullet*>(bullet->getComponent("PlayerBullet_3")))
                         b->mBoomKind = 4;
                     if (auto* sprite = dynamic_cast<engine::Sprite*>(bullet))
                         sprite->setSpriteFrame("Bullet_204");

@@ -10,6 +10,7 @@
 #include "battle/BattleDialogs.h"
 #include "battle/FaceAnimation.h"
 #include "battle/GameMainManager.h"
+#include "battle/PlayerBullet.h"
 #include "battle/PlayerLogic.h"
 #include "battle/PlayerWeapon.h"
 #include "battle_ui/GameUIItemSlot.h"
@@ -17,6 +18,7 @@
 #include "battle_ui/GameUIWeaponSlot.h"
 #include "battle_ui/HudFixture.h"
 #include "data/GameDataCenter.h"
+#include "data/TableCodes.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/Armature.h"
@@ -268,6 +270,18 @@ TEST_F(HudSlotsTest, ItemsWithoutRecordsAreSkippedNotDereferenced)
     d->addItemLevel(202, 40);
     hud->UseItem(202);
     EXPECT_GT(m->mSlowTimeLeft, 0.f);
+}
+
+TEST_F(HudSlotsTest, TheStrikeItemFiresOneHeavyBoltWithItsOwnExplosion)
+{
+    Start();
+    hud->UseItem(kStrikeItemId);
+    std::vector<PlayerBullet*> bolts;
+    for (Node* child : m->mGameLayer->getChildren())
+        if (auto* b = dynamic_cast<PlayerBullet*>(child->getComponent("PlayerBullet_3"))) bolts.push_back(b);
+    ASSERT_EQ(bolts.size(), 1u);
+    EXPECT_EQ(bolts[0]->mBoomKind, 4);
+    EXPECT_FLOAT_EQ(bolts[0]->getOwner()->getScale(), 1.5f);
 }
 
 TEST_F(HudSlotsTest, PauseAndShopButtons)
