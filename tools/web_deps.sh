@@ -28,7 +28,9 @@ LOG=$DIR/log.txt
 apt=$DIR/apt
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
 : >"$apt/status"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(kestrafin_debian_mirror) bookworm main" \
+# The sources of the release the machine runs, so they match its emscripten.
+suite=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(kestrafin_debian_mirror) ${suite:-bookworm} main" \
   >"$apt/sources.list"
 opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State=$apt" -o "Dir::State::Lists=$apt/lists" -o "Dir::State::Status=$apt/status"
