@@ -35,6 +35,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/resources/Texture2D.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/DialogSeam.h"
 #include "framework/ResourceManager.h"

@@ -8,6 +8,7 @@
 // of it they use (EnemyRegistry, BattleSpawner, BattleFlow, GameModeBattle),
 // and so are the HUD and the battle's dialogs; getInstance() is for the
 // screens above the battle (menus, the game's views).
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "battle/GameModeBattle.h"
 #include "battle/GameState.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "framework/YmComponent.h"
 
 class BattleDialogs;
@@ -34,6 +36,7 @@ class TBWeapon;
 namespace engine {
 class Node;
 class Sprite;
+class Texture2D;
 } // namespace engine
 namespace skeleton {
 class Armature;
@@ -224,6 +227,8 @@ private:
 
     /// Enemies made by CreateEnemy that will list themselves when they start; one reference each.
     std::set<EnemyLogic*> mPendingEnemies;
+    /// The debris pictures once looked up (a hit makes a piece: no name to format and resolve each time).
+    std::array<engine::RefPtr<engine::Texture2D>, 9> mFragmentTextures;
     bool mEndZoomActive = false;
     static unsigned sLastSerial;
 };

@@ -23,6 +23,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/resources/SpriteFrameCache.h"
+#include "engine/render/resources/TextureCache.h"
 #include "engine/skeleton/Armature.h"
 #include "framework/ResourceManager.h"
 #include "framework/TweenShake.h"
@@ -130,7 +131,13 @@ void GameMainManager::CreatePopLabel(const Vec2& position, const std::string& te
 void GameMainManager::CreateFlyPiece(const Vec2& position)
 {
     if (!mGameLayer) return;
-    const std::string file = engine::format("Other/Fragment/Fragment_%d.png", Random::rangeInt(1, 9));
+    const int fragment = Random::rangeInt(1, 9);
+    engine::RefPtr<engine::Texture2D>& texture = mFragmentTextures[static_cast<size_t>(fragment - 1)];
+    if (!texture) {
+        char file[48];
+        std::snprintf(file, sizeof file, "Other/Fragment/Fragment_%d.png", fragment);
+        texture = engine::TextureCache::getInstance()->addImage(file);
+    }
     GameObjectPool* pool = GameObjectPool::getInstance();
     engine::Sprite* piece = nullptr;
     if (Node* oldest = OldestAtCap(pool, FlyPiece::kPoolKey, kMaxFlyPieces)) {
@@ -140,10 +147,11 @@ void GameMainManager::CreateFlyPiece(const Vec2& position)
         piece = dynamic_cast<engine::Sprite*>(pool->GetFreeObject(FlyPiece::kPoolKey));
     }
     if (piece) {
-        piece->setTexture(file);
+        // Without its picture a reused piece keeps the one it had.
+        if (texture) piece->setTexture(texture.get());
         piece->setRotation(0);
     } else {
-        piece = engine::Sprite::create(file);
+        piece = texture ? engine::Sprite::createWithTexture(texture.get()) : nullptr;
         if (!piece) return;
         piece->addComponent(FlyPiece::create());
         pool->PushFreeObject(FlyPiece::kPoolKey, piece);
@@ -219,6 +227,8 @@ void GameMainManager::CreateComboAward()
 void GameMainManager::UpdateBloodFX(float healthFraction)
 {
     if (!mBloodScreen) {
+        // Made when first needed: at the start (full health) it would only be decoded to stay clear.
+        if (!(healthFraction < 0.4f)) return;
         Node* owner = getOwner();
         if (!owner) return;
         mBloodScreen = engine::Sprite::create("Other/ScreenFX/Blood.png");

@@ -43,10 +43,31 @@ void GameDialogManager::Drop(Node*& dialog)
 
 void GameDialogManager::OnOwnerEnter()
 {
-    if (!mPauseUI) mPauseUI = ReadDialog(kPauseFile);
-    if (!mWinUI) mWinUI = ReadDialog(kWinFile);
-    if (!mReviveUI) mReviveUI = ReadDialog(kReviveFile);
-    if (!mLoseUI) mLoseUI = ReadDialog(kLoseFile);
+    mReading = true;
+    mEnteredThisFrame = true;
+}
+
+void GameDialogManager::EnsureRead(Node*& slot, const char* file)
+{
+    if (!slot && getOwner() && getOwner()->isRunning()) slot = ReadDialog(file);
+}
+
+void GameDialogManager::Update(float)
+{
+    if (!mReading) return;
+    if (mEnteredThisFrame) {
+        mEnteredThisFrame = false;
+        return;
+    }
+    // One a frame, in the order they are most likely asked for.
+    Node** slots[] = {&mPauseUI, &mWinUI, &mReviveUI, &mLoseUI};
+    const char* files[] = {kPauseFile, kWinFile, kReviveFile, kLoseFile};
+    for (size_t i = 0; i < 4; ++i) {
+        if (*slots[i]) continue;
+        EnsureRead(*slots[i], files[i]);
+        return;
+    }
+    mReading = false;
 }
 
 void GameDialogManager::OnOwnerExit()
@@ -59,6 +80,7 @@ void GameDialogManager::OnOwnerExit()
     Drop(mLaBaUI);
     Drop(mUnlockUI);
     mUnlockHiding = false;
+    mReading = false;
 }
 
 void GameDialogManager::ShowOverBattle(Node* dialog, bool show)
@@ -78,22 +100,26 @@ void GameDialogManager::ShowOverBattle(Node* dialog, bool show)
 
 void GameDialogManager::ShowPause(bool show)
 {
+    if (show) EnsureRead(mPauseUI, kPauseFile);
     ShowOverBattle(mPauseUI, show);
 }
 
 void GameDialogManager::ShowGameWin(bool show)
 {
+    if (show) EnsureRead(mWinUI, kWinFile);
     ShowOverBattle(mWinUI, show);
 }
 
 void GameDialogManager::ShowGameLose(bool show)
 {
+    if (show) EnsureRead(mLoseUI, kLoseFile);
     if (show && mLoseUI && !mLoseUI->getParent() && mBattle) mBattle->LevelFailed();
     ShowOverBattle(mLoseUI, show);
 }
 
 void GameDialogManager::ShowRevive(bool show)
 {
+    if (show) EnsureRead(mReviveUI, kReviveFile);
     ShowOverBattle(mReviveUI, show);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Owns the battle's dialogs and shows and hides them on the battle's request:
-// pause, victory, defeat and revive are read once when the battle scene is
-// entered and re-shown as needed; the unlock card and the pre-battle roll are
-// read when shown and dropped when hidden. It is the component
-// "GameDialogManager" on the battle manager's node.
+// pause, victory, defeat and revive are read once, one a frame in the battle's
+// first frames (or at once when one is asked for sooner: the first frame of a
+// battle has enough to build), and re-shown as needed; the unlock card and the
+// pre-battle roll are read when shown and dropped when hidden. It is the
+// component "GameDialogManager" on the battle manager's node.
 #include <string>
 
 #include "battle/BattleDialogs.h"
@@ -25,8 +26,10 @@ public:
     /// Above the HUD and the screen overlays of the battle manager's node.
     static constexpr int kOverBattleZ = 2000;
 
-    /// Reads and keeps the four main dialogs.
+    /// The four main dialogs are to be read from the next frame on.
     void OnOwnerEnter() override;
+    /// Reads the next main dialog not read yet.
+    void Update(float dt) override;
     /// Lets go of every dialog.
     void OnOwnerExit() override;
 
@@ -57,6 +60,8 @@ protected:
 private:
     /// Reads a dialog, tells its components who shows it and retains it; null when the file gives nothing.
     engine::Node* ReadDialog(const std::string& file);
+    /// Reads the main dialog kept in slot (one of the four) unless it is read.
+    void EnsureRead(engine::Node*& slot, const char* file);
     /// Shows a retained dialog over the battle (the parent of this node, at the window point (0, 0)).
     void ShowOverBattle(engine::Node* dialog, bool show);
     /// Forgets a retained dialog: its components no longer know this manager.
@@ -65,4 +70,8 @@ private:
 
     BattleFlow* mBattle = nullptr;
     bool mUnlockHiding = false;
+    /// Entered and the main dialogs not all read yet.
+    bool mReading = false;
+    /// The frame of the entry is the battle's first: no dialog is read in it.
+    bool mEnteredThisFrame = false;
 };

@@ -358,3 +358,32 @@ TEST_F(VictoryDialogTest, TheTutorialsButtonPathsReachTheDialogsButtons)
     Dialogs()->ShowGameLose(true);
     EXPECT_EQ(scene->findNode("//Btn_Retry"), Find("Btn_Retry", Dialogs()->mLoseUI));
 }
+
+// The battle's first frame has enough to build: the four dialogs are read one a frame after it, and one
+// asked for sooner is read at once.
+TEST_F(DialogTest, TheMainDialogsAreReadOneAFrameAfterTheFirst)
+{
+    Boot();
+    ASSERT_NE(StartBattle(1, 1), nullptr);
+    GameDialogManager* dialogs = Dialogs();
+    ASSERT_NE(dialogs, nullptr);
+    auto read = [dialogs] {
+        return int(dialogs->mPauseUI != nullptr) + int(dialogs->mWinUI != nullptr) +
+               int(dialogs->mReviveUI != nullptr) + int(dialogs->mLoseUI != nullptr);
+    };
+    EXPECT_EQ(read(), 0) << "none on the first frame";
+    for (int frame = 1; frame <= 4; ++frame) {
+        Step();
+        EXPECT_EQ(read(), frame);
+    }
+    Step(3);
+    EXPECT_EQ(read(), 4);
+
+    StartBattle(2, 1);
+    dialogs = Dialogs();
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_EQ(read(), 0);
+    dialogs->ShowRevive(true);
+    ASSERT_NE(dialogs->mReviveUI, nullptr);
+    EXPECT_TRUE(Shown(dialogs->mReviveUI));
+}
