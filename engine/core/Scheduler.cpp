@@ -17,6 +17,18 @@ Scheduler::~Scheduler()
         delete e;
     for (Timer* t : mTimers)
         delete t;
+    for (UpdateEntry* e : mSpareUpdates)
+        delete e;
+}
+
+void Scheduler::forgetUpdate(UpdateMap::iterator it)
+{
+    mSpareUpdateNodes.push_back(mUpdateByTarget.extract(it));
+}
+
+void Scheduler::forgetTarget(TargetMap::iterator it)
+{
+    mSpareTargetNodes.push_back(mTargets.extract(it));
 }
 
 void Scheduler::insertUpdate(UpdateEntry* entry)
@@ -31,9 +43,14 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
 Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused)
 {
     // Node-based map: the state's address survives rehashing.
-    auto inserted = mTargets.try_emplace(target);
-    if (inserted.second) inserted.first->second.paused = paused;
-    return &inserted.first->second;
+    auto it = mTargets.find(target);
+    if (it != mTargets.end()) return &it->second;
+    if (mSpareTargetNodes.empty()) return &mTargets.emplace(target, TargetState{paused}).first->second;
+    TargetMap::node_type node = std::move(mSpareTargetNodes.back());
+    mSpareTargetNodes.pop_back();
+    node.key() = target;
+    node.mapped() = TargetState{paused};
+    return &mTargets.insert(std::move(node)).position->second;
 }
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback)
@@ -44,8 +61,23 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     auto existing = mUpdateByTarget.find(target);
     if (existing != mUpdateByTarget.end() && existing->second->priority == priority) return;
     unscheduleUpdate(target);
-    auto* entry = new UpdateEntry{stateFor(target, paused), target, priority, mSeq++, std::move(callback)};
-    mUpdateByTarget[target] = entry;
+    UpdateEntry* entry = nullptr;
+    if (mSpareUpdates.empty()) {
+        entry = new UpdateEntry{stateFor(target, paused), target, priority, mSeq++, std::move(callback)};
+    } else {
+        entry = mSpareUpdates.back();
+        mSpareUpdates.pop_back();
+        *entry = UpdateEntry{stateFor(target, paused), target, priority, mSeq++, std::move(callback)};
+    }
+    if (mSpareUpdateNodes.empty()) {
+        mUpdateByTarget[target] = entry;
+    } else {
+        UpdateMap::node_type node = std::move(mSpareUpdateNodes.back());
+        mSpareUpdateNodes.pop_back();
+        node.key() = target;
+        node.mapped() = entry;
+        mUpdateByTarget.insert(std::move(node));
+    }
     // Joining mid-frame: it starts running next frame.
     if (mUpdating) {
         mPendingUpdates.push_back(entry);
@@ -59,7 +91,7 @@ void Scheduler::unscheduleUpdate(Ref* target)
     auto it = mUpdateByTarget.find(target);
     if (it == mUpdateByTarget.end()) return;
     it->second->removed = true;
-    mUpdateByTarget.erase(it);
+    forgetUpdate(it);
     mNeedsSweep = true;
 }
 
@@ -107,7 +139,8 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
             mNeedsSweep = true;
         }
     }
-    mTargets.erase(target);
+    auto it = mTargets.find(target);
+    if (it != mTargets.end()) forgetTarget(it);
 }
 
 void Scheduler::unscheduleAll()
@@ -126,7 +159,7 @@ void Scheduler::unscheduleAll()
 
 void Scheduler::pauseTarget(Ref* target)
 {
-    mTargets[target].paused = true;
+    stateFor(target, true)->paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target)
@@ -171,8 +204,12 @@ void Scheduler::sweep()
         }
     }
     mTimers.resize(out);
-    for (UpdateEntry* e : deadUpdates)
-        delete e;
+    // Dropping a callback may release what it holds (and come back here); the emptied entry waits for the
+    // next update scheduled.
+    for (UpdateEntry* e : deadUpdates) {
+        e->callback = nullptr;
+        mSpareUpdates.push_back(e);
+    }
     for (Timer* t : deadTimers)
         delete t;
 }

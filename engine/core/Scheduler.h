@@ -85,11 +85,22 @@ private:
     void insertUpdate(UpdateEntry* entry);
     void sweep();
 
+    using UpdateMap = std::unordered_map<Ref*, UpdateEntry*>;
+    using TargetMap = std::unordered_map<Ref*, TargetState>;
+    /// Removes it from the map, keeping the map's node for the next target.
+    void forgetUpdate(UpdateMap::iterator it);
+    void forgetTarget(TargetMap::iterator it);
+
     std::vector<UpdateEntry*> mUpdates; ///< sorted by (priority, seq)
-    std::unordered_map<Ref*, UpdateEntry*> mUpdateByTarget;
+    UpdateMap mUpdateByTarget;
     std::vector<Timer*> mTimers;
-    std::unordered_map<Ref*, TargetState> mTargets;
+    TargetMap mTargets;
     std::vector<UpdateEntry*> mPendingUpdates; ///< scheduled while updating
+    // Battle objects are scheduled, paused and dropped every frame: their entries and map nodes are kept
+    // for the next ones rather than freed and allocated again.
+    std::vector<UpdateEntry*> mSpareUpdates;
+    std::vector<UpdateMap::node_type> mSpareUpdateNodes;
+    std::vector<TargetMap::node_type> mSpareTargetNodes;
     uint64_t mSeq = 0;
     float mTimeScale = 1.f;
     bool mUpdating = false;

@@ -199,9 +199,38 @@ void Label::disableEffect()
 
 // --- layout -----------------------------------------------------------------
 
+bool Label::layOutOneLine()
+{
+    // One ASCII line, no wrapping: its only line is the text itself, so the lists keep their storage (a
+    // damage number or a counter changes its text every few frames).
+    const float wrapWidth = mDimensions.width > 0 ? mDimensions.width : mMaxLineWidth;
+    if (wrapWidth > 0 || mText.empty()) return false;
+    for (char c : mText)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\n' || c == '\r') return false;
+    float width = 0;
+    if (mKind == FontKind::BMFont) {
+        mLineHeight = mBMFont ? float(mBMFont->data().lineHeight) : 0.f;
+        mScratch.assign(mText.begin(), mText.end());
+        width = mBMFont ? mBMFont->measure(mScratch) : 0.f;
+    } else {
+        mLineHeight = mFace ? float(mFace->lineSkip) : 0.f;
+        width = mFace ? mFace->measure(mText) : 0.f;
+    }
+    mLines.resize(1);
+    mLines[0] = mText;
+    mLineWidths.resize(1);
+    mLineWidths[0] = width;
+    mLineOrigins.resize(1);
+    return true;
+}
+
 void Label::relayout()
 {
     mDirty = true;
+    if (layOutOneLine()) {
+        placeLines(std::max(0.f, mLineWidths[0]));
+        return;
+    }
     mLines.clear();
     mLineWidths.clear();
     mLineOrigins.clear();
@@ -225,6 +254,12 @@ void Label::relayout()
             textWidth = std::max(textWidth, w);
         }
     }
+    mLineOrigins.resize(mLines.size());
+    placeLines(textWidth);
+}
+
+void Label::placeLines(float textWidth)
+{
     const float textHeight = mLineHeight * float(mLines.size());
     const float boxW = mDimensions.width > 0 ? mDimensions.width : textWidth;
     const float boxH = mDimensions.height > 0 ? mDimensions.height : textHeight;
@@ -239,7 +274,7 @@ void Label::relayout()
             x = (boxW - mLineWidths[i]) * 0.5f;
         else if (mHAlign == TextHAlignment::RIGHT)
             x = boxW - mLineWidths[i];
-        mLineOrigins.push_back(Vec2(std::floor(x + 0.5f), boxH - top - mLineHeight * float(i)));
+        mLineOrigins[i] = Vec2(std::floor(x + 0.5f), boxH - top - mLineHeight * float(i));
     }
     setContentSize(Size(boxW, boxH));
 }
@@ -351,7 +386,8 @@ void Label::buildGlyphQuads()
         float pen = mLineOrigins[i].x + mImageOffset.x;
         const float top = mLineOrigins[i].y + mImageOffset.y;
         uint32_t prev = 0;
-        for (char32_t cp : text::decodeUtf8(mLines[i])) {
+        text::decodeUtf8(mLines[i], mScratch);
+        for (char32_t cp : mScratch) {
             if (prev) pen += float(d.kerningAmount(prev, cp));
             prev = cp;
             const BMGlyph* g = d.glyph(cp);

@@ -96,6 +96,11 @@ private:
                                  const std::string& text, const Size& dimensions, TextHAlignment hAlign,
                                  TextVAlignment vAlign);
     void relayout();
+    /// The layout of text that is one ASCII line without wrapping, into the lists' own storage; false
+    /// (nothing done) for any other text.
+    bool layOutOneLine();
+    /// Line origins and the content size from the lines and their widths.
+    void placeLines(float textWidth);
     void rasterise();
     static float rasterScale();
     void buildGlyphQuads();
@@ -122,6 +127,7 @@ private:
     std::vector<std::string> mLines;
     std::vector<float> mLineWidths;
     std::vector<Vec2> mLineOrigins; ///< node space: left x, top y of each line
+    std::u32string mScratch;        ///< the text as code points, for measuring a bitmap font's line
     float mLineHeight = 0;
     bool mDirty = true;
     unsigned mRenderCount = 0;

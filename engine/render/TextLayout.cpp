@@ -6,6 +6,13 @@ namespace text {
 std::u32string decodeUtf8(const std::string& s)
 {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& s, std::u32string& out)
+{
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     const size_t n = s.size();
@@ -46,7 +53,6 @@ std::u32string decodeUtf8(const std::string& s)
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 std::string encodeUtf8(const std::u32string& s)

@@ -9,6 +9,8 @@ namespace text {
 
 /// Invalid bytes decode to U+FFFD.
 std::u32string decodeUtf8(const std::string& s);
+/// The same into out (replaced), keeping its storage.
+void decodeUtf8(const std::string& s, std::u32string& out);
 std::string encodeUtf8(const std::u32string& s);
 
 /// Splits on '\n', then (maxWidth > 0) breaks lines at spaces so each fits;

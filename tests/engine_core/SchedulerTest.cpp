@@ -83,6 +83,38 @@ TEST(Scheduler, CallbackReschedulingItsOwnTargetIsSafe)
     EXPECT_EQ(calls, 512);
 }
 
+// Targets come and go every frame; the entries of one that is dropped serve the next, which must start
+// with its own paused state, its own callback and its place by its own scheduling.
+TEST(Scheduler, ADroppedTargetsEntriesPassCleanToTheNext)
+{
+    Scheduler s;
+    std::vector<std::string> log;
+    Target keep, gone[3], next[3];
+    s.scheduleUpdate(&keep, 0, false, [&](float) { log.push_back("keep"); });
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        s.scheduleUpdate(&gone[round], 0, false, [&](float) { log.push_back("gone"); });
+        s.pauseTarget(&gone[round]);
+        s.update(0.1f);
+        s.unscheduleAllForTarget(&gone[round]);
+        s.update(0.1f); // the sweep frees the entries for reuse
+        s.scheduleUpdate(&next[round], 0, false,
+                         [&, round](float) { log.push_back("next" + std::to_string(round)); });
+        log.clear();
+        s.update(0.1f);
+        std::vector<std::string> expected{"keep"};
+        for (int r = 0; r <= round; ++r)
+            expected.push_back("next" + std::to_string(r));
+        EXPECT_EQ(log, expected);
+        EXPECT_FALSE(s.isTargetPaused(&next[round]));
+        EXPECT_FALSE(s.isTargetPaused(&gone[round])) << "a dropped target is forgotten";
+    }
+    s.pauseTarget(&next[0]);
+    log.clear();
+    s.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"keep", "next1", "next2"}));
+}
+
 TEST(Scheduler, TimeScaleMultipliesEveryDt)
 {
     Scheduler s;
