@@ -32,6 +32,15 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy, uint8_t a
             uint8_t* dp = d + dx * 4;
             float sa = sp[3] * alphaMul / (255.f * 255.f);
             if (sa <= 0) continue;
+            // Over a clear pixel, or opaque over anything, the blend below gives the source colour exactly
+            // ((c * a) / a rounds back to c): skip its arithmetic, which is most of a label's raster.
+            if (dp[3] == 0 || sa >= 1.f) {
+                dp[0] = sp[0];
+                dp[1] = sp[1];
+                dp[2] = sp[2];
+                dp[3] = uint8_t(std::lround(sa * 255.f)); // oa is sa over clear, 1 when opaque
+                continue;
+            }
             float da = dp[3] / 255.f;
             float oa = sa + da * (1 - sa);
             for (int c = 0; c < 3; ++c)
