@@ -11,6 +11,7 @@
 #include "battle/EnemyBuffFactory.h"
 #include "battle/EnemyFactory.h"
 #include "battle/EnemyLogic.h"
+#include "battle/EnemyNode.h"
 #include "battle/FaceAnimation.h"
 #include "battle/GameMainLogic.h"
 #include "battle/GameModeFactory.h"
@@ -231,6 +232,7 @@ void GameMainManager::Update(float dt)
             }
             e->DestroySelf();
             mEnemyList.erase(mEnemyList.begin() + static_cast<std::ptrdiff_t>(i));
+            mHitIndex.Invalidate();
             RemoveEnemyLogic(e);
             e->release();
         }
@@ -317,7 +319,7 @@ Node* GameMainManager::CreateEnemy(int id)
         armature = art ? YmUtils::BuildSkeletonArmature(art->mAnimation()) : nullptr;
         // No art, no enemy: fewer enemies rather than an invisible one that cannot be aimed at.
         if (!armature) return nullptr;
-        node = Node::create();
+        node = EnemyNode::create();
         armature->setName("Animation");
         node->addChild(armature);
         pool->PushFreeObject(key, node);
@@ -354,6 +356,7 @@ void GameMainManager::AddEnemyLogic(EnemyLogic* e)
 {
     if (!e) return;
     mEnemyList.push_back(e);
+    mHitIndex.Invalidate();
     e->retain();
     auto pending = mPendingEnemies.find(e);
     if (pending != mPendingEnemies.end()) {
@@ -484,10 +487,7 @@ void GameMainManager::GetCollideEnemys(const Vec2& p, std::vector<EnemyLogic*>& 
 
 EnemyLogic* GameMainManager::FirstCollideEnemy(const Vec2& p) const
 {
-    // The box first: it is inline and rules out nearly every enemy; canAttack() is a virtual query.
-    for (EnemyLogic* e : mEnemyList)
-        if (e->PointInBox(p) && e->canAttack()) return e;
-    return nullptr;
+    return mHitIndex.FirstAt(mEnemyList, p);
 }
 
 // ---------------------------------------------------------------- damage

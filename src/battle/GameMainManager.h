@@ -17,6 +17,7 @@
 
 #include "battle/BattleFlow.h"
 #include "battle/BattleSpawner.h"
+#include "battle/EnemyHitIndex.h"
 #include "battle/EnemyRegistry.h"
 #include "battle/GameModeBattle.h"
 #include "battle/GameState.h"
@@ -227,6 +228,8 @@ private:
 
     /// Enemies made by CreateEnemy that will list themselves when they start; one reference each.
     std::set<EnemyLogic*> mPendingEnemies;
+    /// Where bullets find the enemy under them; indexes mEnemyList (told when it changes).
+    mutable EnemyHitIndex mHitIndex;
     /// The debris pictures once looked up (a hit makes a piece: no name to format and resolve each time).
     std::array<engine::RefPtr<engine::Texture2D>, 9> mFragmentTextures;
     bool mEndZoomActive = false;
