@@ -247,10 +247,10 @@ inline __m128i lerp8(__m128i a, __m128i b, __m128i w)
     return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w)), 8);
 }
 
-/// The bilinear span two pixels at a time, to the bit what drawSpanSse2 draws: a pixel whose four
-/// texels are clear comes out with alpha 0, which leaves the target as it was, so only pairs wholly
-/// in clear blocks are skipped. Pairs reaching the texture's edge, and an odd last pixel, go to
-/// drawSpanSse2.
+/// The bilinear span two pixels at a time, to the bit what drawSpanSse2 draws. A pixel that comes
+/// out with alpha 0 leaves the target as it was, so one of a pair is blended like the other rather
+/// than branched on; a pair is skipped when its blocks, or its eight texels, are clear. Pairs
+/// reaching the texture's edge, and an odd last pixel, go to drawSpanSse2.
 template <Tint T, RasterBlend Blend>
 long drawLinearPairsSse2(const Target& t, const Source& src, int x0, int x1, int64_t u, int64_t v, int64_t du,
                          int64_t dv, const SDL_Color& tint)
@@ -264,14 +264,6 @@ long drawLinearPairsSse2(const Target& t, const Source& src, int x0, int x1, int
     const __m128i alphaLanes255 = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
     const int64_t half = int64_t(1) << (kFracBits - 1);
     int x = x0;
-    // The four texels of a sample inside the texture, across then down: [p00 p01], [p10 p11].
-    auto rowsOf = [&](const uint8_t* at, int fu) {
-        const __m128i pairs =
-            _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + src.pitch)));
-        return lerp8(_mm_unpacklo_epi8(pairs, zero), _mm_unpackhi_epi8(pairs, zero),
-                     _mm_set1_epi16(short(fu)));
-    };
     for (; x + 2 <= x1; x += 2, u += 2 * du, v += 2 * dv) {
         const int64_t uqA = u - half, vqA = v - half, uqB = uqA + du, vqB = vqA + dv;
         const int iuA = int(uqA >> kFracBits), ivA = int(vqA >> kFracBits);
@@ -283,10 +275,22 @@ long drawLinearPairsSse2(const Target& t, const Source& src, int x0, int x1, int
         if (src.blocks && !src.blocks[(ivA >> 3) * src.blocksWide + (iuA >> 3)] &&
             !src.blocks[(ivB >> 3) * src.blocksWide + (iuB >> 3)])
             continue;
+        // Each pixel's four texels: two pairs side by side, one row under the other.
         const uint8_t* atA = src.pixels + size_t(ivA) * size_t(src.pitch) + size_t(iuA) * 4;
         const uint8_t* atB = src.pixels + size_t(ivB) * size_t(src.pitch) + size_t(iuB) * 4;
-        const __m128i rowsA = rowsOf(atA, int(uint32_t(uqA >> (kFracBits - 8)) & 255u));
-        const __m128i rowsB = rowsOf(atB, int(uint32_t(uqB >> (kFracBits - 8)) & 255u));
+        const __m128i a0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA));
+        const __m128i a1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA + src.pitch));
+        const __m128i b0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB));
+        const __m128i b1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB + src.pitch));
+        // All eight clear: both come out with alpha 0.
+        const __m128i any = _mm_or_si128(_mm_or_si128(a0, a1), _mm_or_si128(b0, b1));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0x88) == 0x88) continue;
+        // Across first, both rows at once: [p00 p01] and [p10 p11].
+        const __m128i pa = _mm_unpacklo_epi32(a0, a1), pb = _mm_unpacklo_epi32(b0, b1);
+        const __m128i rowsA = lerp8(_mm_unpacklo_epi8(pa, zero), _mm_unpackhi_epi8(pa, zero),
+                                    _mm_set1_epi16(short(uint32_t(uqA >> (kFracBits - 8)) & 255u)));
+        const __m128i rowsB = lerp8(_mm_unpacklo_epi8(pb, zero), _mm_unpackhi_epi8(pb, zero),
+                                    _mm_set1_epi16(short(uint32_t(uqB >> (kFracBits - 8)) & 255u)));
         const int fvA = int(uint32_t(vqA >> (kFracBits - 8)) & 255u),
                   fvB = int(uint32_t(vqB >> (kFracBits - 8)) & 255u);
         // Down, both pixels at once: top rows [A B], bottom rows [A B].
@@ -294,7 +298,6 @@ long drawLinearPairsSse2(const Target& t, const Source& src, int x0, int x1, int
         __m128i c = lerp8(_mm_unpacklo_epi64(rowsA, rowsB), _mm_unpackhi_epi64(rowsA, rowsB), fv);
         if (T != Tint::None) c = div255x8(_mm_mullo_epi16(c, tint2));
         const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(c, zero));
-        if ((clear & 0x4040) == 0x4040) continue; // both alphas 0
         drawn += ((clear & 0x40) == 0) + ((clear & 0x4000) == 0);
         if (t.swap)
             c = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
