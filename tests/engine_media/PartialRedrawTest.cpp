@@ -96,6 +96,10 @@ std::vector<uint8_t> pixels(const SoftwareRenderBackend& b)
         const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
         out.insert(out.end(), row, row + s->w * 4);
     }
+    // A target without alpha (the window's) holds nothing in its fourth byte.
+    if (s->format->Amask == 0)
+        for (size_t i = 3; i < out.size(); i += 4)
+            out[i] = 0;
     return out;
 }
 
@@ -145,22 +149,29 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
     uint64_t partialScaled = 0;
     // Without room for stretched copies the copies are drawn by our rasteriser, or, without it,
     // as scaled blits, which clipping changes: the redrawn rectangles must then hold each whole.
+    // On the window's target, without alpha, the opaque middles of blended copies hide what lies
+    // under them too.
     struct Setup {
         size_t budget;
         bool raster;
+        Uint32 format;
     };
-    for (const Setup setup : {Setup{StretchCache::kDefaultBudget, true}, Setup{0, false}, Setup{0, true}})
+    for (const Setup setup : {Setup{StretchCache::kDefaultBudget, true, SDL_PIXELFORMAT_RGBA32},
+                              Setup{0, false, SDL_PIXELFORMAT_RGBA32}, Setup{0, true, SDL_PIXELFORMAT_RGBA32},
+                              Setup{StretchCache::kDefaultBudget, true, SDL_PIXELFORMAT_RGB888}})
         for (unsigned seed : {1u, 2u, 3u}) {
             const size_t budget = setup.budget;
             for (const Change& c : changes) {
                 SCOPED_TRACE(std::string(c.what) + ", scene " + std::to_string(seed) +
                              (budget ? "" : ", no stretched copies") +
-                             (setup.raster ? "" : ", no rasteriser"));
+                             (setup.raster ? "" : ", no rasteriser") +
+                             (setup.format == SDL_PIXELFORMAT_RGB888 ? ", no alpha" : ""));
                 // Without stretched copies a scaled background would make every redraw whole.
                 const std::vector<Sprite> before = scene(t, seed, frame, budget > 0);
                 std::vector<Sprite> after = before;
                 c.apply(after);
-                SoftwareRenderBackend over(frame.width, frame.height), whole(frame.width, frame.height);
+                SoftwareRenderBackend over(frame.width, frame.height, setup.format),
+                    whole(frame.width, frame.height, setup.format);
                 over.setPartialRedraw(true);
                 whole.setPartialRedraw(true);
                 over.setStretchBudget(budget);
@@ -181,6 +192,83 @@ TEST(PartialRedraw, GivesTheWholeFrameToTheByte)
             }
         }
     EXPECT_GE(partialScaled, 10u); // the grown rectangles were exercised, not only whole redraws
+}
+
+// A turned sprite under the opaque middle of a blended copy (a frame with round corners) is not
+// drawn again when it turns, on a target without alpha; with alpha, or a middle too small to cut
+// around, it is. One turning across the frame's round corner is drawn again around the middle.
+TEST(PartialRedraw, ABlendedCopysOpaqueMiddleHidesWhatTurnsUnderIt)
+{
+    Texture2D* rays = quads::texture(
+        16, 16, [](int x, int) { return Color4B(255, 200, 80, x % 4 == 0 ? 0 : 160); }, false);
+    // Round corners: clear within 3 texels of a corner, opaque elsewhere.
+    Texture2D* frameTexture = quads::texture(
+        32, 32,
+        [](int x, int y) {
+            const int dx = std::min(x, 31 - x), dy = std::min(y, 31 - y);
+            return Color4B(200, 150, 90, dx + dy < 3 ? 0 : 255);
+        },
+        false);
+    quads::Frame frame;
+    frame.width = 300;
+    frame.height = 200;
+    struct Case {
+        Uint32 format;
+        float side; ///< of the frame, pixels
+        bool hidden;
+    } cases[] = {
+        {SDL_PIXELFORMAT_RGB888, 160.f, true},
+        {SDL_PIXELFORMAT_RGBA32, 160.f, false},
+        {SDL_PIXELFORMAT_RGB888, 50.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) +
+                     (c.format == SDL_PIXELFORMAT_RGB888 ? ", no alpha" : ", alpha"));
+        Sprite turning;
+        turning.texture = rays;
+        turning.source = Rect(0, 0, 16, 16);
+        turning.w = turning.h = std::min(c.side * 0.4f, 60.f);
+        turning.x = 150 - turning.w / 2;
+        turning.y = 100 - turning.h / 2;
+        turning.degrees = 10;
+        Sprite corner = turning;
+        corner.w = corner.h = 30;
+        corner.x = 150 - c.side / 2 - 15;
+        corner.y = 100 - c.side / 2 - 15;
+        Sprite over;
+        over.texture = frameTexture;
+        over.source = Rect(0, 0, 32, 32);
+        over.w = over.h = c.side;
+        over.x = 150 - c.side / 2;
+        over.y = 100 - c.side / 2;
+        auto turnAndDraw = [&](SoftwareRenderBackend& backend, const std::vector<const Sprite*>& sprites) {
+            turning.degrees += 5;
+            corner.degrees -= 7;
+            std::vector<Sprite> all;
+            for (const Sprite* s : sprites)
+                all.push_back(*s);
+            quads::draw(backend, frame, all);
+        };
+        // The first frames make the stretched copy and learn its opaque middle.
+        SoftwareRenderBackend middle(frame.width, frame.height, c.format);
+        middle.setPartialRedraw(true);
+        for (int i = 0; i < 3; ++i)
+            turnAndDraw(middle, {&turning, &over});
+        const uint64_t rastered = middle.stats().rastered;
+        turnAndDraw(middle, {&turning, &over});
+        EXPECT_EQ(middle.stats().rastered == rastered, c.hidden);
+        SoftwareRenderBackend both(frame.width, frame.height, c.format),
+            whole(frame.width, frame.height, c.format);
+        both.setPartialRedraw(true);
+        whole.setPartialRedraw(true);
+        for (int i = 0; i < 4; ++i)
+            turnAndDraw(both, {&turning, &corner, &over});
+        quads::draw(whole, frame, {turning, corner, over});
+        EXPECT_TRUE(pixels(both) == pixels(whole));
+    }
+    rays->release();
+    frameTexture->release();
+    AutoreleasePool::shared().drain();
 }
 
 TEST(PartialRedraw, ATextureRebornInPlaceIsNotTakenForTheOldOne)

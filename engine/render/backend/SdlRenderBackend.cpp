@@ -68,6 +68,10 @@ float edgeLength(const SDL_Vertex& a, const SDL_Vertex& b)
     return std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
 }
 
+// A blended copy's opaque middle hides what lies under it from this many pixels on: smaller ones
+// are not worth cutting the redrawn rectangles around.
+constexpr long kLeastInnerCover = 64 * 64;
+
 // Device textures of the software renderer that have not drawn for two seconds are dropped.
 constexpr uint64_t kDeviceMaxAge = 90;
 constexpr uint64_t kDeviceSweepFrames = 45;
@@ -242,6 +246,8 @@ void SdlRenderBackend::beginFrame(const Size& frameSize, const AffineTransform& 
         mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     mRasterTarget = mSoftware && mRaster ? softwareTarget() : nullptr;
     if (mRasterTarget && !canRasterOnto(mRasterTarget)) mRasterTarget = nullptr;
+    SDL_Surface* target = mSoftware ? softwareTarget() : nullptr;
+    mOpaqueReplaces = target && target->format && target->format->Amask == 0;
     mFrame = SDL_Rect{0, 0, std::max(0, int(std::lround(frameSize.width))),
                       std::max(0, int(std::lround(frameSize.height)))};
     mItems.clear();
@@ -315,9 +321,10 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
                     key.linear = linear;
                     key.color = packColor(item.color);
                     bool opaque = false;
+                    SDL_Rect inside{0, 0, 0, 0};
                     // What does not fit the budget is drawn by our rasteriser when it can: that
                     // needs no device copy of the whole sheet.
-                    if (mStretch.want(key, &opaque))
+                    if (mStretch.want(key, &opaque, &inside))
                         item.kind = DrawKind::Stretched;
                     else if (mRasterTarget)
                         item.kind = DrawKind::Raster;
@@ -326,6 +333,13 @@ void SdlRenderBackend::drawBatch(const RenderBatch& batch, const Quad* quads)
                         item.hides = true;
                         item.cover = item.clipped ? intersect(px, item.clip) : px;
                         item.cover = intersect(item.cover, mFrame);
+                    } else if (item.kind == DrawKind::Stretched && item.blend == BlendMode::Alpha &&
+                               mOpaqueReplaces && long(inside.w) * inside.h >= kLeastInnerCover) {
+                        // Where its pixels are opaque a blended copy replaces what lay there too, on a
+                        // target without alpha (SDL keeps a target's alpha under an opaque pixel).
+                        item.hides = true;
+                        const SDL_Rect in{px.x + inside.x, px.y + inside.y, inside.w, inside.h};
+                        item.cover = intersect(item.clipped ? intersect(in, item.clip) : in, mFrame);
                     }
                 }
             }
@@ -675,7 +689,8 @@ void SdlRenderBackend::dropIdleDeviceTextures()
 
 // --- software ---------------------------------------------------------------
 
-SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : SdlRenderBackend(nullptr)
+SoftwareRenderBackend::SoftwareRenderBackend(int width, int height, Uint32 format)
+    : SdlRenderBackend(nullptr), mFormat(format)
 {
     mPresent = false;
     resize(std::max(1, width), std::max(1, height));
@@ -696,7 +711,7 @@ void SoftwareRenderBackend::resize(int width, int height)
     releaseAllHandles();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
-    mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, mFormat);
     mRenderer = mSurface ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
 }
 
@@ -725,8 +740,11 @@ void SoftwareRenderBackend::endFrame()
 Color4B SoftwareRenderBackend::getPixel(int x, int y) const
 {
     if (!mSurface || x < 0 || y < 0 || x >= mSurface->w || y >= mSurface->h) return Color4B(0, 0, 0, 0);
-    const uint8_t* p = static_cast<const uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    uint32_t p;
+    std::memcpy(&p, static_cast<const uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(p, mSurface->format, &r, &g, &b, &a);
+    return Color4B(r, g, b, a);
 }
 
 bool SoftwareRenderBackend::savePNG(const std::string& path) const

@@ -124,14 +124,16 @@ private:
     bool mFast = true, mPartial = false, mRaster = true;
     SDL_Surface* mRasterTarget = nullptr; ///< this frame's, when turned quads are rasterised
     bool mSoftware = false; ///< SDL's software renderer: copies and fills go down snapped to whole pixels
+    bool mOpaqueReplaces = false; ///< the software target has no alpha: an opaque pixel blended replaces
     StretchCache mStretch;
     Stats mStats;
 };
 
 class SoftwareRenderBackend : public SdlRenderBackend {
 public:
-    /// A surface of the given pixel size; beginFrame resizes it to the frame size.
-    SoftwareRenderBackend(int width = 1, int height = 1);
+    /// A surface of the given pixel size and format (32 bits a pixel); beginFrame resizes it to the
+    /// frame size. The window's own surface has no alpha: SDL_PIXELFORMAT_RGB888.
+    SoftwareRenderBackend(int width = 1, int height = 1, Uint32 format = SDL_PIXELFORMAT_RGBA32);
     ~SoftwareRenderBackend() override;
 
     void beginFrame(const Size& frameSize, const AffineTransform& designToPixel,
@@ -148,6 +150,7 @@ private:
     SDL_Surface* softwareTarget() override;
     void resize(int width, int height);
     SDL_Surface* mSurface = nullptr;
+    Uint32 mFormat;
 };
 
 } // namespace engine

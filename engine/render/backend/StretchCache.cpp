@@ -49,6 +49,34 @@ void tint(SDL_Surface* s, uint32_t rgba)
     }
 }
 
+/// The largest rectangle of pixels that are all opaque: for each row, the columns' runs of opaque
+/// pixels ending there are bars, and the largest rectangle under them is found with a stack.
+SDL_Rect largestOpaqueRectangle(const SDL_Surface* s)
+{
+    const uint32_t mask = s->format->Amask;
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    std::vector<int> height(size_t(s->w) + 1, 0), stack;
+    SDL_Rect best{0, 0, 0, 0};
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(base + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            height[size_t(x)] = (row[x] & mask) == mask ? height[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= s->w; ++x) {
+            // The bar past the last column is 0, which empties the stack.
+            while (!stack.empty() && height[size_t(stack.back())] >= height[size_t(x)]) {
+                const int h = height[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if ((long)h * (x - left) > (long)best.w * best.h)
+                    best = SDL_Rect{left, y - h + 1, x - left, h};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 bool allOpaque(const SDL_Surface* s)
 {
     const uint32_t mask = s->format->Amask;
@@ -74,9 +102,10 @@ size_t StretchCache::Hash::operator()(const StretchKey& k) const
     return size_t(h);
 }
 
-bool StretchCache::want(const StretchKey& key, bool* opaque)
+bool StretchCache::want(const StretchKey& key, bool* opaque, SDL_Rect* inside)
 {
     if (opaque) *opaque = false;
+    if (inside) *inside = SDL_Rect{0, 0, 0, 0};
     if (key.w <= 0 || key.h <= 0 || long(key.w) * key.h > kMaxPixels) return false;
     auto it = mEntries.find(key);
     if (it == mEntries.end()) {
@@ -85,6 +114,7 @@ bool StretchCache::want(const StretchKey& key, bool* opaque)
     }
     touch(it->second);
     if (opaque) *opaque = it->second.texture && it->second.opaque;
+    if (inside && it->second.texture) *inside = it->second.inside;
     return true;
 }
 
@@ -128,6 +158,7 @@ SDL_Texture* StretchCache::get(SDL_Renderer* renderer, const StretchKey& key, SD
             mirror(target, key.flip);
             tint(target, key.color);
             e.opaque = allOpaque(target);
+            e.inside = e.opaque ? SDL_Rect{0, 0, key.w, key.h} : largestOpaqueRectangle(target);
         }
         SDL_UnlockTexture(texture);
     }

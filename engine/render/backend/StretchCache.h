@@ -40,7 +40,8 @@ public:
 
     /// Whether to draw this rectangle stretched in the frame being recorded: it is cached, or it
     /// fits the budget. Marks it used in this frame. `opaque`: made already, and every pixel opaque.
-    bool want(const StretchKey& key, bool* opaque = nullptr);
+    /// `inside`: made already, the largest rectangle of its pixels that are all opaque (empty: none).
+    bool want(const StretchKey& key, bool* opaque = nullptr, SDL_Rect* inside = nullptr);
     /// The stretched texture, made now when missing, and whether all its pixels are opaque.
     /// Null when it cannot be made. `pixels` is the texture's RGBA surface.
     SDL_Texture* get(SDL_Renderer* renderer, const StretchKey& key, SDL_Surface* pixels, bool& opaque);
@@ -61,6 +62,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr; ///< null until first drawn
         bool opaque = false;
+        SDL_Rect inside{0, 0, 0, 0}; ///< the largest rectangle of opaque pixels
         uint64_t lastFrame = 0;
         uint32_t frames = 0; ///< frames it was used in, up to 2
         size_t bytes = 0;
