@@ -211,3 +211,53 @@ TEST(RenderFastPath, GlCopiesDrawWhatTheTrianglesDrew)
     AutoreleasePool::shared().drain();
     SDL_DestroyTexture(target);
 }
+
+// Opaque stretched copies are copied row by row onto a target laid out as they are (the window's,
+// without alpha); SDL copies them onto others. Both must show the same colours, mirrored, clipped
+// and half off the frame alike.
+TEST(RenderFastPath, OpaqueStretchedCopiesLandAlikeOnEitherTarget)
+{
+    Texture2D* tex = quads::texture(kTexW, kTexH, texel, true);
+    quads::Frame frame;
+    frame.scale = 1.109f;
+    frame.width = 120;
+    frame.height = 90;
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 6; ++i) {
+        Sprite s;
+        s.texture = tex;
+        s.source = Rect(0, 0, kTexW, kTexH);
+        s.x = -20.f + 27.3f * i;
+        s.y = -10.f + 17.6f * i;
+        s.w = 30.f + 9.f * i;
+        s.h = 20.f + 5.f * i;
+        s.flipX = i % 2 == 1;
+        s.flipY = i % 3 == 2;
+        if (i == 3) {
+            s.clipped = true;
+            s.clip = Rect(s.x + 4, s.y + 3, s.w / 2, s.h / 2);
+        }
+        sprites.push_back(s);
+    }
+    SoftwareRenderBackend window(frame.width, frame.height, SDL_PIXELFORMAT_RGB888),
+        other(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32);
+    for (SoftwareRenderBackend* b : {&window, &other}) {
+        b->setPartialRedraw(true);
+        // The second frame knows the copies are opaque.
+        quads::draw(*b, frame, sprites);
+        sprites[0].x += 1.f;
+        quads::draw(*b, frame, sprites);
+        sprites[0].x -= 1.f;
+        quads::draw(*b, frame, sprites);
+        EXPECT_GE(b->stats().stretched, 6u);
+    }
+    int differ = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Color4B a = window.getPixel(x, y), b = other.getPixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    tex->release();
+    AutoreleasePool::shared().drain();
+}

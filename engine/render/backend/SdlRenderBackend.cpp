@@ -540,10 +540,11 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         // The tint is in the pixels already. A fully opaque copy blended is a plain copy, which
         // SDL does far faster.
         const bool plain = opaque && item.blend == BlendMode::Alpha;
-        SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : mode);
         const SDL_Rect px = snappedPixels(item.target);
-        SDL_RenderCopy(mRenderer, tex, nullptr, &px);
         ++mStats.stretched;
+        if (plain && copyRows(tex, px, clipPtr)) return;
+        SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopy(mRenderer, tex, nullptr, &px);
         break;
     }
     case DrawKind::Triangles:
@@ -663,6 +664,44 @@ void SdlRenderBackend::endFrame()
     mInvalid = false;
     mStretch.endFrame();
     if (mSoftware && mStats.frames % kDeviceSweepFrames == 0) dropIdleDeviceTextures();
+}
+
+bool SdlRenderBackend::copyRows(SDL_Texture* texture, const SDL_Rect& at, const SDL_Rect* clip)
+{
+    // SDL copies pixel by pixel; where the target's pixels are laid out as the texture's (red, green,
+    // blue from the top byte down; its own top byte, if it has no alpha, unused) each row is one copy.
+    SDL_Surface* target = mSoftware ? softwareTarget() : nullptr;
+    const SDL_PixelFormat* f = target ? target->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u ||
+        f->Bmask != 0x000000FFu || (f->Amask != 0 && f->Amask != 0xFF000000u))
+        return false;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        w != at.w || h != at.h)
+        return false;
+    SDL_Rect area = intersect(at, SDL_Rect{0, 0, target->w, target->h});
+    if (clip) area = intersect(area, *clip);
+    if (empty(area)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // On the software renderer a streaming texture's pixels are its surface's, there to be read.
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    // What SDL has queued lands in the surface first.
+    SDL_RenderFlush(mRenderer);
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch + size_t(area.x) * 4,
+                    static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * pitch +
+                        size_t(area.x - at.x) * 4,
+                    size_t(area.w) * 4);
+    if (lock) SDL_UnlockSurface(target);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 SDL_Surface* SdlRenderBackend::softwareTarget()
