@@ -12,6 +12,7 @@
 #include "OffscreenGl.h"
 #include "RenderTestQuads.h"
 #include "engine/core/Ref.h"
+#include "engine/render/backend/RowBlend.h"
 
 using namespace engine;
 using quads::Sprite;
@@ -260,4 +261,53 @@ TEST(RenderFastPath, OpaqueStretchedCopiesLandAlikeOnEitherTarget)
     EXPECT_EQ(differ, 0);
     tex->release();
     AutoreleasePool::shared().drain();
+}
+
+// Blended stretched copies are blended onto the window's target (no alpha) four pixels at a time:
+// the colours SDL's own blit gives there, for every alpha, over every kind of pixel.
+TEST(RenderFastPath, BlendedRowsGiveTheColoursSdlsBlitGives)
+{
+    constexpr int kW = 256, kH = 64;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // Alpha x (every value, runs of clear and opaque pixels on some rows), colours at random.
+            uint32_t a = uint32_t(x);
+            if (y % 4 == 1) a = x < 128 ? 0 : a;
+            if (y % 4 == 2) a = x >= 128 ? 255 : a;
+            const uint32_t s = a << 24 | (next() >> 8 & 0xFFFFFFu), d = next();
+            static_cast<uint32_t*>(source->pixels)[y * source->pitch / 4 + x] = s;
+            static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x] = d;
+            static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] = d;
+        }
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_BlitSurface(source, nullptr, sdl, nullptr), 0);
+    for (int y = 0; y < kH; ++y) {
+        // Rows of every length up to a few pixels past a multiple of four, from every offset.
+        const int from = y % 5, count = kW - from - y % 7;
+        blendRowOver(static_cast<uint32_t*>(ours->pixels) + y * ours->pitch / 4 + from,
+                     static_cast<const uint32_t*>(source->pixels) + y * source->pitch / 4 + from, count);
+        // What lies outside the row stays as it was.
+        for (int x = 0; x < from; ++x)
+            static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x] =
+                static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+        for (int x = from + count; x < kW; ++x)
+            static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x] =
+                static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+    }
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t a = static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x];
+            const uint32_t b = static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+            if ((a & 0xFFFFFFu) != (b & 0xFFFFFFu)) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(sdl);
+    SDL_FreeSurface(ours);
 }

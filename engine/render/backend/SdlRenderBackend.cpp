@@ -1,6 +1,7 @@
 #include "engine/render/backend/SdlRenderBackend.h"
 
 #include "engine/render/backend/QuadRaster.h"
+#include "engine/render/backend/RowBlend.h"
 
 #include <SDL_image.h>
 
@@ -542,7 +543,7 @@ void SdlRenderBackend::drawItem(const DrawItem& item, const SDL_Rect* within)
         const bool plain = opaque && item.blend == BlendMode::Alpha;
         const SDL_Rect px = snappedPixels(item.target);
         ++mStats.stretched;
-        if (plain && copyRows(tex, px, clipPtr)) return;
+        if ((plain || item.blend == BlendMode::Alpha) && copyRows(tex, px, clipPtr, !plain)) return;
         SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : mode);
         SDL_RenderCopy(mRenderer, tex, nullptr, &px);
         break;
@@ -666,14 +667,15 @@ void SdlRenderBackend::endFrame()
     if (mSoftware && mStats.frames % kDeviceSweepFrames == 0) dropIdleDeviceTextures();
 }
 
-bool SdlRenderBackend::copyRows(SDL_Texture* texture, const SDL_Rect& at, const SDL_Rect* clip)
+bool SdlRenderBackend::copyRows(SDL_Texture* texture, const SDL_Rect& at, const SDL_Rect* clip, bool blend)
 {
-    // SDL copies pixel by pixel; where the target's pixels are laid out as the texture's (red, green,
-    // blue from the top byte down; its own top byte, if it has no alpha, unused) each row is one copy.
+    // SDL copies and blends pixel by pixel; where the target's pixels are laid out as the texture's
+    // (red, green, blue from the third byte down) a row is copied at once, or blended four pixels at
+    // a time as SDL blends onto a target without alpha (the window's).
     SDL_Surface* target = mSoftware ? softwareTarget() : nullptr;
     const SDL_PixelFormat* f = target ? target->format : nullptr;
     if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u ||
-        f->Bmask != 0x000000FFu || (f->Amask != 0 && f->Amask != 0xFF000000u))
+        f->Bmask != 0x000000FFu || (f->Amask != 0 && (blend || f->Amask != 0xFF000000u)))
         return false;
     Uint32 format = 0;
     int w = 0, h = 0;
@@ -694,11 +696,18 @@ bool SdlRenderBackend::copyRows(SDL_Texture* texture, const SDL_Rect& at, const 
         SDL_UnlockTexture(texture);
         return false;
     }
-    for (int y = area.y; y < area.y + area.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch + size_t(area.x) * 4,
-                    static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * pitch +
-                        size_t(area.x - at.x) * 4,
-                    size_t(area.w) * 4);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* to =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch) +
+            area.x;
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                             size_t(y - at.y) * pitch) +
+                           (area.x - at.x);
+        if (blend)
+            blendRowOver(to, from, area.w);
+        else
+            std::memcpy(to, from, size_t(area.w) * 4);
+    }
     if (lock) SDL_UnlockSurface(target);
     SDL_UnlockTexture(texture);
     return true;

@@ -95,9 +95,10 @@ private:
     void drawAll(const SDL_Rect* within, size_t first);
     void redrawPart(const SDL_Rect& damaged);
     void dropIdleDeviceTextures();
-    /// Copies an opaque stretched copy (`at`: its pixels, clipped to `clip`) onto the software
-    /// target row by row; false when the target's layout is not the texture's.
-    bool copyRows(SDL_Texture* texture, const SDL_Rect& at, const SDL_Rect* clip);
+    /// Copies a stretched copy (`at`: its pixels, clipped to `clip`) onto the software target row by
+    /// row, opaque or blended; false when the target's layout is not the texture's (or, blended,
+    /// when it has alpha).
+    bool copyRows(SDL_Texture* texture, const SDL_Rect& at, const SDL_Rect* clip, bool blend);
     /// The item as the rasteriser draws it, with what is known of its texture (made on first use).
     static RasterQuad rasterQuadOf(const DrawItem& item, Handle* h, SDL_Surface* pixels);
     /// Where the texels a turned item samples are visible, found on first use.
