@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "battle/EnemyFactory.h"
+#include "battle/EnemyLogic.h"
 #include "battle/LevelScriptRunner.h"
 #include "engine/core/Ref.h"
 #include "framework/YmComponent.h"
 #include "framework/YmEngine.h"
 #include "game/RegAllComponents.h"
-#include "menus/TutorialStepFactory.h"
+#include "menus/TutorialStep.h"
 
 namespace host {
 namespace {
@@ -62,9 +62,9 @@ std::string gameListsJson()
     std::string out = "{\n";
     const std::vector<std::string> components = YmEngine::getInstance()->getRegisteredNames();
     out += "  \"components\": " + Array(components) + ",\n";
-    out += "  \"behaviours\": " + Array(EnemyFactory::OwnClassIds()) + ",\n";
+    out += "  \"behaviours\": " + Array(EnemyLogic::OwnClassIds()) + ",\n";
     out += "  \"commands\": " + Array(LevelScriptRunner::CommandNames()) + ",\n";
-    out += "  \"tutorialSteps\": " + Array(TutorialStepFactory::StepIds()) + ",\n";
+    out += "  \"tutorialSteps\": " + Array(TutorialStep::StepIds()) + ",\n";
     out += "  \"messages\": " + ButtonMessages(components) + "\n";
     engine::AutoreleasePool::shared().drain();
     return out + "}\n";

@@ -1,6 +1,8 @@
 #pragma once
 // A timed effect on one enemy. Its duration counts the frame's unscaled
 // seconds; the enemy deletes it at the buff update after it was removed.
+#include <memory>
+
 class EnemyLogic;
 
 enum class EBuffType {
@@ -9,6 +11,10 @@ enum class EBuffType {
 
 class EnemyBuff {
 public:
+    /// A new buff of type (a freeze for Freeze), null for any other. Defined with the buffs in
+    /// EnemyBuffFactory.cpp, so this class never includes them.
+    static std::unique_ptr<EnemyBuff> CreateEnemyBuff(EBuffType type);
+
     virtual ~EnemyBuff() = default;
     virtual void OnStart() {}
     virtual void OnUpdate() {}

@@ -1,10 +1,8 @@
-#include "battle/EnemyBuffFactory.h"
+#include "battle/EnemyBuff.h"
 
 #include "battle/EnemyBuff_Freeze.h"
 
-namespace EnemyBuffFactory {
-
-std::unique_ptr<EnemyBuff> CreateEnemyBuff(EBuffType type)
+std::unique_ptr<EnemyBuff> EnemyBuff::CreateEnemyBuff(EBuffType type)
 {
     switch (type) {
     case EBuffType::Freeze:
@@ -12,5 +10,3 @@ std::unique_ptr<EnemyBuff> CreateEnemyBuff(EBuffType type)
     }
     return nullptr;
 }
-
-} // namespace EnemyBuffFactory

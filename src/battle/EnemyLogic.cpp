@@ -7,7 +7,6 @@
 #include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
 #include "battle/EnemyMotion.h"
-#include "battle/EnemyMotionFactory.h"
 #include "battle/EnemyRegistry.h"
 #include "battle/LevelDataCenter.h"
 #include "data/TableRecords.h"
@@ -183,7 +182,7 @@ void EnemyLogic::UpdateHitFlash()
 
 void EnemyLogic::SetMotionLogic(int pattern)
 {
-    mMotionLogic = EnemyMotionFactory::CreateEnemyMotion(pattern, this);
+    mMotionLogic = EnemyMotion::CreateEnemyMotion(pattern, this);
 }
 
 bool EnemyLogic::HasMotionEnd() const

@@ -3,7 +3,7 @@
 // hit box, health bar, red hit flash (which also slows it), the frost look
 // during slow time, death by kill (explosion, drops) or by reaching its goal,
 // and timed buffs. The behaviour classes derive from it and fill the hooks;
-// EnemyFactory makes them.
+// CreateEnemyLogic (in EnemyLogicFactory.cpp) makes them.
 #include <memory>
 #include <vector>
 
@@ -26,9 +26,18 @@ class EnemyRegistry;
 
 class EnemyLogic : public BattleObject {
 public:
+    /// The behaviour component for enemy id: the class of the id itself, or of the id its mLogic names
+    /// (followed as far as needed); null for a missing record, a chain that ends without a class or a
+    /// chain that comes back to an id it has visited. The stats stay those of the requested id.
+    /// Defined with the behaviour classes in EnemyLogicFactory.cpp, so this class never includes them; the
+    /// resource checker reads the same list through the desktop host's --list.
+    static EnemyLogic* CreateEnemyLogic(int id);
+    /// The enemy ids that have a behaviour class of their own, in the order they are listed.
+    static std::vector<int> OwnClassIds();
+
     ~EnemyLogic() override;
 
-    /// The record its stats come from (EnemyFactory hands it over when it makes the enemy).
+    /// The record its stats come from (CreateEnemyLogic hands it over when it makes the enemy).
     void SetRecord(TEnemy* record)
     {
         mEnemyData = record;

@@ -1,12 +1,10 @@
-#include "battle/EnemyMotionFactory.h"
+#include "battle/EnemyMotion.h"
 
 #include "battle/EnemyMotion_1.h"
 #include "battle/EnemyMotion_2.h"
 #include "battle/EnemyMotion_3.h"
 
-namespace EnemyMotionFactory {
-
-std::unique_ptr<EnemyMotion> CreateEnemyMotion(int pattern, EnemyLogic* enemy)
+std::unique_ptr<EnemyMotion> EnemyMotion::CreateEnemyMotion(int pattern, EnemyLogic* enemy)
 {
     switch (pattern) {
     case 1:
@@ -19,5 +17,3 @@ std::unique_ptr<EnemyMotion> CreateEnemyMotion(int pattern, EnemyLogic* enemy)
         return nullptr;
     }
 }
-
-} // namespace EnemyMotionFactory

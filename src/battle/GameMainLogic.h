@@ -2,6 +2,8 @@
 // The battle's game mode: how the ship's weapons are set up before the script
 // starts and what happens when the ship is destroyed. Owned by the manager,
 // which hands it the battle right after making it.
+#include <memory>
+
 #include "battle/GameMode.h"
 
 class BattleFlow;
@@ -9,6 +11,10 @@ class GameModeBattle;
 
 class GameMainLogic {
 public:
+    /// A new object of mode's class, or null for any other value. Defined with the modes in
+    /// GameMainLogicFactory.cpp, so this class never includes them.
+    static std::unique_ptr<GameMainLogic> CreateGameLogic(EGameMode mode);
+
     virtual ~GameMainLogic() = default;
 
     /// The mode of a level: 0 the tutorial, every area's fifth level the slot machine, else normal.

@@ -8,19 +8,15 @@
 #include "battle/BattleDialogs.h"
 #include "battle/BattleHud.h"
 #include "battle/EnemyBuff.h"
-#include "battle/EnemyBuffFactory.h"
-#include "battle/EnemyFactory.h"
 #include "battle/EnemyLogic.h"
 #include "battle/EnemyNode.h"
 #include "battle/FaceAnimation.h"
 #include "battle/GameMainLogic.h"
-#include "battle/GameModeFactory.h"
 #include "battle/GameObjectPool.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/LevelScriptRunner.h"
 #include "battle/PetLogic.h"
 #include "battle/PlayerBullet.h"
-#include "battle/PlayerBulletFactory.h"
 #include "battle/PlayerLogic.h"
 #include "data/GameDataCenter.h"
 #include "data/GoodKind.h"
@@ -115,7 +111,7 @@ void GameMainManager::OnOwnerEnter()
     if (mDialogManager) mDialogManager->SetBattle(this);
 
     mGameMode = GameMainLogic::ModeForLevel(level->mLevel);
-    mGameLogic = GameModeFactory::CreateGameLogic(mGameMode);
+    mGameLogic = GameMainLogic::CreateGameLogic(mGameMode);
     if (mGameLogic) mGameLogic->SetBattle(this, this);
 
     mGameLayer = Node::create();
@@ -297,7 +293,7 @@ Node* GameMainManager::CreateEnemy(int id)
     if (!mGameLayer) return nullptr;
     TEnemy* record = TableManager::GetEnemy(id);
     if (!record) return nullptr;
-    EnemyLogic* logic = EnemyFactory::CreateEnemyLogic(id);
+    EnemyLogic* logic = EnemyLogic::CreateEnemyLogic(id);
     if (!logic) return nullptr;
 
     char key[32];
@@ -420,7 +416,7 @@ void GameMainManager::EndZoomNow()
 void GameMainManager::FreezeEnemy(EnemyLogic* e, float seconds)
 {
     if (!e) return;
-    std::unique_ptr<EnemyBuff> buff = EnemyBuffFactory::CreateEnemyBuff(EBuffType::Freeze);
+    std::unique_ptr<EnemyBuff> buff = EnemyBuff::CreateEnemyBuff(EBuffType::Freeze);
     if (!buff) return;
     buff->mDuration = seconds;
     e->AddBuff(std::move(buff));
@@ -545,7 +541,7 @@ void SetBulletFrame(engine::Sprite* sprite, int id)
 Node* GameMainManager::CreatePlayerBullet(const Vec2& touchPoint, TBWeapon* weapon)
 {
     if (!weapon || !mGameLayer) return nullptr;
-    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(weapon->_int("mBulletLogic"));
+    PlayerBullet* bullet = PlayerBullet::CreateBullet(weapon->_int("mBulletLogic"));
     if (!bullet) return nullptr; // an unknown bullet kind fires nothing
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;
@@ -563,7 +559,7 @@ Node* GameMainManager::CreatePlayerBullet(const Vec2& touchPoint, TBWeapon* weap
 Node* GameMainManager::CreatePetBullet(const Vec2& target, TBPet* pet)
 {
     if (!pet || !mGameLayer || !mPetNode) return nullptr;
-    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(pet->_int("mBulletLogic"));
+    PlayerBullet* bullet = PlayerBullet::CreateBullet(pet->_int("mBulletLogic"));
     if (!bullet) return nullptr;
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;
@@ -583,7 +579,7 @@ Node* GameMainManager::CreateSelfBullet(int bulletLogic, const Vec2& position, c
                                         int attack, float hurtRange, float critical)
 {
     if (!mGameLayer) return nullptr;
-    PlayerBullet* bullet = PlayerBulletFactory::CreateBullet(bulletLogic);
+    PlayerBullet* bullet = PlayerBullet::CreateBullet(bulletLogic);
     if (!bullet) return nullptr;
     engine::Sprite* node = TakeBulletNode();
     if (!node) return nullptr;

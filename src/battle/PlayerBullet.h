@@ -12,6 +12,13 @@ class TBPet;
 
 class PlayerBullet : public BulletLogic {
 public:
+    /// A bullet of the ship, an item or the pet from its flight kind: 1 straight, 2 piercing, 3 lobbed onto
+    /// the aim point; any other kind gives null. Defined with the kinds in PlayerBulletFactory.cpp, so this
+    /// class never includes them.
+    static PlayerBullet* CreateBullet(int kind);
+    /// True for the kinds CreateBullet makes.
+    static bool IsBulletKind(int kind);
+
     /// Bullets fly only while 0 < x < 1024 in the battle layer, whatever the screen's width.
     static constexpr float kFieldMinX = 0.f;
     static constexpr float kFieldMaxX = 1024.f;

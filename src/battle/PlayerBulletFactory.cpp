@@ -1,12 +1,10 @@
-#include "battle/PlayerBulletFactory.h"
+#include "battle/PlayerBullet.h"
 
 #include "battle/PlayerBullet_1.h"
 #include "battle/PlayerBullet_2.h"
 #include "battle/PlayerBullet_3.h"
 
-namespace PlayerBulletFactory {
-
-PlayerBullet* CreateBullet(int kind)
+PlayerBullet* PlayerBullet::CreateBullet(int kind)
 {
     switch (kind) {
     case 1:
@@ -20,9 +18,7 @@ PlayerBullet* CreateBullet(int kind)
     }
 }
 
-bool IsBulletKind(int kind)
+bool PlayerBullet::IsBulletKind(int kind)
 {
     return kind >= 1 && kind <= 3;
 }
-
-} // namespace PlayerBulletFactory

@@ -10,7 +10,6 @@
 #include "battle/EnemyRegistry.h"
 #include "battle/LevelDataCenter.h"
 #include "battle/PlayerBullet.h"
-#include "battle/PlayerBulletFactory.h"
 #include "battle/PlayerWeapon.h"
 #include "data/GameDataCenter.h"
 #include "data/PkgType.h"
@@ -246,7 +245,7 @@ void PlayerLogic::SetGunAimPoint(const Vec2& point)
 
 bool PlayerLogic::CanFireNow() const
 {
-    return mCurWeapon && mCurWeapon->mRecord && PlayerBulletFactory::IsBulletKind(mCurWeapon->mBulletKind);
+    return mCurWeapon && mCurWeapon->mRecord && PlayerBullet::IsBulletKind(mCurWeapon->mBulletKind);
 }
 
 void PlayerLogic::UpdateCheckShoot()

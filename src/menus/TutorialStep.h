@@ -2,11 +2,20 @@
 // One numbered step of the tutorial: a small object (not a component) that the
 // overlay runs. It may show a picture, pause the battle or change its weapons,
 // and finishes when the player presses the picture's "OnNext" button.
-// TutorialStepFactory makes them.
+// CrateStep (in TutorialStepFactory.cpp) makes them.
+#include <vector>
+
 class TutorialUI;
 
 class TutorialStep {
 public:
+    /// The step of class TutorialStep_<id> (ids 1..14 and 100) with its id set; null for any other id.
+    /// Defined with the step classes in TutorialStepFactory.cpp, so this class never includes them; the
+    /// resource checker reads the same list through the desktop host's --list.
+    static TutorialStep* CrateStep(int id);
+    /// The ids CrateStep knows, in the order they are listed.
+    static std::vector<int> StepIds();
+
     virtual ~TutorialStep() = default;
 
     virtual void Start() {}

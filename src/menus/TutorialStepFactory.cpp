@@ -1,4 +1,4 @@
-#include "menus/TutorialStepFactory.h"
+#include "menus/TutorialStep.h"
 
 #include "engine/scene/Node.h"
 #include "menus/TutorialBattleSteps.h"
@@ -26,21 +26,17 @@ const StepClass kStepClasses[] = {
 
 } // namespace
 
-namespace TutorialStepFactory {
-
-TutorialStep* CreateStep(int id)
+TutorialStep* TutorialStep::CrateStep(int id)
 {
     for (const StepClass& step : kStepClasses)
         if (step.id == id) return step.make(id);
     return nullptr;
 }
 
-std::vector<int> StepIds()
+std::vector<int> TutorialStep::StepIds()
 {
     std::vector<int> ids;
     for (const StepClass& step : kStepClasses)
         ids.push_back(step.id);
     return ids;
 }
-
-} // namespace TutorialStepFactory

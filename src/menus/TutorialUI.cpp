@@ -14,7 +14,6 @@
 #include "framework/YmEngine.h"
 #include "framework/YmNodeReader.h"
 #include "framework/YmScene.h"
-#include "menus/TutorialStepFactory.h"
 
 using engine::Node;
 using engine::Rect;
@@ -178,7 +177,7 @@ void TutorialUI::ShowStep(int id)
     ShowCollider(false);
     mStepUpdate = false;
     PointAt("");
-    mStep.reset(TutorialStepFactory::CreateStep(id));
+    mStep.reset(TutorialStep::CrateStep(id));
     if (!mStep) {
         YM_LOG_WARN(kLog, "no tutorial step %d", id);
         return;

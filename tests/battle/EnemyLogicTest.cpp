@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "battle/EnemyBuff.h"
-#include "battle/EnemyBuffFactory.h"
 #include "battle/EnemyBuff_Freeze.h"
-#include "battle/EnemyFactory.h"
 #include "battle/EnemyLogic.h"
 #include "battle/EnemyLogic_5.h"
 #include "battle/EnemyLogic_8888.h"
@@ -91,7 +89,7 @@ TEST_F(EnemyTableTest, BehaviourFollowsTheChainAndStatsStayTheRequestedIds)
     int lastBattleID = BattleObject::sLastBattleID;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        engine::RefPtr<EnemyLogic> logic(EnemyFactory::CreateEnemyLogic(c.id));
+        engine::RefPtr<EnemyLogic> logic(EnemyLogic::CreateEnemyLogic(c.id));
         if (!c.className) {
             EXPECT_EQ(logic.get(), nullptr);
             EXPECT_EQ(BattleObject::sLastBattleID, lastBattleID) << "no battle number for nothing";
@@ -104,7 +102,7 @@ TEST_F(EnemyTableTest, BehaviourFollowsTheChainAndStatsStayTheRequestedIds)
         EXPECT_EQ(logic->mBattleID, lastBattleID + 1);
         lastBattleID = logic->mBattleID;
     }
-    engine::RefPtr<EnemyLogic> borrowed(EnemyFactory::CreateEnemyLogic(57));
+    engine::RefPtr<EnemyLogic> borrowed(EnemyLogic::CreateEnemyLogic(57));
     EXPECT_NE(dynamic_cast<EnemyLogic_5*>(borrowed.get()), nullptr);
 }
 
@@ -136,8 +134,8 @@ TEST(EnemyMotionTest, OnlyThreePatternsExistAndNoneNeverArrives)
 
 TEST(EnemyBuffTest, RemovedBuffsStopCountingAndAreDeletedAtTheNextUpdate)
 {
-    EXPECT_EQ(EnemyBuffFactory::CreateEnemyBuff(static_cast<EBuffType>(7)), nullptr);
-    std::unique_ptr<EnemyBuff> made(EnemyBuffFactory::CreateEnemyBuff(EBuffType::Freeze));
+    EXPECT_EQ(EnemyBuff::CreateEnemyBuff(static_cast<EBuffType>(7)), nullptr);
+    std::unique_ptr<EnemyBuff> made(EnemyBuff::CreateEnemyBuff(EBuffType::Freeze));
     ASSERT_NE(dynamic_cast<EnemyBuff_Freeze*>(made.get()), nullptr);
 
     struct Probe : EnemyBuff_Freeze {
@@ -182,7 +180,7 @@ TEST(EnemyArtTest, EveryEnemyArmatureAndTheFrostLookExist)
     for (auto& [id, enemy] : *TableManager::mBattleEnemy) {
         SCOPED_TRACE(id);
         EXPECT_NE(TableManager::GetResEnemy(id), nullptr) << "every enemy has its art record";
-        engine::RefPtr<EnemyLogic> logic(EnemyFactory::CreateEnemyLogic(id));
+        engine::RefPtr<EnemyLogic> logic(EnemyLogic::CreateEnemyLogic(id));
         EXPECT_NE(logic.get(), nullptr) << "every enemy of the table has a behaviour";
     }
 }

@@ -5,7 +5,6 @@
 
 #include "battle/BattleFixture.h"
 #include "battle/GameMainLogic.h"
-#include "battle/GameModeFactory.h"
 #include "battle/GameObjectPool.h"
 #include "battle/PlayerLogic.h"
 #include "data/TableRecords.h"
@@ -34,7 +33,7 @@ TEST(GameMode, ChosenFromTheLevelNumber)
                  {30, EGameMode::Normal},  {21, EGameMode::Normal}};
     for (const auto& c : cases)
         EXPECT_EQ(GameMainLogic::ModeForLevel(c.level), c.mode) << c.level;
-    EXPECT_EQ(GameModeFactory::CreateGameLogic(static_cast<EGameMode>(7)), nullptr);
+    EXPECT_EQ(GameMainLogic::CreateGameLogic(static_cast<EGameMode>(7)), nullptr);
 }
 
 TEST_F(BattleTest, LevelsStartInTheirModes)

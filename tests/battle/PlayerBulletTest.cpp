@@ -7,7 +7,6 @@
 #include "battle/GameObjectPool.h"
 #include "battle/MoveObject.h"
 #include "battle/PlayerBullet.h"
-#include "battle/PlayerBulletFactory.h"
 #include "battle/PlayerBullet_1.h"
 #include "battle/PlayerBullet_2.h"
 #include "battle/PlayerBullet_3.h"
@@ -33,7 +32,7 @@ protected:
     /// started).
     PlayerBullet* Fire(int kind, const Vec2& from, const Vec2& to, int attack, float range, float critical)
     {
-        PlayerBullet* b = PlayerBulletFactory::CreateBullet(kind);
+        PlayerBullet* b = PlayerBullet::CreateBullet(kind);
         Node* node = Node::create();
         node->setPosition(from);
         node->addComponent(b);
@@ -60,12 +59,12 @@ protected:
 
 TEST_F(PlayerBulletTest, KindsOutsideOneToThreeMakeNothing)
 {
-    EXPECT_NE(dynamic_cast<PlayerBullet_1*>(PlayerBulletFactory::CreateBullet(1)), nullptr);
-    EXPECT_NE(dynamic_cast<PlayerBullet_2*>(PlayerBulletFactory::CreateBullet(2)), nullptr);
-    EXPECT_NE(dynamic_cast<PlayerBullet_3*>(PlayerBulletFactory::CreateBullet(3)), nullptr);
-    EXPECT_EQ(PlayerBulletFactory::CreateBullet(2)->getName(), "PlayerBullet_2");
+    EXPECT_NE(dynamic_cast<PlayerBullet_1*>(PlayerBullet::CreateBullet(1)), nullptr);
+    EXPECT_NE(dynamic_cast<PlayerBullet_2*>(PlayerBullet::CreateBullet(2)), nullptr);
+    EXPECT_NE(dynamic_cast<PlayerBullet_3*>(PlayerBullet::CreateBullet(3)), nullptr);
+    EXPECT_EQ(PlayerBullet::CreateBullet(2)->getName(), "PlayerBullet_2");
     for (int kind : {0, 4, -1, 99})
-        EXPECT_EQ(PlayerBulletFactory::CreateBullet(kind), nullptr) << kind;
+        EXPECT_EQ(PlayerBullet::CreateBullet(kind), nullptr) << kind;
 }
 
 // A record whose bullet kind is unknown fires nothing and takes no pooled node; a known kind still works.
@@ -238,10 +237,10 @@ TEST_F(PlayerBulletTest, ExplosionKindsBySource)
     auto w101 = shiptest::Weapon({{"mID", "101"}, {"mAttack", "10"}, {"mCritical", "0.05"}});
     int five = 0, six = 0;
     for (int i = 0; i < 400; ++i) {
-        engine::RefPtr<PlayerBullet> a(PlayerBulletFactory::CreateBullet(3));
+        engine::RefPtr<PlayerBullet> a(PlayerBullet::CreateBullet(3));
         a->InitWithWeapon(w105.get());
         EXPECT_EQ(a->mBoomKind, 2);
-        engine::RefPtr<PlayerBullet> b(PlayerBulletFactory::CreateBullet(1));
+        engine::RefPtr<PlayerBullet> b(PlayerBullet::CreateBullet(1));
         b->InitWithWeapon(w101.get());
         (b->mBoomKind == 5 ? five : six)++;
         EXPECT_TRUE(b->mBoomKind == 5 || b->mBoomKind == 6);
@@ -249,14 +248,14 @@ TEST_F(PlayerBulletTest, ExplosionKindsBySource)
     EXPECT_GT(five, 150);
     EXPECT_GT(six, 150);
 
-    engine::RefPtr<PlayerBullet> a(PlayerBulletFactory::CreateBullet(3));
+    engine::RefPtr<PlayerBullet> a(PlayerBullet::CreateBullet(3));
     a->InitWithWeapon(w105.get());
     EXPECT_EQ(a->mSourceKind, 1);
     EXPECT_EQ(a->mBulletAttack, 70);
     EXPECT_FLOAT_EQ(a->mBulletRange, 130.f);
     EXPECT_FLOAT_EQ(a->mCriticalRate, 0.1f);
 
-    engine::RefPtr<PlayerBullet> item(PlayerBulletFactory::CreateBullet(3));
+    engine::RefPtr<PlayerBullet> item(PlayerBullet::CreateBullet(3));
     item->InitWithData(40, 80, 0.5f);
     EXPECT_EQ(item->mSourceKind, 2);
     EXPECT_EQ(item->mBoomKind, 0);
@@ -267,7 +266,7 @@ TEST_F(PlayerBulletTest, PetShotsAreNeverCritical)
     TableManager::CheckPet();
     TBPet* pet = TableManager::GetPet(402, 1);
     ASSERT_NE(pet, nullptr);
-    engine::RefPtr<PlayerBullet> b(PlayerBulletFactory::CreateBullet(3));
+    engine::RefPtr<PlayerBullet> b(PlayerBullet::CreateBullet(3));
     b->InitWithPet(pet);
     EXPECT_EQ(b->mSourceKind, 4);
     EXPECT_EQ(b->mPet, pet);

@@ -1,4 +1,4 @@
-#include "battle/EnemyFactory.h"
+#include "battle/EnemyLogic.h"
 
 #include <algorithm>
 
@@ -43,9 +43,7 @@ EnemyLogic* CreateOwnClass(int key)
 
 } // namespace
 
-namespace EnemyFactory {
-
-std::vector<int> OwnClassIds()
+std::vector<int> EnemyLogic::OwnClassIds()
 {
     std::vector<int> ids;
     for (const OwnClass& own : kOwnClasses)
@@ -53,7 +51,7 @@ std::vector<int> OwnClassIds()
     return ids;
 }
 
-EnemyLogic* CreateEnemyLogic(int id)
+EnemyLogic* EnemyLogic::CreateEnemyLogic(int id)
 {
     TEnemy* requested = TableManager::GetEnemy(id);
     TEnemy* record = requested;
@@ -75,5 +73,3 @@ EnemyLogic* CreateEnemyLogic(int id)
     logic->InitBattleID();
     return logic;
 }
-
-} // namespace EnemyFactory

@@ -1,12 +1,10 @@
-#include "battle/GameModeFactory.h"
+#include "battle/GameMainLogic.h"
 
 #include "battle/GameMainLogic_LaBa.h"
 #include "battle/GameMainLogic_Normal.h"
 #include "battle/GameMainLogic_Tutorial.h"
 
-namespace GameModeFactory {
-
-std::unique_ptr<GameMainLogic> CreateGameLogic(EGameMode mode)
+std::unique_ptr<GameMainLogic> GameMainLogic::CreateGameLogic(EGameMode mode)
 {
     switch (mode) {
     case EGameMode::Normal:
@@ -18,5 +16,3 @@ std::unique_ptr<GameMainLogic> CreateGameLogic(EGameMode mode)
     }
     return nullptr;
 }
-
-} // namespace GameModeFactory
