@@ -21,12 +21,6 @@ struct HttpClient::Transfer {
 };
 
 namespace {
-HttpClient*& slot()
-{
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-
 // Answers larger than this are cut off with an error rather than filling memory.
 constexpr size_t kMaxResponseBytes = 16u << 20;
 
@@ -39,29 +33,6 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return n;
 }
 } // namespace
-
-HttpResponse::HttpResponse(HttpRequest* request) : mRequest(request)
-{
-    if (mRequest) mRequest->retain();
-}
-
-HttpResponse::~HttpResponse()
-{
-    if (mRequest) mRequest->release();
-}
-
-HttpClient* HttpClient::getInstance()
-{
-    HttpClient*& s = slot();
-    if (!s) s = new HttpClient();
-    return s;
-}
-
-void HttpClient::destroyInstance()
-{
-    delete slot();
-    slot() = nullptr;
-}
 
 HttpClient::HttpClient()
 {
@@ -82,11 +53,6 @@ HttpClient::~HttpClient()
         delete t;
     }
     if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
-}
-
-size_t HttpClient::getPendingCount() const
-{
-    return mTransfers.size();
 }
 
 void HttpClient::send(HttpRequest* request)

@@ -33,12 +33,6 @@ struct HttpClient::Transfer {
 };
 
 namespace {
-HttpClient*& slot()
-{
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-
 // Answers larger than this are refused with an error rather than filling memory.
 constexpr size_t kMaxResponseBytes = 16u << 20;
 
@@ -97,29 +91,6 @@ bool webUrl(const std::string& url)
 }
 } // namespace
 
-HttpResponse::HttpResponse(HttpRequest* request) : mRequest(request)
-{
-    if (mRequest) mRequest->retain();
-}
-
-HttpResponse::~HttpResponse()
-{
-    if (mRequest) mRequest->release();
-}
-
-HttpClient* HttpClient::getInstance()
-{
-    HttpClient*& s = slot();
-    if (!s) s = new HttpClient();
-    return s;
-}
-
-void HttpClient::destroyInstance()
-{
-    delete slot();
-    slot() = nullptr;
-}
-
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient()
@@ -134,11 +105,6 @@ HttpClient::~HttpClient()
         t->request->release();
         delete t;
     }
-}
-
-size_t HttpClient::getPendingCount() const
-{
-    return mTransfers.size();
 }
 
 void HttpClient::send(HttpRequest* request)
