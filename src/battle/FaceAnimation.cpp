@@ -14,7 +14,9 @@ void FaceAnimation::ShowFace(int kind)
 {
     engine::Node* bubble = getOwner();
     if (!bubble) return;
-    const std::string file = engine::format("Other/Face/BiaoQing_%d.png", kind);
+    // Named only when it changes: every coin that arrives shows the same face again.
+    const bool changes = !mFaceSprite || kind != mFaceKind;
+    const std::string file = changes ? engine::format("Other/Face/BiaoQing_%d.png", kind) : std::string();
     if (!mFaceSprite) {
         mFaceSprite = engine::Sprite::create(file);
         if (mFaceSprite) {

@@ -297,6 +297,11 @@ void GameUIManager::UseItem(int itemId)
     YmUtils::PlaySound(engine::format("Audio/Sound/Sound_Item_%d.ogg", itemId));
 }
 
+GameUIManager::~GameUIManager()
+{
+    if (mKillPop) mKillPop->release();
+}
+
 void GameUIManager::PopKill()
 {
     ++mKillCount;
@@ -310,15 +315,20 @@ void GameUIManager::PopKill()
         mKillLabel->setPosition(at);
         mKillLabel->setOpacity(255);
         mKillLabel->setScale(1.f);
-        engine::Label* label = mKillLabel;
-        engine::Action* seq =
-            engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.2f),
-                                      engine::ScaleTo::create(0.05f, 1.f), engine::DelayTime::create(1.f),
-                                      engine::Spawn::create({engine::MoveTo::create(0.5f, at + Vec2(0, 50)),
-                                                             engine::FadeTo::create(0.5f, 0)}),
-                                      engine::CallFunc::create([label]() { label->setString(""); })});
-        seq->setTag(kKillLabelTag);
-        mKillLabel->runAction(seq);
+        if (!mKillPop) {
+            engine::Label* label = mKillLabel;
+            mKillRise = engine::MoveTo::create(0.5f, at + Vec2(0, 50));
+            mKillPop =
+                engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.2f),
+                                          engine::ScaleTo::create(0.05f, 1.f), engine::DelayTime::create(1.f),
+                                          engine::Spawn::create({mKillRise, engine::FadeTo::create(0.5f, 0)}),
+                                          engine::CallFunc::create([label]() { label->setString(""); })});
+            mKillPop->setTag(kKillLabelTag);
+            mKillPop->retain();
+        }
+        // Stopped above when it still ran: it starts over.
+        mKillRise->setEnd(at + Vec2(0, 50));
+        mKillLabel->runAction(mKillPop);
     }
     mComboTime = kComboTime;
 }

@@ -14,6 +14,8 @@ class GameUIWeaponSlot;
 class GameUIItemSlot;
 namespace engine {
 class Label;
+class MoveTo;
+class Sequence;
 class Scale9Sprite;
 class Sprite;
 } // namespace engine
@@ -24,6 +26,7 @@ class Armature;
 class GameUIManager : public YmComponent, public BattleHud, public YmBackHandler {
 public:
     YM_CREATE_FUNC(GameUIManager)
+    ~GameUIManager() override;
     bool init() override;
 
     static constexpr const char* kFile = "Assets/Jsons/GameMainUI.json";
@@ -101,6 +104,9 @@ public:
     engine::Label* mGemLabel = nullptr;
     engine::Label* mHPLabel = nullptr;
     engine::Label* mKillLabel = nullptr;
+    /// The kill banner's pop, wait and rise, made once and run again on each kill; its rise is aimed anew.
+    engine::Sequence* mKillPop = nullptr; ///< retained
+    engine::MoveTo* mKillRise = nullptr;  ///< part of mKillPop
     int mKillCount = 0;
     float mComboTime = 0.f;
     skeleton::Armature* mGoldEffect = nullptr;
