@@ -66,6 +66,15 @@ Value::Value(const std::string& v) : mType(Type::STRING)
 {
     mField.strVal = new std::string(v);
 }
+void Value::setString(const std::string& v)
+{
+    if (mType == Type::STRING) {
+        *mField.strVal = v;
+        return;
+    }
+    *this = Value(v);
+}
+
 Value::Value(std::string&& v) : mType(Type::STRING)
 {
     mField.strVal = new std::string(std::move(v));

@@ -38,6 +38,8 @@ public:
     ~Value();
     Value& operator=(const Value& o);
     Value& operator=(Value&& o) noexcept;
+    /// Becomes the string v; a value that holds a string already keeps its storage.
+    void setString(const std::string& v);
 
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }

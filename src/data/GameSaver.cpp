@@ -81,8 +81,13 @@ bool GameSaver::FlushSaves()
 
 void GameSaver::SetString(const std::string& key, const std::string& value, bool overwrite)
 {
-    if (!overwrite && mDictionary.count(key)) return;
-    mDictionary[key] = Value(value);
+    auto it = mDictionary.find(key);
+    if (it == mDictionary.end()) {
+        mDictionary.emplace(key, Value(value));
+    } else if (overwrite) {
+        // In place: the gold changes with every coin that arrives.
+        it->second.setString(value);
+    }
 }
 
 void GameSaver::SetInt(const std::string& key, int value, bool overwrite)

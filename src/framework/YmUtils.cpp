@@ -68,6 +68,15 @@ void YmUtils::PlaySound(const std::string& file)
 #endif
 }
 
+void YmUtils::PlaySound(const char* file)
+{
+#if defined(YM_PLAYS_AUDIO)
+    if (file && YmSoundSettings::IsSoundOn()) PlaySound(std::string(file));
+#else
+    (void)file;
+#endif
+}
+
 void YmUtils::PauseNode(Node* node, bool pause)
 {
     if (!node) return;

@@ -25,6 +25,8 @@ public:
     static void PlayMusic(const std::string& file);
     static void StopMusic();
     static void PlaySound(const std::string& file);
+    /// The same for a name in the code: no string is made while sound is off or not played here.
+    static void PlaySound(const char* file);
     /// After the music setting changed: the screen's music stops, or starts again.
     static void ApplyMusicSetting();
     /// The looping music the screen on show asks for ("" for none), playing or kept silent.

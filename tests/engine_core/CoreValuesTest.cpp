@@ -71,6 +71,29 @@ TEST(Value, ContainersCopyDeeplyAndCompare)
     EXPECT_TRUE(scalar.asValueMap().empty());
 }
 
+// setString replaces whatever the value held; a copy made before keeps the old string.
+TEST(Value, SetStringReplacesAnyKindAndLeavesCopiesAlone)
+{
+    const Value kinds[] = {Value(),
+                           Value(7),
+                           Value(2.5f),
+                           Value(true),
+                           Value(std::string("a long string, past any small buffer")),
+                           Value(ValueVector{Value(1)}),
+                           Value(ValueMap{{"k", Value(2)}})};
+    for (const Value& kind : kinds) {
+        Value v = kind;
+        const Value before = v;
+        v.setString("12345");
+        EXPECT_EQ(v.getType(), Value::Type::STRING);
+        EXPECT_EQ(v.asString(), "12345");
+        EXPECT_EQ(v.asInt(), 12345);
+        EXPECT_TRUE(before == kind) << "the copy is its own";
+        v.setString("");
+        EXPECT_EQ(v.asString(), "");
+    }
+}
+
 TEST(Geometry, TextFormsRoundTripAndMalformedGivesZero)
 {
     EXPECT_EQ(PointFromString("{12.5,-3}"), Vec2(12.5f, -3.f));
