@@ -1,11 +1,14 @@
 #include "engine/platform/UserDefault.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -102,6 +105,16 @@ std::string UserDefault::getFilePath()
 {
     return FileUtils::getInstance()->getWritablePath() + fileName();
 }
+
+bool UserDefault::waitForWrites()
+{
+    auto& slot = instanceSlot();
+    return slot && slot->mWriter ? slot->mWriter->flush() : true;
+}
+
+// The writer goes with the store, once it has written what waits: a store made
+// after this one reads the file whole and up to date.
+UserDefault::~UserDefault() = default;
 
 UserDefault::UserDefault()
 {
@@ -220,8 +233,18 @@ void UserDefault::deleteValueForKey(const std::string& key)
 
 bool UserDefault::flush()
 {
-    std::string text = serialize(mValues);
-    return FileUtils::writeFileAtomically(getFilePath(), text.data(), text.size());
+    if (!mWriter) {
+        mWriter = std::make_unique<BackgroundFileWriter>(
+            [](const std::string& path, const std::string& text) {
+                if (FileUtils::writeFileAtomically(path, text.data(), text.size())) return true;
+                YM_LOG_WARN("platform", "the settings could not be written to %s (%s)", path.c_str(),
+                            std::strerror(errno));
+                return false;
+            },
+            "the settings");
+    }
+    // The path is taken now: a writable folder changed later does not move these settings.
+    return mWriter->post(getFilePath(), serialize(mValues));
 }
 
 } // namespace engine

@@ -1,11 +1,15 @@
 #pragma once
 // Persistent text key-value store in the writable directory. Writes stay in
-// memory until flush(), which replaces the file atomically so an interrupted
-// flush leaves the previous contents intact.
+// memory until flush(), which hands the whole file to a writer thread; the
+// writer replaces the file atomically, so an interrupted write leaves the
+// previous contents intact, and the frame that flushes never waits for the disk.
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class BackgroundFileWriter;
 
 class UserDefault {
 public:
@@ -15,6 +19,12 @@ public:
     /// File name inside the writable directory.
     static void setFileName(const std::string& name);
     static std::string getFilePath();
+    /// Blocks until every flush so far is on disk or has failed; true when none
+    /// failed since the last call. Before the app goes to the background, at exit,
+    /// and before anything but the store reads the file.
+    static bool waitForWrites();
+    /// Writes what is still waiting.
+    ~UserDefault();
 
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -28,7 +38,8 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     bool hasKey(const std::string& key) const { return mValues.count(key) != 0; }
     void deleteValueForKey(const std::string& key);
-    /// Writes everything to disk; false when the file could not be replaced.
+    /// Hands everything to the writer and returns at once (true). Where no thread
+    /// can run it is written in the call: false when the file could not be replaced.
     bool flush();
 
     /// Text form of the whole store (also the file's contents).
@@ -39,6 +50,7 @@ public:
 private:
     UserDefault();
     std::map<std::string, std::string> mValues;
+    std::unique_ptr<BackgroundFileWriter> mWriter; ///< made by the first flush
 };
 
 } // namespace engine

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "data/GameConfig.h"
@@ -15,9 +14,9 @@
 #include "data/SaveFileCheck.h"
 #include "data/SaveFileStore.h"
 #include "data/SaveFileText.h"
-#include "data/SaveFileWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::Value;
@@ -58,25 +57,20 @@ GameSaver::~GameSaver() = default;
 void GameSaver::WriteInBackground()
 {
     if (mWriter) return;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return; // a browser build without threads, where a failed thread start cannot be caught
-#endif
     // Only const members on the writer's thread: the bytes come sealed and the key never changes.
     const GameSaver* self = this;
-    try {
-        mWriter = std::make_unique<SaveFileWriter>([self](const std::string& path, const std::string& bytes) {
+    mWriter = std::make_unique<engine::BackgroundFileWriter>(
+        [self](const std::string& path, const std::string& bytes) {
             return self->WriteSaveFile(path, bytes);
-        });
-    } catch (const std::system_error& e) {
-        // A platform without threads: every save is written in its call, as before.
-        YM_LOG_WARN("save", "no thread for the save's writer (%s); saves are written as they are made",
-                    e.what());
-    }
+        },
+        "the saves");
+    // A platform without threads: every save is written in its call, as before.
+    if (!mWriter->hasThread()) mWriter.reset();
 }
 
 bool GameSaver::FlushSaves()
 {
-    return mWriter ? mWriter->Flush() : true;
+    return mWriter ? mWriter->flush() : true;
 }
 
 void GameSaver::SetString(const std::string& key, const std::string& value, bool overwrite)
@@ -327,7 +321,7 @@ bool GameSaver::SaveGame()
     }
     if (mWriter) {
         // The path too is taken now: a writable folder changed later does not move this save.
-        mWriter->Post(GetSavePath(), std::move(bytes));
+        mWriter->post(GetSavePath(), std::move(bytes));
         return true;
     }
     return WriteSaveFile(GetSavePath(), bytes);

@@ -9,7 +9,9 @@
 
 #include "engine/core/Value.h"
 
-class SaveFileWriter;
+namespace engine {
+class BackgroundFileWriter;
+}
 
 class GameSaver {
 public:
@@ -47,7 +49,7 @@ public:
     /// result is true once they are (a failed write is logged by the writer).
     bool SaveGame();
     /// From now on SaveGame seals the dictionary on the caller's thread and leaves
-    /// the writing to a thread of this store (SaveFileWriter.h). Once is enough.
+    /// the writing to a thread of this store (engine/platform/BackgroundFileWriter.h). Once is enough.
     void WriteInBackground();
     bool WritesInBackground() const { return mWriter != nullptr; }
     /// Blocks until every save handed to the writer is on disk or has failed; true
@@ -100,5 +102,5 @@ private:
 
     engine::ValueMap mDictionary;
     std::string mCipherKey; ///< never changes, so the writer's thread reads it freely
-    std::unique_ptr<SaveFileWriter> mWriter;
+    std::unique_ptr<engine::BackgroundFileWriter> mWriter;
 };

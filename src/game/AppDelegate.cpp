@@ -4,6 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/View.h"
 #include "framework/SceneManager.h"
 #include "framework/YmAutoScale.h"
@@ -13,11 +14,12 @@
 using engine::Director;
 
 namespace {
-// Saves are written in the background: the game waits for them only when it may be
-// ended without a word (sent to the background) or is ending.
+// Saves and settings are written in the background: the game waits for them only
+// when it may be ended without a word (sent to the background) or is ending.
 void FlushSaves()
 {
     if (GameSaver::mInstance) GameSaver::mInstance->FlushSaves();
+    engine::UserDefault::waitForWrites();
 }
 } // namespace
 

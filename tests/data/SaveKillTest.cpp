@@ -27,6 +27,7 @@
 
 #include "DataTestUtil.h"
 #include "data/GameSaver.h"
+#include "engine/platform/UserDefault.h"
 #include "helpers/KillTestProfile.h"
 
 namespace {
@@ -284,6 +285,50 @@ TEST_F(SaveKill, APurchaseIsOnDiskWithin100MsOfItsFrame)
         serial = w.bought;
     }
     EXPECT_GE(onTime, 5) << "the test itself was too slow to kill at the limit";
+}
+
+// The settings store outlives its writer too: a process changing and flushing it in a
+// loop (through the store's writer thread) is killed at 100 random moments. After every
+// kill the file reads whole, as the last flush that was written or the next, and the
+// next start reads exactly that.
+TEST_F(SaveKill, EveryKillLeavesTheSettingsFileWhole)
+{
+    const std::string dir = mScratch;
+    const std::string path = dir + "UserDefault.txt";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    int serial = 0, inWrite = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Writer w = Start(dir, "settings");
+        ASSERT_GT(w.pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (w.read < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(100)) {
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(w.pid, SIGKILL);
+        const int status = Finish(w);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended by itself: " << status;
+        ASSERT_EQ(w.read, serial);
+
+        const int last = std::max(w.read, w.saved);
+        if (last == 0 && !fs::exists(path)) continue; // killed before its first write
+        std::map<std::string, std::string> values;
+        ASSERT_TRUE(engine::UserDefault::parse(datatest::ReadFile(path), values)) << "the file is cut short";
+        const int now = std::atoi(values[killtest::kSerialKey].c_str());
+        ASSERT_TRUE(now == last || now == last + 1) << "holds " << now << ", last flushed " << last;
+        ASSERT_EQ(values[killtest::kFillerKey], killtest::Filler(now)) << "mixes flushes";
+        serial = now;
+        const std::string temporary = "UserDefault.txt.tmp." + std::to_string(w.pid) + ".";
+        for (const auto& e : fs::directory_iterator(dir))
+            inWrite += e.path().filename().string().compare(0, temporary.size(), temporary) == 0;
+    }
+    // The kills did land inside writes; else this proves nothing.
+    EXPECT_GT(inWrite, 0);
+    EXPECT_GT(serial, 0);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 //   kestrafin_save_writer DIR KEY loop   reads the save in DIR, then saves a changed profile
 //                                        again and again until killed
 //   kestrafin_save_writer DIR KEY once   reads the save in DIR, saves once, exits
+//   kestrafin_save_writer DIR KEY settings
+//                                        reads the settings store in DIR, then changes and
+//                                        flushes it again and again (its writer thread) until
+//                                        killed
 //   kestrafin_save_writer DIR KEY buy    reads the save in DIR, then runs frames of 1/45 s:
 //                                        a grant saved on one frame, a purchase saved on the
 //                                        next, then frames that change the profile in memory
@@ -16,7 +20,8 @@
 // on disk; "bought S F T" after the purchase's frame handed save S over, F being
 // that frame's number (kept in the profile under KillTest_Frame) and T the
 // CLOCK_MONOTONIC time its frame began, in nanoseconds.
-// What save S holds: helpers/KillTestProfile.h.
+// What save S holds: helpers/KillTestProfile.h (the settings' serial and filler are
+// kept under the same keys).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +33,7 @@
 #include "data/GameDataCenter.h"
 #include "data/GameSaver.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "helpers/KillTestProfile.h"
 
 namespace {
@@ -74,18 +80,34 @@ int buy(GameSaver& saver, GameDataCenter& profile, int serial)
     }
 }
 
+/// The settings store changed and flushed as the game does, then waited for.
+int settings()
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    int serial = store->getIntegerForKey(killtest::kSerialKey, 0);
+    say("read", serial);
+    for (;;) {
+        ++serial;
+        store->setIntegerForKey(killtest::kSerialKey, serial);
+        store->setStringForKey(killtest::kFillerKey, killtest::Filler(serial));
+        if (!store->flush() || !engine::UserDefault::waitForWrites()) return 1;
+        say("saved", serial);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc == 4 ? argv[3] : "";
-    if (mode != "loop" && mode != "once" && mode != "buy") {
-        std::fprintf(stderr, "usage: kestrafin_save_writer DIR KEY loop|once|buy\n");
+    if (mode != "loop" && mode != "once" && mode != "buy" && mode != "settings") {
+        std::fprintf(stderr, "usage: kestrafin_save_writer DIR KEY loop|once|buy|settings\n");
         return 2;
     }
     std::string dir = argv[1];
     if (dir.empty() || dir.back() != '/') dir += '/';
     engine::FileUtils::getInstance()->setWritablePath(dir);
+    if (mode == "settings") return settings();
     GameSaver saver(argv[2]);
     GameDataCenter profile(&saver);
     profile.ReadData();

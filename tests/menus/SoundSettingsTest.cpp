@@ -49,6 +49,7 @@ protected:
     }
     std::string SettingsFile() const
     {
+        engine::UserDefault::waitForWrites(); // the game writes its settings in the background
         std::ifstream in(engine::UserDefault::getFilePath());
         std::stringstream text;
         text << in.rdbuf();

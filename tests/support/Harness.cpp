@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Event.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/View.h"
 #include "engine/render/backend/SdlRenderBackend.h"
 #include "framework/SceneManager.h"
@@ -73,8 +74,9 @@ Harness::~Harness()
     director->setRenderBackend(nullptr);
     delete mSoftware;
     if (mView) mView->release();
-    // The game's saves are written in the background: into this folder, before it goes.
+    // The game's saves and settings are written in the background: into this folder, before it goes.
     if (GameSaver::mInstance) GameSaver::mInstance->FlushSaves();
+    engine::UserDefault::waitForWrites();
     if (!mWritableDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(mWritableDir, ec);

@@ -1,9 +1,29 @@
-#include "data/SaveFileWriter.h"
+#include "engine/platform/BackgroundFileWriter.h"
 
-SaveFileWriter::SaveFileWriter(WriteFunction write) : mWrite(std::move(write)), mThread([this] { Run(); }) {}
+#include <system_error>
 
-SaveFileWriter::~SaveFileWriter()
+#include "engine/core/Log.h"
+
+namespace engine {
+
+BackgroundFileWriter::BackgroundFileWriter(WriteFunction write, const std::string& what)
+    : mWrite(std::move(write))
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)what; // a browser build without threads, where a failed thread start cannot be caught
+#else
+    try {
+        mThread = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        YM_LOG_WARN("platform", "no thread for the writer of %s (%s); they are written as they are made",
+                    what.c_str(), e.what());
+    }
+#endif
+}
+
+BackgroundFileWriter::~BackgroundFileWriter()
+{
+    if (!mThread.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mStop = true;
@@ -12,8 +32,17 @@ SaveFileWriter::~SaveFileWriter()
     mThread.join();
 }
 
-void SaveFileWriter::Post(const std::string& path, std::string bytes)
+bool BackgroundFileWriter::post(const std::string& path, std::string bytes)
 {
+    if (!mThread.joinable()) {
+        const bool ok = mWrite(path, bytes);
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++mPosted;
+        ++mFinished;
+        ++mWrites;
+        if (!ok) ++mFailures;
+        return ok; // told now, not again by the next flush
+    }
     {
         std::lock_guard<std::mutex> lock(mMutex);
         ++mPosted;
@@ -27,9 +56,10 @@ void SaveFileWriter::Post(const std::string& path, std::string bytes)
         if (!merged) mPending.push_back(Request{path, std::move(bytes)});
     }
     mWake.notify_one();
+    return true;
 }
 
-bool SaveFileWriter::Flush()
+bool BackgroundFileWriter::flush()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     const uint64_t ticket = mPosted;
@@ -39,19 +69,19 @@ bool SaveFileWriter::Flush()
     return ok;
 }
 
-uint64_t SaveFileWriter::WritesDone() const
+uint64_t BackgroundFileWriter::writesDone() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mWrites;
 }
 
-uint64_t SaveFileWriter::WritesFailed() const
+uint64_t BackgroundFileWriter::writesFailed() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mFailures;
 }
 
-void SaveFileWriter::Run()
+void BackgroundFileWriter::run()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
@@ -74,3 +104,5 @@ void SaveFileWriter::Run()
         mDone.notify_all();
     }
 }
+
+} // namespace engine
