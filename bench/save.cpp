@@ -7,6 +7,10 @@
 // Counters: save_frame_p50_ms and save_frame_max_ms over the frames that saved,
 // frame_max_ms over all, and (writer thread) to_disk_max_ms, from the
 // purchase's frame to the save on disk, measured on every fifth purchase.
+//   BM_SettingsToggle/0  a sound setting toggled on every ninth frame, the settings file
+//                        written in the call (whole file, synced, renamed), as the store did
+//   BM_SettingsToggle/1  the same through the settings store, whose writer thread writes it
+// Counters: toggle_p50_ms and toggle_max_ms, the toggle's frame time (set and flush).
 // The save folder is KESTRAFIN_SAVE_DIR (a slow disk for the figures; README
 // says how to make one) or a new temporary folder.
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include "data/GameSaver.h"
 #include "data/MiniJson.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -102,5 +107,51 @@ void BM_SaveFrames(benchmark::State& state)
     if (inBackground) state.counters["to_disk_max_ms"] = Percentile(toDisk, 1.0);
 }
 BENCHMARK(BM_SaveFrames)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SettingsToggle(benchmark::State& state)
+{
+    const bool inBackground = state.range(0) != 0;
+    const std::string dir = SaveFolder();
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::UserDefault::destroyInstance(); // read from this folder
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey("UserID", "bench-settings-user");
+    const int kFrames = 180, kEvery = 9;
+    const auto frame = std::chrono::microseconds(1000000 / 45);
+    std::vector<double> toggles;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto next = start;
+        for (int f = 1; f <= kFrames; ++f) {
+            if (f % kEvery == 0) {
+                const auto began = Clock::now();
+                store->setBoolForKey("MusicOn", (f / kEvery) % 2 == 0);
+                bool ok = true;
+                if (inBackground) {
+                    ok = store->flush();
+                } else {
+                    const std::string text = engine::UserDefault::serialize(
+                        {{"MusicOn", store->getStringForKey("MusicOn")}, {"UserID", "bench-settings-user"}});
+                    ok = engine::FileUtils::writeFileAtomically(engine::UserDefault::getFilePath(),
+                                                                text.data(), text.size());
+                }
+                toggles.push_back(Ms(Clock::now() - began));
+                if (!ok) {
+                    state.SkipWithError(("cannot write the settings in " + dir).c_str());
+                    break;
+                }
+            }
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+        engine::UserDefault::waitForWrites();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    engine::UserDefault::destroyInstance();
+    std::filesystem::remove_all(dir);
+    state.counters["toggle_p50_ms"] = Percentile(toggles, 0.5);
+    state.counters["toggle_max_ms"] = Percentile(toggles, 1.0);
+}
+BENCHMARK(BM_SettingsToggle)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
