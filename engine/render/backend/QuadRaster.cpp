@@ -510,6 +510,41 @@ void findVisibleRows(const SDL_Surface* texture, const SDL_Rect& texels, Visible
         rows.first[size_t(i)] = first;
         rows.last[size_t(i)] = last;
     }
+    // A sample reads a texel from half a texel before it to half after; with half a texel to spare,
+    // each row's reach is the box from (first - 1, row - 1) to (last + 2, row + 2). Their hull, by
+    // the monotone chain.
+    std::vector<SDL_FPoint> points;
+    for (int i = 0; i < texels.h; ++i)
+        if (rows.first[size_t(i)] <= rows.last[size_t(i)]) {
+            const float y = float(texels.y + i);
+            const float x0 = float(rows.first[size_t(i)] - 1), x1 = float(rows.last[size_t(i)] + 2);
+            points.insert(points.end(), {{x0, y - 1.f}, {x1, y - 1.f}, {x0, y + 2.f}, {x1, y + 2.f}});
+        }
+    std::sort(points.begin(), points.end(), [](const SDL_FPoint& a, const SDL_FPoint& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    auto turn = [](const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
+        return double(a.x - o.x) * double(b.y - o.y) - double(a.y - o.y) * double(b.x - o.x);
+    };
+    rows.hull.clear();
+    if (points.size() < 3) {
+        rows.hull = points;
+        return;
+    }
+    std::vector<SDL_FPoint> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    rows.hull = hull;
 }
 
 bool sampledTexels(const RasterQuad& q, int texW, int texH, SDL_Rect& texels)
@@ -530,6 +565,34 @@ bool sampledTexels(const RasterQuad& q, int texW, int texH, SDL_Rect& texels)
     texels = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     return true;
 }
+
+namespace {
+
+/// Where the rows' reach lands, row by row, within the texels `want`.
+template <typename Land>
+void boundsByRows(const VisibleRows& rows, const SDL_Rect& want, double tu0, double tv0, Land&& land)
+{
+    const SDL_Rect& have = rows.texels;
+    for (int i = want.y - have.y; i < want.y - have.y + want.h; ++i) {
+        const int first = std::max(rows.first[size_t(i)], want.x);
+        const int last = std::min(rows.last[size_t(i)], want.x + want.w - 1);
+        if (first > last) continue;
+        // A sample reads a texel from half a texel before it to half after; with half a texel to
+        // spare, what lies between the row's ends lands between where they do.
+        const double v = have.y + i;
+        for (double du : {first - 1.0 - tu0, last + 2.0 - tu0})
+            for (double dv : {v - 1.0 - tv0, v + 2.0 - tv0}) {
+                land(du, dv);
+            }
+    }
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
 
 bool visibleBounds(const RasterQuad& q, int texW, int texH, const VisibleRows& rows, SDL_Rect& bounds)
 {
@@ -553,21 +616,19 @@ bool visibleBounds(const RasterQuad& q, int texW, int texH, const VisibleRows& r
     const double m10 = (e1y * d - e3y * c) / det, m11 = (e3y * a - e1y * b) / det;
     if (!std::isfinite(m00 + m01 + m10 + m11 + px + py)) return false;
     double xLo = 1e300, xHi = -1e300, yLo = 1e300, yHi = -1e300;
-    for (int i = want.y - have.y; i < want.y - have.y + want.h; ++i) {
-        const int first = std::max(rows.first[size_t(i)], want.x);
-        const int last = std::min(rows.last[size_t(i)], want.x + want.w - 1);
-        if (first > last) continue;
-        // A sample reads a texel from half a texel before it to half after; with half a texel to
-        // spare, what lies between the row's ends lands between where they do.
-        const double v = have.y + i;
-        for (double du : {first - 1.0 - tu0, last + 2.0 - tu0})
-            for (double dv : {v - 1.0 - tv0, v + 2.0 - tv0}) {
-                const double x = px + m00 * du + m01 * dv, y = py + m10 * du + m11 * dv;
-                xLo = std::min(xLo, x);
-                xHi = std::max(xHi, x);
-                yLo = std::min(yLo, y);
-                yHi = std::max(yHi, y);
-            }
+    auto land = [&](double du, double dv) {
+        const double x = px + m00 * du + m01 * dv, y = py + m10 * du + m11 * dv;
+        xLo = std::min(xLo, x);
+        xHi = std::max(xHi, x);
+        yLo = std::min(yLo, y);
+        yHi = std::max(yHi, y);
+    };
+    if (sameRect(want, have)) {
+        // The box of a convex outline's image is that of its corners'.
+        for (const SDL_FPoint& p : rows.hull)
+            land(p.x - tu0, p.y - tv0);
+    } else {
+        boundsByRows(rows, want, tu0, tv0, land);
     }
     if (xLo > xHi) {
         bounds = SDL_Rect{0, 0, 0, 0}; // nothing visible

@@ -44,6 +44,9 @@ bool isUniform(const SDL_Surface* texture, uint32_t& texel);
 struct VisibleRows {
     SDL_Rect texels{0, 0, 0, 0};
     std::vector<int> first, last;
+    /// The convex hull (texel coordinates) of where samples read those texels: a quad maps it to
+    /// the outline of what it can touch.
+    std::vector<SDL_FPoint> hull;
 };
 void findVisibleRows(const SDL_Surface* texture, const SDL_Rect& texels, VisibleRows& rows);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace engine {
 
@@ -24,7 +25,8 @@ struct SdlRenderBackend::Handle {
     bool uniform = false; ///< every texel is uniformTexel
     uint32_t uniformTexel = 0;
     bool blocksMade = false;
-    std::vector<VisibleRows> visibleRows; ///< of the rectangles turned sprites showed, the latest last
+    /// Of the texel rectangles turned sprites showed, by rectangle (see rectangleKey).
+    std::unordered_map<uint64_t, VisibleRows> visibleRows;
 };
 
 namespace {
@@ -121,23 +123,22 @@ RasterQuad SdlRenderBackend::rasterQuadOf(const DrawItem& item, Handle* h, SDL_S
 
 const VisibleRows* SdlRenderBackend::visibleRowsFor(Handle& h, const DrawItem& item)
 {
-    // A handful of rectangles a texture: a turned sprite shows the same one frame after frame.
-    constexpr size_t kMaxRectangles = 8;
+    // A turned sprite shows the same rectangle frame after frame; a sheet's sprites each their own.
+    // Past this many a texture forgets them all and starts again.
+    constexpr size_t kMaxRectangles = 1024;
     SDL_Surface* pixels = item.texture ? item.texture->getSurface() : nullptr;
     SDL_Rect texels;
     if (!pixels || !sampledTexels(rasterQuadOf(item, nullptr, nullptr), pixels->w, pixels->h, texels))
         return nullptr;
-    for (size_t i = 0; i < h.visibleRows.size(); ++i)
-        if (sameRect(h.visibleRows[i].texels, texels)) {
-            // The latest last, so that the oldest goes first.
-            std::rotate(h.visibleRows.begin() + long(i), h.visibleRows.begin() + long(i) + 1,
-                        h.visibleRows.end());
-            return &h.visibleRows.back();
-        }
-    if (h.visibleRows.size() >= kMaxRectangles) h.visibleRows.erase(h.visibleRows.begin());
-    h.visibleRows.emplace_back();
-    findVisibleRows(pixels, texels, h.visibleRows.back());
-    return &h.visibleRows.back();
+    // Texel rectangles lie within a texture, whose sides are below 65536.
+    const uint64_t key = uint64_t(uint16_t(texels.x)) | uint64_t(uint16_t(texels.y)) << 16 |
+                         uint64_t(uint16_t(texels.w)) << 32 | uint64_t(uint16_t(texels.h)) << 48;
+    auto found = h.visibleRows.find(key);
+    if (found != h.visibleRows.end()) return &found->second;
+    if (h.visibleRows.size() >= kMaxRectangles) h.visibleRows.clear();
+    VisibleRows& rows = h.visibleRows[key];
+    findVisibleRows(pixels, texels, rows);
+    return &rows;
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : mRenderer(renderer) {}
