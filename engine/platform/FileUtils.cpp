@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -218,6 +221,29 @@ std::atomic<FileUtils::WrittenHook> writtenHook{nullptr};
 void FileUtils::setWrittenHook(WrittenHook hook)
 {
     writtenHook.store(hook);
+}
+
+int FileUtils::removeTemporariesOfEndedWriters(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> ended;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        // "<pid>.<n>": a name of any other shape is not one of ours and stays.
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name + prefix.size(), &end, 10);
+        if (end == e->d_name + prefix.size() || *end != '.' || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ended.push_back(e->d_name);
+    }
+    ::closedir(d);
+    int removed = 0;
+    for (const std::string& name : ended)
+        removed += ::unlink((dir + "/" + name).c_str()) == 0;
+    return removed;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* bytes, size_t size)

@@ -57,6 +57,10 @@ public:
     /// Writes bytes to a path atomically: a temporary file of this write's own in the same
     /// folder ("<path>.tmp.<pid>.<n>"), fsync, rename. False (errno set) when anything fails.
     static bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+    /// Removes the temporaries of path ("<path>.tmp.<pid>.<n>") whose writer process has ended: a
+    /// writer killed between its write and its rename leaves one. Those of live processes (this one
+    /// included) are kept, as they may be writing; returns how many were removed.
+    static int removeTemporariesOfEndedWriters(const std::string& path);
     /// Called (on the writing thread) after every write above has reached its file: a host whose
     /// files live in memory until it copies them to lasting storage (a page) learns what to copy.
     using WrittenHook = void (*)(const std::string& path);

@@ -120,6 +120,8 @@ UserDefault::UserDefault()
 {
     std::vector<unsigned char> bytes;
     // A leftover temporary file from an interrupted flush is ignored: the main file is the last complete one.
+    // Those of writers that have ended are removed, so kills do not pile them up.
+    FileUtils::removeTemporariesOfEndedWriters(getFilePath());
     if (FileUtils::readWholeFile(getFilePath(), bytes, true) && !bytes.empty()) {
         const std::string text(bytes.begin(), bytes.end());
         if (text.compare(0, sizeof kHeader - 1, kHeader) != 0) {

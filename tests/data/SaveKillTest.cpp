@@ -329,6 +329,21 @@ TEST_F(SaveKill, EveryKillLeavesTheSettingsFileWhole)
     // The kills did land inside writes; else this proves nothing.
     EXPECT_GT(inWrite, 0);
     EXPECT_GT(serial, 0);
+    // The next start removes the temporaries the killed writers left.
+    Writer next = Start(dir, "settings");
+    ASSERT_GT(next.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (next.read < 0 && std::chrono::steady_clock::now() < deadline && next.Pump(100)) {
+    }
+    ::kill(next.pid, SIGKILL);
+    Finish(next);
+    ASSERT_GE(next.read, 0);
+    const std::string own = "UserDefault.txt.tmp." + std::to_string(next.pid) + ".";
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.compare(0, 16, "UserDefault.txt.") != 0 || name.compare(0, own.size(), own) == 0)
+            << name;
+    }
 }
 
 } // namespace

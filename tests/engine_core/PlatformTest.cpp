@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -119,6 +120,35 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFile)
     for (const auto& e : std::filesystem::directory_iterator(root))
         EXPECT_EQ(e.path().filename().string().find("save.bin.tmp"), std::string::npos) << e.path();
     EXPECT_FALSE(FileUtils::writeFileAtomically(root + "no/dir/save.bin", "x", 1));
+}
+
+TEST_F(FileUtilsTest, TemporariesOfEndedWritersAreRemovedOthersKept)
+{
+    // A pid that has ended: a child that exits at once, reaped.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child), self = std::to_string(::getpid());
+    const std::string path = root + "UserDefault.txt";
+    const std::vector<std::string> removed = {"UserDefault.txt.tmp." + ended + ".1",
+                                              "UserDefault.txt.tmp." + ended + ".27"};
+    const std::vector<std::string> kept = {"UserDefault.txt.tmp." + self +
+                                               ".1",                       // this process: may be writing now
+                                           "UserDefault.txt.tmp.1.1",      // a live process (init)
+                                           "UserDefault.txt.tmp.notes",    // not of our shape
+                                           "UserDefault.txt.tmp." + ended, // no write number
+                                           "Other.txt.tmp." + ended + ".1", // another file's
+                                           "UserDefault.txt"};
+    for (const auto* names : {&removed, &kept})
+        for (const std::string& name : *names)
+            std::ofstream(root + name) << "x";
+    EXPECT_EQ(FileUtils::removeTemporariesOfEndedWriters(path), 2);
+    for (const std::string& name : removed)
+        EXPECT_FALSE(std::filesystem::exists(root + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(root + name)) << name;
+    EXPECT_EQ(FileUtils::removeTemporariesOfEndedWriters(root + "missing/UserDefault.txt"), 0);
 }
 
 // What the hook saw: each path, and the file's bytes at that moment (a page copies them out then).
