@@ -6,6 +6,11 @@
 
 namespace skeleton {
 
+namespace {
+// Enough for a clip fading out under the next one; more are simply freed.
+constexpr size_t kMaxSpareStates = 4;
+} // namespace
+
 Animation::Animation(const ArmatureData* data) : mData(data) {}
 
 AnimationState* Animation::play(const std::string& name, float fadeInTime, float duration, int playTimes,
@@ -19,11 +24,20 @@ AnimationState* Animation::play(const std::string& name, float fadeInTime, float
 
     for (auto& s : mStates)
         if (s->getLayer() == layer && s->getGroup() == group) s->fadeOut(fade, &mPending);
-    mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
-                                 [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),
-                  mStates.end());
+    dropFadedOut();
 
-    mLast = std::make_shared<AnimationState>(clip, fade, length, times, layer, group);
+    std::shared_ptr<AnimationState> state;
+    for (auto it = mSpare.begin(); it != mSpare.end(); ++it) {
+        if (it->use_count() != 1) continue;
+        state = std::move(*it);
+        mSpare.erase(it);
+        break;
+    }
+    if (state)
+        state->restart(clip, fade, length, times, layer, group);
+    else
+        state = std::make_shared<AnimationState>(clip, fade, length, times, layer, group);
+    mLast = std::move(state);
     mStates.push_back(mLast);
     mPoseStale = true;
     return mLast.get();
@@ -35,8 +49,24 @@ void Animation::stop()
         s->stop();
 }
 
+void Animation::dropFadedOut()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < mStates.size(); ++i) {
+        if (!mStates[i]->isFadeOutDone()) {
+            if (kept != i) mStates[kept] = std::move(mStates[i]);
+            ++kept;
+        } else if (mSpare.size() < kMaxSpareStates) {
+            mSpare.push_back(std::move(mStates[i]));
+        }
+    }
+    mStates.resize(kept);
+}
+
 void Animation::clear()
 {
+    for (auto& s : mStates)
+        if (mSpare.size() < kMaxSpareStates) mSpare.push_back(std::move(s));
     mStates.clear();
     mLast.reset();
     mPending.clear();
@@ -78,9 +108,7 @@ void Animation::advanceTime(float dt, std::vector<AnimationEventRecord>* events)
     // States never call out while advancing, so the list holds still here.
     for (size_t i = 0; i < mStates.size(); ++i)
         mStates[i]->advance(step, events);
-    mStates.erase(std::remove_if(mStates.begin(), mStates.end(),
-                                 [](const std::shared_ptr<AnimationState>& s) { return s->isFadeOutDone(); }),
-                  mStates.end());
+    dropFadedOut();
 }
 
 void Animation::computePose(Pose& pose) const

@@ -57,7 +57,13 @@ public:
 
 private:
     const ArmatureData* mData;
+    /// Moves the faded-out states from mStates to mSpare (order of the rest kept).
+    void dropFadedOut();
+
     std::vector<std::shared_ptr<AnimationState>> mStates; ///< in order of play
+    /// Dropped states kept for the next play (an armature replays often); one is
+    /// reused only when nothing else holds it (no event record, no mLast).
+    std::vector<std::shared_ptr<AnimationState>> mSpare;
     std::shared_ptr<AnimationState> mLast;
     std::vector<AnimationEventRecord> mPending;
     float mTimeScale = 1;

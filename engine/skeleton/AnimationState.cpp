@@ -57,6 +57,13 @@ AnimationState::AnimationState(const AnimationData* data, float fadeInTime, floa
     }
 }
 
+void AnimationState::restart(const AnimationData* data, float fadeInTime, float duration, int playTimes,
+                             int layer, const std::string& group)
+{
+    // The base's assignment keeps this object's own weak reference, so shared_from_this stays valid.
+    *this = AnimationState(data, fadeInTime, duration, playTimes, layer, group);
+}
+
 float AnimationState::getTotalTime() const
 {
     return mTimeScale > 0 ? mData->duration / mTimeScale : mData->duration;

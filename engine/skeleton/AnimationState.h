@@ -42,6 +42,11 @@ public:
     AnimationState(const AnimationData* data, float fadeInTime, float duration, int playTimes, int layer,
                    const std::string& group);
 
+    /// Starts over as a state made with these arguments (every field as new), so a
+    /// controller can keep dropped states instead of allocating one per play.
+    void restart(const AnimationData* data, float fadeInTime, float duration, int playTimes, int layer,
+                 const std::string& group);
+
     const std::string& getName() const { return mData->name; }
     const AnimationData* getData() const { return mData; }
     int getLayer() const { return mLayer; }

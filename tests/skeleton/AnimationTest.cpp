@@ -249,3 +249,43 @@ TEST_F(AnimationFixture, AbsurdSpeedsAndStepsStaySane)
     EXPECT_NEAR(s->getCurrentPlayTimes(), 2500000, 1); // 0.4 is not exact in float
     EXPECT_LT(s->getCurrentTime(), 0.4f);
 }
+
+TEST_F(AnimationFixture, ReplayReusesADroppedStateOnlyWhenNothingHoldsIt)
+{
+    auto expectFresh = [&](AnimationState* s, float fade, float duration, int times) {
+        AnimationState fresh(hero.findAnimation(s->getName()), fade, duration, times, 0, "");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s->getWeight(), fresh.getWeight());
+            EXPECT_EQ(s->getFadeState(), fresh.getFadeState());
+            EXPECT_EQ(s->getTimeScale(), fresh.getTimeScale());
+            EXPECT_EQ(s->getCurrentTime(), fresh.getCurrentTime());
+            EXPECT_EQ(s->getCurrentPlayTimes(), fresh.getCurrentPlayTimes());
+            EXPECT_EQ(s->getPlayTimes(), fresh.getPlayTimes());
+            EXPECT_EQ(s->isPlaying(), fresh.isPlaying());
+            EXPECT_EQ(s->isFadeOutDone(), fresh.isFadeOutDone());
+            EXPECT_TRUE(s->mPauseFadeIn && s->mPauseFadeOut);
+            anim.advanceTime(0.15f, &events);
+            fresh.advance(0.15f, nullptr);
+        }
+    };
+
+    AnimationState* atk = anim.play("atk", 0, 2.0f, 1);
+    atk->setTimeScale(3);
+    atk->mPauseFadeOut = false;
+    step(1); // its start and complete records now hold it
+    AnimationState* idle = anim.play("Idle", 0);
+    AnimationState* walk = anim.play("Walk", 0); // atk and Idle dropped; the records still hold atk
+    EXPECT_NE(walk, atk);
+    EXPECT_EQ(atk->getName(), "atk");
+
+    AnimationState* again = anim.play("atk", 0.3f, 1.2f, 2);
+    EXPECT_EQ(again, idle); // nothing held the dropped Idle
+    expectFresh(again, 0.3f, 1.2f, 2);
+
+    events.clear();
+    AnimationState* last = anim.play("Idle", 0, -1, 4);
+    EXPECT_EQ(last, atk); // released with the records
+    EXPECT_EQ(last->getName(), "Idle");
+    expectFresh(last, 0, -1, 4);
+    EXPECT_EQ(anim.getStates().size(), 1u);
+}
