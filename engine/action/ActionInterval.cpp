@@ -201,6 +201,7 @@ DelayTime* DelayTime::create(float duration)
 std::vector<FiniteTimeAction*> ActionComposite::collect(FiniteTimeAction* first, va_list args)
 {
     std::vector<FiniteTimeAction*> list;
+    list.reserve(8); // one allocation for the lists the game writes, instead of one per doubling
     for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*))
         list.push_back(a);
     return list;
@@ -211,6 +212,7 @@ bool ActionComposite::initWithActions(const std::vector<FiniteTimeAction*>& acti
     if (actions.empty()) return false;
     for (FiniteTimeAction* a : actions)
         if (!a) return false;
+    mActions.reserve(mActions.size() + actions.size());
     for (FiniteTimeAction* a : actions) {
         a->retain();
         mActions.push_back(a);
@@ -244,6 +246,7 @@ Sequence* Sequence::create(FiniteTimeAction* first, ...)
 float Sequence::durationOf()
 {
     float total = 0.f;
+    mStarts.reserve(mActions.size());
     for (FiniteTimeAction* a : mActions) {
         mStarts.push_back(total);
         total += a->getDuration();
