@@ -91,7 +91,11 @@ TtfFace* FontCache::getFace(const std::string& file, int size, int outline)
 {
     size = std::min(512, std::max(1, size));
     outline = std::min(64, std::max(0, outline));
-    Key key{file, size, outline};
+    // Labels ask for their face on every raster: the probe key keeps its string's storage between calls.
+    thread_local Key key;
+    std::get<0>(key).assign(file);
+    std::get<1>(key) = size;
+    std::get<2>(key) = outline;
     auto& map = faces();
     auto it = map.find(key);
     if (it != map.end()) return it->second.get();
