@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Log.h"
-
 namespace engine {
 
 struct HttpClient::Transfer {
@@ -148,15 +146,7 @@ void HttpClient::poll()
             curl_easy_cleanup(t->easy);
         }
         if (t->headers) curl_slist_free_all(t->headers);
-        // Info, not warn: no network is normal on a phone. The query is left out: it may carry ids.
-        if (!r->mSucceed)
-            YM_LOG_INFO("net", "%s %s failed: %s",
-                        t->request->getRequestType() == HttpRequest::Type::POST ? "POST" : "GET",
-                        t->request->getUrl().substr(0, t->request->getUrl().find('?')).c_str(),
-                        r->mError.c_str());
-        if (t->request->getCallback()) t->request->getCallback()(this, r);
-        r->release();
-        t->request->release();
+        deliver(t->request, r);
         delete t;
     }
 }

@@ -88,6 +88,8 @@ private:
     HttpClient();
     ~HttpClient();
     struct Transfer;
+    /// Tells of a finished request: logs a failure, calls its callback, then lets go of both.
+    void deliver(HttpRequest* request, HttpResponse* response);
     [[maybe_unused]] void* mMulti = nullptr; ///< curl's multi handle (in a page the browser fetches)
     std::vector<Transfer*> mTransfers;
     float mConnectTimeout = 10.f;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 
 namespace engine {
@@ -179,15 +178,7 @@ void HttpClient::poll()
         r->mSucceed = t->outcome.succeeded;
         r->mError = t->outcome.error;
         if (r->mSucceed) r->mData.swap(t->outcome.data);
-        // Info, not warn: no network is normal on a phone. The query is left out: it may carry ids.
-        if (!r->mSucceed)
-            YM_LOG_INFO("net", "%s %s failed: %s",
-                        t->request->getRequestType() == HttpRequest::Type::POST ? "POST" : "GET",
-                        t->request->getUrl().substr(0, t->request->getUrl().find('?')).c_str(),
-                        r->mError.c_str());
-        if (t->request->getCallback()) t->request->getCallback()(this, r);
-        r->release();
-        t->request->release();
+        deliver(t->request, r);
         delete t;
     }
 }

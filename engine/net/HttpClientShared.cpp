@@ -2,6 +2,8 @@
 // response's hold on its request.
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,18 @@ void HttpClient::destroyInstance()
 size_t HttpClient::getPendingCount() const
 {
     return mTransfers.size();
+}
+
+void HttpClient::deliver(HttpRequest* request, HttpResponse* r)
+{
+    // Info, not warn: no network is normal on a phone. The query is left out: it may carry ids.
+    if (!r->mSucceed)
+        YM_LOG_INFO("net", "%s %s failed: %s",
+                    request->getRequestType() == HttpRequest::Type::POST ? "POST" : "GET",
+                    request->getUrl().substr(0, request->getUrl().find('?')).c_str(), r->mError.c_str());
+    if (request->getCallback()) request->getCallback()(this, r);
+    r->release();
+    request->release();
 }
 
 } // namespace engine

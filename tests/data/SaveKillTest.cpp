@@ -105,6 +105,19 @@ int Finish(Writer& w)
     return status;
 }
 
+/// Starts a writer in mode, lets it read its file, waits delayUs more and kills it; its status.
+int KillAfterRead(Writer& w, const std::string& dir, const char* mode, int delayUs)
+{
+    w = Start(dir, mode);
+    if (w.pid <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (w.read < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(100)) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    ::kill(w.pid, SIGKILL);
+    return Finish(w);
+}
+
 /// The serial of a whole save of the writer's profile, or -1 (why says what is wrong).
 int WholeSerial(const std::string& path, std::string& why)
 {
@@ -186,14 +199,9 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeProfileAndNoStrayFile)
     int inWrite = 0, unsaid = 0; // kills that left a temporary; kills after a rename but before "saved"
     for (int kill = 0; kill < 200; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        Writer w = Start(dir, "loop");
+        Writer w;
+        const int status = KillAfterRead(w, dir, "loop", delayUs(random));
         ASSERT_GT(w.pid, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (w.read < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(100)) {
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(w.pid, SIGKILL);
-        const int status = Finish(w);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer ended by itself: " << status;
         // The loader took the save as it stood: neither the backup nor a new profile.
@@ -302,14 +310,9 @@ TEST_F(SaveKill, EveryKillLeavesTheSettingsFileWhole)
     int serial = 0, inWrite = 0;
     for (int kill = 0; kill < 100; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        Writer w = Start(dir, "settings");
+        Writer w;
+        const int status = KillAfterRead(w, dir, "settings", delayUs(random));
         ASSERT_GT(w.pid, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (w.read < 0 && std::chrono::steady_clock::now() < deadline && w.Pump(100)) {
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(w.pid, SIGKILL);
-        const int status = Finish(w);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer ended by itself: " << status;
         ASSERT_EQ(w.read, serial);
@@ -330,13 +333,8 @@ TEST_F(SaveKill, EveryKillLeavesTheSettingsFileWhole)
     EXPECT_GT(inWrite, 0);
     EXPECT_GT(serial, 0);
     // The next start removes the temporaries the killed writers left.
-    Writer next = Start(dir, "settings");
-    ASSERT_GT(next.pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (next.read < 0 && std::chrono::steady_clock::now() < deadline && next.Pump(100)) {
-    }
-    ::kill(next.pid, SIGKILL);
-    Finish(next);
+    Writer next;
+    KillAfterRead(next, dir, "settings", 0);
     ASSERT_GE(next.read, 0);
     const std::string own = "UserDefault.txt.tmp." + std::to_string(next.pid) + ".";
     for (const auto& e : fs::directory_iterator(dir)) {
