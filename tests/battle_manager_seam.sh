@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 found=$(grep -rnE '#include "battle/GameMainManager\.h"|GameMainManager::getInstance' src/battle src/battle_ui \
-          --include='*.cpp' --include='*.h' | grep -vE '^src/battle/GameMainManager(FX)?\.(cpp|h):' || true)
+          --include='*.cpp' --include='*.h' | grep -vE '^src/battle/GameMainManager(FX|End)?\.(cpp|h):' || true)
 if [ -n "$found" ]; then
   echo "these reach the battle manager directly; hand them the interface they need instead:"
   echo "$found"
