@@ -13,6 +13,9 @@ namespace host {
 
 /// The last level that exists (0 is the tutorial); FrameDriver checks it against the game's.
 constexpr int kLastLevel = 30;
+/// A headless battle by a player, without --seconds or --frames, plays on until it is decided (the driver
+/// then ends the run), this long at most: the longest level takes about three minutes.
+constexpr float kPlayedBattleSeconds = 400.f;
 
 /// The runner's options and the desktop's own.
 struct HostOptions : RunOptions {
@@ -136,6 +139,10 @@ inline bool parseOptions(int argc, char** argv, HostOptions& out, std::string& e
             return false;
         }
     }
+    // A player is there to play the level out; the default three seconds end it before the first enemy
+    // arrives.
+    if (!out.player.empty() && out.level >= 0 && out.frames < 0 && out.seconds < 0)
+        out.seconds = kPlayedBattleSeconds;
     return true;
 }
 

@@ -80,14 +80,16 @@ std::string RunReport::toJson() const
         hpLeft = mLastHp;
         seconds = mLastBattleSeconds;
     }
+    // The blow that ends a battle lands after it stopped running: the health left is a depth it reached too.
+    const int lowestHp = mLowestHp < 0 ? hpLeft : std::min(mLowestHp, hpLeft);
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\n  \"level\": %d,\n  \"result\": %s,\n  \"battle_seconds\": %.2f,\n  \"kills\": %d,\n"
                   "  \"max_combo\": %d,\n  \"hp_left\": %d,\n  \"hp_lowest\": %d,\n  \"hp_max\": %d,\n"
                   "  \"gold_before\": %d,\n  \"gold_after\": %d,\n  \"frames\": %d,\n",
                   BattleView::Level(), quoted(BattleView::ResultName()).c_str(), seconds, BattleView::Kills(),
-                  BattleView::MaxCombo(), hpLeft, mLowestHp < 0 ? hpLeft : mLowestHp, mFullHp,
-                  mBattleSeen ? mGoldBefore : goldNow, goldNow, frames());
+                  BattleView::MaxCombo(), hpLeft, lowestHp, mFullHp, mBattleSeen ? mGoldBefore : goldNow,
+                  goldNow, frames());
     std::string json = buf;
     json += "  \"update_ms\": " + cost(summarise(mUpdate)) + ",\n";
     json += "  \"draw_ms\": " + cost(summarise(mDraw)) + ",\n";

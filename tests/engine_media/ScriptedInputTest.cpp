@@ -186,7 +186,22 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes)
     const char* alias[] = {"kestrafin", "--player", "idle", "--autoplay"};
     host::HostOptions steady;
     ASSERT_TRUE(host::parseOptions(int(std::size(alias)), const_cast<char**>(alias), steady, error)) << error;
-    EXPECT_EQ(steady.player, "steady"); // --autoplay is the steady player
+    EXPECT_EQ(steady.player, "steady");               // --autoplay is the steady player
+    EXPECT_EQ(host::headlessFrameCount(steady), 135); // no level to play: the default three seconds
+
+    // A level played by a player runs until the battle is decided, unless a length is given.
+    const std::vector<std::pair<std::vector<const char*>, int>> lengths = {
+        {{"k", "--level", "1", "--player", "idle"}, int(host::kPlayedBattleSeconds * 45)},
+        {{"k", "--level", "1", "--autoplay", "--seconds", "5"}, 225},
+        {{"k", "--level", "1", "--player", "human", "--frames", "10"}, 10},
+        {{"k", "--level", "1"}, 135},
+    };
+    for (const auto& [args, frames] : lengths) {
+        host::HostOptions o2;
+        ASSERT_TRUE(host::parseOptions(int(args.size()), const_cast<char**>(args.data()), o2, error))
+            << error;
+        EXPECT_EQ(host::headlessFrameCount(o2), frames) << args.size();
+    }
 
     host::HostOptions shots;
     shots.screenshots = {{300, "x.png"}};

@@ -23,7 +23,7 @@ import tempfile
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def run(host, root, level, work, seed, shot=None, save=None, player="steady"):
+def run(host, root, level, work, seed, shot=None, save=None, player="steady", seconds=300):
     save_dir = os.path.join(work, "save")
     os.makedirs(save_dir, exist_ok=True)
     if save:
@@ -31,7 +31,9 @@ def run(host, root, level, work, seed, shot=None, save=None, player="steady"):
             dst.write(src.read())
     report = os.path.join(work, "report.json")
     cmd = [host, "--headless", "--res", root, "--save-dir", save_dir, "--level", str(level), "--player", player,
-           "--seconds", "300", "--seed", str(seed), "--report", report]
+           "--seed", str(seed), "--report", report]
+    if seconds is not None:
+        cmd += ["--seconds", str(seconds)]
     if shot:
         cmd += ["--screenshot", "last:" + shot]
     done = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=600)
@@ -77,9 +79,12 @@ def players(host, root, cases):
     for case in cases:
         kind, level, seed, expected = case.split(":")
         with tempfile.TemporaryDirectory() as work:
-            r = run(host, root, int(level), work, seed=int(seed), player=kind)
+            # No length: a player's battle plays on until it is decided.
+            r = run(host, root, int(level), work, seed=int(seed), player=kind, seconds=None)
         print("%s on level %s, seed %s: %s with %d hp left" % (kind, level, seed, r["result"], r["hp_left"]))
-        if r["result"] != expected:
+        # The deepest the hull fell is never above what is left; a lost ship fell to 0.
+        lowest_ok = r["hp_lowest"] <= r["hp_left"] and (r["result"] != "lost" or r["hp_lowest"] == 0)
+        if r["result"] != expected or not lowest_ok:
             wrong.append(case)
     if wrong:
         sys.exit("not as expected: %s" % wrong)
