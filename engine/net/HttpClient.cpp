@@ -55,11 +55,7 @@ HttpClient::~HttpClient()
 
 void HttpClient::send(HttpRequest* request)
 {
-    if (!request) return;
-    if (mSendHook) {
-        RefPtr<HttpRequest> hold(request);
-        if (mSendHook(request)) return;
-    }
+    if (!request || takenByHook(request)) return;
     auto* t = new Transfer();
     request->retain();
     t->request = request;

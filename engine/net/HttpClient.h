@@ -90,6 +90,8 @@ private:
     struct Transfer;
     /// Tells of a finished request: logs a failure, calls its callback, then lets go of both.
     void deliver(HttpRequest* request, HttpResponse* response);
+    /// True when the send hook took the request (it is then not sent).
+    bool takenByHook(HttpRequest* request);
     [[maybe_unused]] void* mMulti = nullptr; ///< curl's multi handle (in a page the browser fetches)
     std::vector<Transfer*> mTransfers;
     float mConnectTimeout = 10.f;

@@ -42,6 +42,13 @@ size_t HttpClient::getPendingCount() const
     return mTransfers.size();
 }
 
+bool HttpClient::takenByHook(HttpRequest* request)
+{
+    if (!mSendHook) return false;
+    RefPtr<HttpRequest> hold(request); // the hook may let go of the caller's last reference
+    return mSendHook(request);
+}
+
 void HttpClient::deliver(HttpRequest* request, HttpResponse* r)
 {
     // Info, not warn: no network is normal on a phone. The query is left out: it may carry ids.
